@@ -1,0 +1,87 @@
+#include "config/configwriteback.h"
+#include "config/optionaccess.h"
+#include "locator/locatordatagram.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TOptions deviceSettings(quint8 flags)
+{
+    TOptions options;
+    options[OptionSlot::SubnetMask] = TOptionValue::fromU32(0xFFFF0000);
+    options[OptionSlot::IPAddress] = TOptionValue::fromU32(0x0A4D0102);
+    options[OptionSlot::Gateway] = TOptionValue::fromU32(0x0A4D0001);
+    options[OptionSlot::HttpPort] = TOptionValue::fromU16(80);
+    options[OptionSlot::Flags] = TOptionValue::fromU8(flags);
+    options[OptionSlot::DeviceType] = TOptionValue::fromU32(0x04030200);
+    return options;
+}
+
+} // namespace
+
+TEST(OptionAccess, BitsAddressesAndIntegers)
+{
+    TOptionValue flags = TOptionValue::fromU8(0x91);
+    EXPECT_TRUE(GetOptionBit(flags, 0));
+    EXPECT_TRUE(GetOptionBit(flags, 4));
+    EXPECT_TRUE(GetOptionBit(flags, 7));
+    EXPECT_FALSE(GetOptionBit(flags, 1));
+    EXPECT_FALSE(GetOptionBit(TOptionValue(), 31));
+
+    SetOptionBit(flags, 7, false);
+    EXPECT_EQ(flags, TOptionValue::fromU8(0x11)); // keeps the width the device sent
+
+    TOptionValue empty;
+    EXPECT_EQ(GetOptionAddress(empty), u"0.0.0.0"_s);
+    EXPECT_EQ(GetOptionInteger(empty), 0);
+    SetOptionAddress(empty, u"192.168.1.10"_s);
+    EXPECT_EQ(empty, TOptionValue::fromU32(0xC0A8010A));
+    SetOptionAddress(empty, QString());
+    EXPECT_EQ(empty, TOptionValue::fromU32(0));
+    SetOptionInteger(empty, 8080);
+    EXPECT_EQ(empty, TOptionValue::fromI32(8080));
+}
+
+TEST(ApplyConfigChanges, ChangesOnlyWhatIsGiven)
+{
+    TOptions options = deviceSettings(0x6E); // bits 1-3, 5, 6 set; DHCP, authorized, HTTPS clear
+    const TOptions before = options;
+    TConfigChanges changes;
+    changes.Dhcp = true;
+    changes.Dns2 = QString();
+    ApplyConfigChanges(options, changes);
+
+    EXPECT_EQ(options[OptionSlot::Flags], TOptionValue::fromU8(0x7E));
+    EXPECT_EQ(options[OptionSlot::Dns2], TOptionValue::fromU32(0));
+    for (int slot : {0, 1, 2, 3, 4, 6, 12, 13})
+        EXPECT_EQ(options[slot], before[slot]) << "slot " << slot;
+}
+
+TEST(ApplyConfigChanges, DialogWritesEverySetting)
+{
+    TOptions options = deviceSettings(0x91);
+    TConfigChanges changes{false,          u"10.0.0.9"_s, u"255.0.0.0"_s, u"10.0.0.1"_s,
+                           u"8.8.8.8"_s,   u"1.1.1.1"_s,  false,          false,
+                           8080};
+    ApplyConfigChanges(options, changes);
+    EXPECT_EQ(options[OptionSlot::Flags], TOptionValue::fromU8(0x00));
+    EXPECT_EQ(options[OptionSlot::IPAddress], TOptionValue::fromU32(0x0A000009));
+    EXPECT_EQ(options[OptionSlot::SubnetMask], TOptionValue::fromU32(0xFF000000));
+    EXPECT_EQ(options[OptionSlot::Gateway], TOptionValue::fromU32(0x0A000001));
+    EXPECT_EQ(options[OptionSlot::Dns1], TOptionValue::fromU32(0x08080808));
+    EXPECT_EQ(options[OptionSlot::Dns2], TOptionValue::fromU32(0x01010101));
+    EXPECT_EQ(options[OptionSlot::HttpPort], TOptionValue::fromI32(8080));
+}
+
+TEST(ApplyConfigChanges, PortGoesWithWebDevicesOnly)
+{
+    TOptions options;
+    EXPECT_FALSE(ConfigCommandCarriesPort(options));
+    options[OptionSlot::DeviceType] = TOptionValue::fromU32(257);
+    EXPECT_FALSE(ConfigCommandCarriesPort(options));
+    options[OptionSlot::DeviceType] = TOptionValue::fromU32(0x08050200);
+    EXPECT_TRUE(ConfigCommandCarriesPort(options));
+}
