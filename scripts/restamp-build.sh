@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Re-stamps the build text of an already built executable, which selects its edition:
+#   restamp-build.sh EXE BUILDTEXT
+# Any text is accepted ("1", "01", " 1", "x"); the FileVersion becomes MAJOR.MINOR.PATCH.BUILDTEXT.
+# The block writer is taken from $MKVERSIONBLOCK, else from PATH.
+set -euo pipefail
+
+if (($# != 2)); then
+  echo "usage: $0 EXE BUILDTEXT" >&2
+  exit 2
+fi
+exe=$1
+build=$2
+section=.mvversion
+objcopy=${OBJCOPY:-objcopy}
+mkversionblock=${MKVERSIONBLOCK:-$(command -v mkversionblock || true)}
+if [[ -z $mkversionblock || ! -x $mkversionblock ]]; then
+  echo "$0: set MKVERSIONBLOCK to the built tools/mkversionblock" >&2
+  exit 2
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+if ! "$objcopy" --dump-section "$section=$work/old" "$exe" "$work/scratch" 2>/dev/null; then
+  echo "$0: $exe has no $section section to re-stamp" >&2
+  exit 1
+fi
+"$mkversionblock" --from "$work/old" --build "$build" --output "$work/new"
+# Remove and add rather than update: the new block may differ in size.
+"$objcopy" --remove-section "$section" \
+  --add-section "$section=$work/new" \
+  --set-section-flags "$section=readonly,contents" \
+  "$exe"

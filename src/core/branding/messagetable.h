@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <functional>
+
+inline constexpr int MessageCount = 11;
+
+// Device error messages, indexed by error code. A "%s" takes the one argument.
+extern const std::array<QStringView, MessageCount> MessageTable;
+
+// The codes of MessageTable.
+namespace DeviceError {
+enum Code : int
+{
+    NotResponding = 0,
+    FileNotFound = 1,
+    TransferError = 2,
+    VerifyError = 3,
+    ConfigNotCompatible = 4,
+    ConnectionError = 5,
+    LoginsMustDiffer = 6,
+    NeedImageOrRomBin = 7,
+    NeedBin = 8,
+    NeedBinOrCfg = 9,
+    NeedZipOrGz = 10,
+};
+} // namespace DeviceError
+
+// The message for `code` with its "%s" replaced by `arg`; a message without "%s" is returned
+// unchanged. A code outside the table gives a generic text naming the code, never a crash.
+QString FormatDeviceError(int code, const QString &arg);
+
+// Shows a device error to the user. The GUI installs a message box; the default writes to stderr.
+using DeviceErrorPresenter = std::function<void(const QString &)>;
+// An empty presenter restores the default.
+void SetDeviceErrorPresenter(DeviceErrorPresenter presenter);
+// Formats the message and hands it to the presenter, which returns once the user has seen it.
+void ShowDeviceError(int code, const QString &arg);
