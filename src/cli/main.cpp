@@ -1,7 +1,48 @@
+#include "branding/edition.h"
+#include "branding/messagetable.h"
+#include "cliarguments.h"
+#include "configureverb.h"
+#include "dropbearverb.h"
+#include "scanverb.h"
+#include "versionverb.h"
+
 #include <QCoreApplication>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    return 0;
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    const CliArguments args = ParseCliArguments(QCoreApplication::arguments());
+    if (!args.IsValid()) {
+        err << u"marivolen-cli: "_s << args.Error << u"\n\n"_s << CliUsage();
+        return CliExit::Usage;
+    }
+    if (args.Verb == CliVerb::Help) {
+        out << CliUsage();
+        return CliExit::Done;
+    }
+
+    // The edition decides the family code of every request and accepted answer.
+    InitBranding();
+    // A worker's "Connection Error" goes to stderr, one line, on the main thread.
+    SetDeviceErrorPresenter([&err](const QString &text) { err << text << Qt::endl; });
+
+    switch (args.Verb) {
+    case CliVerb::Scan:
+        return RunScanVerb(args, out);
+    case CliVerb::Configure:
+        return RunConfigureVerb(args, out, err);
+    case CliVerb::Dropbear:
+        return RunDropbearVerb(args, out, err);
+    case CliVerb::Version:
+        return RunVersionVerb(out);
+    case CliVerb::Help:
+        break;
+    }
+    return CliExit::Done;
 }

@@ -1,0 +1,215 @@
+#include "cliarguments.h"
+
+#include "config/ipaddresstext.h"
+
+#include <QCommandLineParser>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Which options each verb takes; anything else is a usage error.
+const QStringList ScanOptions = {u"json"_s, u"send-wait"_s};
+const QStringList ConfigureOptions = {u"dhcp"_s, u"ip"_s,       u"mask"_s,       u"gateway"_s,
+                                      u"dns1"_s, u"dns2"_s,     u"authorized"_s, u"https"_s,
+                                      u"port"_s, u"send-wait"_s};
+const QStringList DropbearOptions = {u"send-wait"_s};
+
+constexpr int MaxSendWait = 600000;
+
+void AddOptions(QCommandLineParser &parser)
+{
+    parser.addHelpOption();
+    parser.addOption({u"json"_s, u"Print the devices as JSON."_s});
+    const std::pair<QString, QString> valued[] = {
+        {u"dhcp"_s, u"on|off"_s},       {u"ip"_s, u"address"_s},   {u"mask"_s, u"address"_s},
+        {u"gateway"_s, u"address"_s},   {u"dns1"_s, u"address"_s}, {u"dns2"_s, u"address"_s},
+        {u"authorized"_s, u"on|off"_s}, {u"https"_s, u"on|off"_s}, {u"port"_s, u"number"_s},
+    };
+    for (const auto &[name, valueName] : valued)
+        parser.addOption({name, QString(), valueName});
+    QCommandLineOption sendWait(u"send-wait"_s, QString(), u"ms"_s);
+    sendWait.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(sendWait);
+}
+
+std::optional<CliVerb> VerbNamed(const QString &name)
+{
+    if (name == u"scan")
+        return CliVerb::Scan;
+    if (name == u"configure")
+        return CliVerb::Configure;
+    if (name == u"dropbear")
+        return CliVerb::Dropbear;
+    if (name == u"version")
+        return CliVerb::Version;
+    if (name == u"help")
+        return CliVerb::Help;
+    return std::nullopt;
+}
+
+const QStringList &OptionsOf(CliVerb verb)
+{
+    static const QStringList none;
+    switch (verb) {
+    case CliVerb::Scan:
+        return ScanOptions;
+    case CliVerb::Configure:
+        return ConfigureOptions;
+    case CliVerb::Dropbear:
+        return DropbearOptions;
+    default:
+        return none;
+    }
+}
+
+// Each reader returns an error text, empty when the value is usable.
+QString ReadAddress(const QString &what, const QString &text, std::optional<QString> &into)
+{
+    try {
+        CheckIPAddress(text);
+    } catch (const TIPAddressError &e) {
+        return u"%1: %2"_s.arg(what, e.message());
+    }
+    into = text;
+    return {};
+}
+
+QString ReadSwitch(const QString &name, const QString &text, std::optional<bool> &into)
+{
+    if (text == u"on")
+        into = true;
+    else if (text == u"off")
+        into = false;
+    else
+        return u"--%1 takes on or off, not \"%2\""_s.arg(name, text);
+    return {};
+}
+
+QString ReadNumber(const QString &name, const QString &text, int low, int high, int &into)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < low || value > high)
+        return u"--%1 takes a number from %2 to %3, not \"%4\""_s.arg(name).arg(low).arg(high).arg(
+            text);
+    into = value;
+    return {};
+}
+
+QString ReadConfigChanges(const QCommandLineParser &parser, TConfigChanges &changes)
+{
+    QString error;
+    const auto address = [&](const QString &name, std::optional<QString> &into) {
+        if (error.isEmpty() && parser.isSet(name))
+            error = ReadAddress(u"--"_s + name, parser.value(name), into);
+    };
+    const auto flag = [&](const QString &name, std::optional<bool> &into) {
+        if (error.isEmpty() && parser.isSet(name))
+            error = ReadSwitch(name, parser.value(name), into);
+    };
+    flag(u"dhcp"_s, changes.Dhcp);
+    address(u"ip"_s, changes.IPAddress);
+    address(u"mask"_s, changes.SubnetMask);
+    address(u"gateway"_s, changes.Gateway);
+    address(u"dns1"_s, changes.Dns1);
+    address(u"dns2"_s, changes.Dns2);
+    flag(u"authorized"_s, changes.LumiroAuthorized);
+    flag(u"https"_s, changes.HttpsAccess);
+    if (error.isEmpty() && parser.isSet(u"port"_s)) {
+        int port = 0;
+        error = ReadNumber(u"port"_s, parser.value(u"port"_s), 1, 65535, port);
+        if (error.isEmpty())
+            changes.Port = port;
+    }
+    return error;
+}
+
+QString ReadVerbArguments(const QCommandLineParser &parser, const QString &verbName,
+                          CliArguments &result)
+{
+    const QStringList allowed = OptionsOf(result.Verb);
+    const auto given = parser.optionNames();
+    for (const QString &name : given) {
+        if (!allowed.contains(name))
+            return u"%1 takes no option --%2"_s.arg(verbName, name);
+    }
+
+    const QStringList positional = parser.positionalArguments();
+    const bool wantsAddress = result.Verb == CliVerb::Configure || result.Verb == CliVerb::Dropbear;
+    const qsizetype expected = wantsAddress ? 2 : 1;
+    if (positional.size() < expected)
+        return u"%1 needs the device's IP address"_s.arg(verbName);
+    if (positional.size() > expected)
+        return u"unexpected argument \"%1\""_s.arg(positional.at(expected));
+
+    if (wantsAddress) {
+        std::optional<QString> ip;
+        if (QString error = ReadAddress(u"device address"_s, positional.at(1), ip);
+            !error.isEmpty())
+            return error;
+        result.IP = *ip;
+    }
+    if (parser.isSet(u"send-wait"_s)) {
+        if (QString error = ReadNumber(u"send-wait"_s, parser.value(u"send-wait"_s), 0, MaxSendWait,
+                                       result.SendWait);
+            !error.isEmpty())
+            return error;
+    }
+    result.Json = parser.isSet(u"json"_s);
+    if (result.Verb == CliVerb::Configure)
+        return ReadConfigChanges(parser, result.Changes);
+    return {};
+}
+
+} // namespace
+
+CliArguments ParseCliArguments(const QStringList &args)
+{
+    CliArguments result;
+    QCommandLineParser parser;
+    AddOptions(parser);
+    if (!parser.parse(args)) {
+        result.Error = parser.errorText();
+        return result;
+    }
+    if (parser.isSet(u"help"_s))
+        return result;
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty()) {
+        result.Error = u"no command given"_s;
+        return result;
+    }
+    const auto verb = VerbNamed(positional.first());
+    if (!verb) {
+        result.Error = u"unknown command \"%1\""_s.arg(positional.first());
+        return result;
+    }
+    result.Verb = *verb;
+    if (result.Verb != CliVerb::Help)
+        result.Error = ReadVerbArguments(parser, positional.first(), result);
+    return result;
+}
+
+QString CliUsage()
+{
+    return uR"(Usage: marivolen-cli COMMAND [OPTIONS]
+
+Commands:
+  scan [--json]            list the devices on the local network
+  configure IP [OPTIONS]   change the network settings of the device at IP
+  dropbear IP              start the Dropbear SSH service of the device at IP
+  version                  show the program's version and edition
+
+Options of configure (a setting not given keeps the device's value):
+  --dhcp on|off      --ip A      --mask A      --gateway A
+  --dns1 A           --dns2 A    --authorized on|off
+  --https on|off     --port N (1..65535)
+
+Exit status: 0 done, 1 connection error, 2 usage error,
+3 device not found or no acknowledgement.
+)"_s;
+}

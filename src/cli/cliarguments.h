@@ -1,0 +1,40 @@
+#pragma once
+
+#include "config/configwriteback.h"
+
+#include <QString>
+#include <QStringList>
+
+enum class CliVerb
+{
+    Help,
+    Scan,
+    Configure,
+    Dropbear,
+    Version
+};
+
+// Exit status of marivolen-cli.
+namespace CliExit {
+inline constexpr int Done = 0;
+inline constexpr int ConnectionError = 1;
+inline constexpr int Usage = 2;
+inline constexpr int NoDevice = 3; // not found, or it did not acknowledge
+} // namespace CliExit
+
+struct CliArguments
+{
+    CliVerb Verb = CliVerb::Help;
+    bool Json = false;
+    QString IP;             // the device of configure and dropbear
+    TConfigChanges Changes; // only what configure was given
+    int SendWait = 1000;    // milliseconds after each send
+    QString Error;          // set when the command line is not usable
+
+    bool IsValid() const { return Error.isEmpty(); }
+};
+
+// Reads a full command line, program name first. Never exits and prints nothing.
+CliArguments ParseCliArguments(const QStringList &args);
+
+QString CliUsage();

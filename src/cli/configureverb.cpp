@@ -1,0 +1,40 @@
+#include "configureverb.h"
+
+#include "commandrun.h"
+#include "scanverb.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+int RunConfigureVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
+{
+    TDeviceList devices;
+    if (!ScanDevices(args, devices))
+        return CliExit::ConnectionError;
+    const auto &found = devices.Devices();
+    const auto device = std::find_if(found.cbegin(), found.cend(),
+                                     [&args](const TInfo &d) { return d.IPAddress == args.IP; });
+    if (device == found.cend()) {
+        err << u"marivolen-cli: no device found at "_s << args.IP << Qt::endl;
+        return CliExit::NoDevice;
+    }
+
+    TOptions options = device->Options;
+    ApplyConfigChanges(options, args.Changes);
+    TLocatorThread *command = NewLocatorCommand(args.SendWait);
+    if (ConfigCommandCarriesPort(options))
+        command->PrepareConfigWithPort(options, device->Source);
+    else
+        command->PrepareConfig(options, device->Source);
+    const TCommandOutcome outcome = RunLocatorCommand(command);
+    if (outcome.Failed)
+        return CliExit::ConnectionError;
+    if (!outcome.Acknowledged) {
+        err << u"marivolen-cli: the device at "_s << args.IP
+            << u" did not acknowledge the settings"_s << Qt::endl;
+        return CliExit::NoDevice;
+    }
+    out << u"Settings acknowledged by "_s << args.IP << Qt::endl;
+    return CliExit::Done;
+}

@@ -1,0 +1,46 @@
+#include "devicetable.h"
+
+#include "branding/namedtexts.h"
+#include "locator/locatordatagram.h"
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int ColumnCount = 4;
+using TRow = std::array<QString, ColumnCount>;
+
+TRow RowOf(const TInfo &device)
+{
+    return {device.Options[OptionSlot::DeviceName].toText(),
+            device.Options[OptionSlot::TypeName].toText(), device.IPAddress,
+            MacToText(u"."_s, device.MAC)};
+}
+
+} // namespace
+
+QString FormatDeviceTable(const QList<TInfo> &devices)
+{
+    QList<TRow> rows;
+    rows.append({NamedTexts::nom.toString(), NamedTexts::type.toString(),
+                 NamedTexts::ip_address.toString(), NamedTexts::mac_address.toString()});
+    for (const TInfo &device : devices)
+        rows.append(RowOf(device));
+
+    std::array<qsizetype, ColumnCount> widths{};
+    for (const TRow &row : rows) {
+        for (int c = 0; c < ColumnCount; ++c)
+            widths[c] = std::max(widths[c], row[c].size());
+    }
+    QString text;
+    for (const TRow &row : rows) {
+        QString line;
+        for (int c = 0; c < ColumnCount - 1; ++c)
+            line += row[c].leftJustified(widths[c]) + u"  "_s;
+        line += row[ColumnCount - 1];
+        text += line + u'\n';
+    }
+    return text;
+}

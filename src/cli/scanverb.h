@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/devicelist.h"
+#include "cliarguments.h"
+
+#include <QTextStream>
+
+// One scan as the Scan action runs it, collecting the devices the grid would list.
+// False when it failed with a connection error (already reported).
+bool ScanDevices(const CliArguments &args, TDeviceList &devices);
+
+// `marivolen-cli scan [--json]`. Returns the exit status.
+int RunScanVerb(const CliArguments &args, QTextStream &out);

@@ -1,0 +1,37 @@
+#include "lockedanswerlist.h"
+
+#include <algorithm>
+
+void TLockedAnswerList::Append(std::unique_ptr<TLocatorAnswer> answer)
+{
+    QMutexLocker lock(&m_mutex);
+    m_answers.push_back(std::move(answer));
+}
+
+bool TLockedAnswerList::HasTag(quint16 tag) const
+{
+    QMutexLocker lock(&m_mutex);
+    return std::any_of(m_answers.cbegin(), m_answers.cend(), [tag](const auto &answer) {
+        return std::any_of(answer->Tags.cbegin(), answer->Tags.cend(),
+                           [tag](qint32 t) { return static_cast<quint16>(t) == tag; });
+    });
+}
+
+bool TLockedAnswerList::HasAnswerFrom(quint64 address) const
+{
+    QMutexLocker lock(&m_mutex);
+    return std::any_of(m_answers.cbegin(), m_answers.cend(),
+                       [address](const auto &answer) { return answer->Source == address; });
+}
+
+void TLockedAnswerList::Deliver(const std::function<void(const TAnswerList &)> &receiver) const
+{
+    QMutexLocker lock(&m_mutex);
+    receiver(m_answers);
+}
+
+qsizetype TLockedAnswerList::Count() const
+{
+    QMutexLocker lock(&m_mutex);
+    return qsizetype(m_answers.size());
+}

@@ -1,0 +1,146 @@
+#include "udplocatortransport.h"
+
+#include <QNetworkDatagram>
+#include <QNetworkInterface>
+#include <QVariant>
+
+#include <algorithm>
+
+#ifdef Q_OS_LINUX
+#include <sys/socket.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Thousands of devices answer one broadcast within milliseconds.
+constexpr int ReceiveBufferBytes = 4 * 1024 * 1024;
+
+bool SameIPv4(const QHostAddress &a, const QHostAddress &b)
+{
+    return a.toIPv4Address() == b.toIPv4Address();
+}
+
+} // namespace
+
+TUdpLocatorTransport::TUdpLocatorTransport(const QHostAddress &bindAddress, QObject *parent)
+    : QObject(parent), m_bindAddress(bindAddress), m_socket(new QUdpSocket(this))
+{
+    connect(m_socket, &QUdpSocket::readyRead, this, &TUdpLocatorTransport::ReadPending);
+}
+
+QList<TUdpLocatorTransport::TLocalAddress> TUdpLocatorTransport::LocalAddresses()
+{
+    QList<TLocalAddress> result;
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &iface : interfaces) {
+        if (!iface.flags().testFlag(QNetworkInterface::IsUp))
+            continue;
+        const auto entries = iface.addressEntries();
+        for (const QNetworkAddressEntry &entry : entries) {
+            const QHostAddress ip = entry.ip();
+            if (ip.protocol() != QAbstractSocket::IPv4Protocol || ip.isLoopback())
+                continue;
+            result.append({ip, entry.prefixLength(), iface.index()});
+        }
+    }
+    return result;
+}
+
+bool TUdpLocatorTransport::Open(TDatagramHandler handler, QString &error)
+{
+    m_handler = std::move(handler);
+    m_local = LocalAddresses();
+    if (m_local.isEmpty()) {
+        error = u"No IPv4 network address on this machine"_s;
+        return false;
+    }
+    if (!m_socket->bind(m_bindAddress, LocatorPort, QAbstractSocket::DontShareAddress)) {
+        error = m_socket->errorString();
+        return false;
+    }
+    EnlargeReceiveBuffer();
+    return true;
+}
+
+void TUdpLocatorTransport::EnlargeReceiveBuffer()
+{
+    m_socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, ReceiveBufferBytes);
+#ifdef Q_OS_LINUX
+    // The kernel caps the size at net.core.rmem_max; a privileged process may go beyond that.
+    // Without the privilege the capped size stays, which is no error.
+    if (m_socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt() <
+        ReceiveBufferBytes) {
+        int size = ReceiveBufferBytes;
+        ::setsockopt(int(m_socket->socketDescriptor()), SOL_SOCKET, SO_RCVBUFFORCE, &size,
+                     sizeof size);
+    }
+#endif
+}
+
+bool TUdpLocatorTransport::Broadcast(const TSendBuf &request, QString &error)
+{
+    // Addresses may come and go during a run; the own-address filter follows them.
+    m_local = LocalAddresses();
+    if (m_local.isEmpty()) {
+        error = u"No IPv4 network address on this machine"_s;
+        return false;
+    }
+    QNetworkDatagram datagram(request, QHostAddress(QHostAddress::Broadcast), LocatorPort);
+    // Sent from the first address, so the broadcast leaves through that address's interface.
+    if (m_bindAddress == QHostAddress(QHostAddress::AnyIPv4))
+        datagram.setSender(m_local.first().IP, LocatorPort);
+    if (m_socket->writeDatagram(datagram) != request.size()) {
+        error = m_socket->errorString();
+        return false;
+    }
+    return true;
+}
+
+void TUdpLocatorTransport::ReadPending()
+{
+    while (m_socket->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = m_socket->receiveDatagram();
+        if (!datagram.isValid())
+            break;
+        // The own broadcast comes back, and other programs of the machine may use the port.
+        if (IsOwnAddress(datagram.senderAddress()))
+            continue;
+        if (m_handler) {
+            m_handler({datagram.senderAddress().toString(),
+                       static_cast<quint16>(datagram.senderPort()), LocalAddressOf(datagram),
+                       m_socket->localPort(), datagram.data()});
+        }
+    }
+}
+
+bool TUdpLocatorTransport::IsOwnAddress(const QHostAddress &address) const
+{
+    return std::any_of(m_local.cbegin(), m_local.cend(),
+                       [&address](const TLocalAddress &l) { return SameIPv4(l.IP, address); });
+}
+
+QString TUdpLocatorTransport::LocalAddressOf(const QNetworkDatagram &datagram) const
+{
+    const QHostAddress destination = datagram.destinationAddress();
+    for (const TLocalAddress &l : m_local) {
+        if (SameIPv4(l.IP, destination))
+            return l.IP.toString();
+    }
+    // A broadcast names no local address: take the one of the interface it came in on,
+    // preferably the one in the sender's subnet.
+    const QHostAddress sender = datagram.senderAddress();
+    const TLocalAddress *onInterface = nullptr;
+    for (const TLocalAddress &l : m_local) {
+        if (l.InterfaceIndex != int(datagram.interfaceIndex()))
+            continue;
+        if (sender.isInSubnet(l.IP, l.PrefixLength))
+            return l.IP.toString();
+        if (!onInterface)
+            onInterface = &l;
+    }
+    if (onInterface)
+        return onInterface->IP.toString();
+    return m_local.isEmpty() ? destination.toString() : m_local.first().IP.toString();
+}

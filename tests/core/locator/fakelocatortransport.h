@@ -1,0 +1,90 @@
+#pragma once
+
+#include "locator/locatortransport.h"
+
+#include <QList>
+#include <QMutex>
+
+#include <functional>
+#include <memory>
+
+// What a fake network saw and how it answers; shared by the test and the transport that a
+// worker creates on its own thread.
+struct TFakeNetwork
+{
+    // Answers to the request of the given send (0-based); delivered as if received.
+    std::function<QList<TReceivedDatagram>(int send, const QByteArray &request)> Respond;
+    QString OpenError; // non-empty: Open fails with it
+    int FailSend = -1; // this send fails with SendError
+    QString SendError;
+    // Called on the worker thread after each send has been recorded.
+    std::function<void(int send)> Sent;
+
+    QList<QByteArray> Requests() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_requests;
+    }
+    int Opened() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_opened;
+    }
+
+    int Record(const QByteArray &request)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_requests.append(request);
+        return int(m_requests.size()) - 1;
+    }
+    void RecordOpen()
+    {
+        QMutexLocker lock(&m_mutex);
+        ++m_opened;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QList<QByteArray> m_requests;
+    int m_opened = 0;
+};
+
+class TFakeLocatorTransport final : public ILocatorTransport
+{
+public:
+    explicit TFakeLocatorTransport(std::shared_ptr<TFakeNetwork> network)
+        : m_network(std::move(network))
+    {
+    }
+
+    bool Open(TDatagramHandler handler, QString &error) override
+    {
+        if (!m_network->OpenError.isEmpty()) {
+            error = m_network->OpenError;
+            return false;
+        }
+        m_network->RecordOpen();
+        m_handler = std::move(handler);
+        return true;
+    }
+
+    bool Broadcast(const TSendBuf &request, QString &error) override
+    {
+        const int send = m_network->Record(request);
+        if (m_network->Sent)
+            m_network->Sent(send);
+        if (send == m_network->FailSend) {
+            error = m_network->SendError;
+            return false;
+        }
+        if (m_network->Respond) {
+            for (const TReceivedDatagram &datagram : m_network->Respond(send, request))
+                m_handler(datagram);
+        }
+        return true;
+    }
+
+private:
+    std::shared_ptr<TFakeNetwork> m_network;
+    TDatagramHandler m_handler;
+};

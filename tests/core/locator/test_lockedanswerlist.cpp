@@ -1,0 +1,72 @@
+#include "locator/lockedanswerlist.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+std::unique_ptr<TLocatorAnswer> answer(quint64 source, QList<qint32> tags)
+{
+    auto a = std::make_unique<TLocatorAnswer>();
+    a->Source = source;
+    a->Tags = std::move(tags);
+    return a;
+}
+
+class LockedAnswerListTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        list.Append(answer(0x0001'0000'0000'0001ULL, {1, 2, 13}));
+        list.Append(answer(0x0002'0A4D'000A'CCA5ULL, {0xFFF9}));
+        list.Append(answer(0x0001'0000'0000'0003ULL, {}));
+    }
+
+    TLockedAnswerList list;
+};
+
+} // namespace
+
+TEST(LockedAnswerList, EmptyListHasNothing)
+{
+    const TLockedAnswerList empty;
+    EXPECT_FALSE(empty.HasTag(0xFFF9));
+    EXPECT_FALSE(empty.HasAnswerFrom(0));
+}
+
+TEST_F(LockedAnswerListTest, FindsTagsOfAnyAnswer)
+{
+    EXPECT_TRUE(list.HasTag(13));
+    EXPECT_TRUE(list.HasTag(0xFFF9));
+    EXPECT_FALSE(list.HasTag(0xFFFE));
+    EXPECT_FALSE(list.HasTag(3));
+}
+
+TEST_F(LockedAnswerListTest, FindsSourceExactly)
+{
+    EXPECT_TRUE(list.HasAnswerFrom(0x0001'0000'0000'0003ULL));
+    EXPECT_TRUE(list.HasAnswerFrom(0x0002'0A4D'000A'CCA5ULL));
+    // Same MAC, other kind: another address.
+    EXPECT_FALSE(list.HasAnswerFrom(0x0002'0000'0000'0003ULL));
+}
+
+TEST_F(LockedAnswerListTest, DeliversAllAnswersInArrivalOrder)
+{
+    std::vector<quint64> seen;
+    list.Deliver([&seen](const TAnswerList &answers) {
+        for (const auto &a : answers)
+            seen.push_back(a->Source);
+    });
+    EXPECT_EQ(seen, (std::vector<quint64>{0x0001'0000'0000'0001ULL, 0x0002'0A4D'000A'CCA5ULL,
+                                          0x0001'0000'0000'0003ULL}));
+}
+
+TEST_F(LockedAnswerListTest, ThrowingReceiverReleasesTheLock)
+{
+    EXPECT_THROW(list.Deliver([](const TAnswerList &) { throw std::runtime_error("receiver"); }),
+                 std::runtime_error);
+    list.Append(answer(4, {}));
+    EXPECT_EQ(list.Count(), 4);
+}
