@@ -1,6 +1,9 @@
 # Test registration: one executable per unit, registered with CTest.
 find_package(GTest REQUIRED)
 include(GoogleTest)
+if(MARIVOLEN_BUILD_GUI)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+endif()
 
 # marivolen_add_gtest(name SOURCES ... [LIBS ...] [LABELS ...])
 function(marivolen_add_gtest name)

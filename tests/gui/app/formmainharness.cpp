@@ -1,0 +1,83 @@
+#include "formmainharness.h"
+
+#include <QSettings>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+std::unique_ptr<TLocatorAnswer> MakeAnswer(const QString &ip, quint32 type, const QString &name,
+                                           quint64 mac)
+{
+    auto answer = std::make_unique<TLocatorAnswer>();
+    answer->PeerIP = ip;
+    answer->PeerPort = LocatorPort;
+    answer->MAC = mac;
+    answer->Source = MakeMacForm(mac);
+    answer->Options[OptionSlot::DeviceType] = TOptionValue::fromU32(type);
+    if (!name.isEmpty())
+        answer->Options[OptionSlot::DeviceName] = TOptionValue::fromText(name);
+    return answer;
+}
+
+void SandboxUserSettings(const QTemporaryDir &dir)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, dir.path());
+}
+
+TFormMainHarness::TFormMainHarness(const QString &build, const QString &title)
+{
+    TFormMainServices services;
+    services.CreateCommand = Commands.Factory();
+    services.OpenUrl = [this](const QUrl &url) {
+        Events.append(u"open: "_s + url.toString());
+        return true;
+    };
+    services.RunProcess = [this](const QString &program, const QStringList &arguments) {
+        Events.append(u"run: "_s + program + u' ' + arguments.join(u' '));
+        return RunError;
+    };
+    services.ShowError = [this](const QString &text) { Errors.append(text); };
+    services.Edition = EditionForBuild(build);
+    services.Title = title.isEmpty() ? u"marivolen-test"_s : title;
+    Window = std::make_unique<TFormMain>(std::move(services));
+}
+
+bool TFormMainHarness::Show()
+{
+    Window->show();
+    Window->activateWindow();
+    return QTest::qWaitForWindowActive(Window.get());
+}
+
+QAction *TFormMainHarness::Action(const char *name) const
+{
+    return Window->findChild<QAction *>(QString::fromLatin1(name));
+}
+
+QTableView *TFormMainHarness::Grid() const
+{
+    return Window->findChild<QTableView *>(u"StringGrid"_s);
+}
+
+TFakeLocatorCommand *TFormMainHarness::StartScan()
+{
+    const qsizetype before = Commands.Created();
+    QTest::keyClick(Window.get(), Qt::Key_F5);
+    return Commands.Created() > before ? Commands.Last() : nullptr;
+}
+
+void TFormMainHarness::Scan(const TAnswerList &answers)
+{
+    TFakeLocatorCommand *scan = StartScan();
+    QVERIFY(scan);
+    scan->Deliver(answers);
+    scan->Finish();
+}
+
+void TFormMainHarness::ClickRow(int row)
+{
+    QTableView *grid = Grid();
+    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}

@@ -1,0 +1,135 @@
+// The main window with the real locator worker against simulated devices. Runs only inside the
+// test network of scripts/testnet.sh, one test function per run.
+#include "formmainharness.h"
+
+#include <QElapsedTimer>
+#include <QNetworkInterface>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The PC side of the test network has this one address; anything else is a real network.
+const QHostAddress TestNetworkAddress(u"10.77.0.1"_s);
+
+bool insideTestNetwork()
+{
+    bool found = false;
+    for (const QHostAddress &address : QNetworkInterface::allAddresses()) {
+        if (address.protocol() != QAbstractSocket::IPv4Protocol || address.isLoopback())
+            continue;
+        if (address != TestNetworkAddress)
+            return false;
+        found = true;
+    }
+    return found;
+}
+
+} // namespace
+
+class TestFormMainNet : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void scanListsDevices();
+    void exitDuringScan();
+
+private:
+    QTemporaryDir m_settingsDir;
+    std::unique_ptr<TFormMain> m_window;
+};
+
+void TestFormMainNet::initTestCase()
+{
+    // A scan broadcasts on every address of the machine.
+    if (!insideTestNetwork())
+        QSKIP("needs the test network of scripts/testnet.sh");
+    QVERIFY(m_settingsDir.isValid());
+    SandboxUserSettings(m_settingsDir);
+}
+
+void TestFormMainNet::init()
+{
+    TFormMainServices services;
+    services.Edition = EditionForBuild(u"0"_s);
+    services.Title = u"marivolen-test-net"_s;
+    services.OpenUrl = [](const QUrl &) { return true; };
+    services.RunProcess = [](const QString &, const QStringList &) {
+        return std::optional<QString>();
+    };
+    services.ShowError = [](const QString &text) { QFAIL(qPrintable(text)); };
+    m_window = std::make_unique<TFormMain>(std::move(services));
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestFormMainNet::cleanup()
+{
+    m_window.reset();
+}
+
+// Answers are handed over after each one-second wait, so the grid fills after the first second;
+// after the fifth wait the command ends and the window is idle again.
+void TestFormMainNet::scanListsDevices()
+{
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClick(m_window.get(), Qt::Key_F5);
+    QVERIFY(m_window->IsBusy());
+    QCOMPARE(m_window->Devices().size(), 0);
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->Devices().size(), 4, 3000);
+    const qint64 listedAfter = clock.elapsed();
+    qInfo("listed after %lld ms", listedAfter);
+    QVERIFY2(listedAfter >= 900, qPrintable(QString::number(listedAfter)));
+    QVERIFY(m_window->IsBusy());
+    QVERIFY(!m_window->findChild<QAction *>(u"ActionConfig"_s)->isEnabled());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->IsBusy(), 9000);
+    const qint64 idleAfter = clock.elapsed();
+    qInfo("idle after %lld ms", idleAfter);
+    QVERIFY2(idleAfter >= 4500, qPrintable(QString::number(idleAfter)));
+
+    QStringList addresses;
+    for (const TInfo &device : m_window->Devices().Devices())
+        addresses << device.IPAddress;
+    addresses.sort();
+    QCOMPARE(addresses,
+             (QStringList{u"10.77.4.1"_s, u"10.77.4.2"_s, u"10.77.4.3"_s, u"10.77.4.4"_s}));
+    const QAbstractItemModel *grid = m_window->findChild<QTableView *>(u"StringGrid"_s)->model();
+    QCOMPARE(grid->rowCount(), 4);
+    QVERIFY(m_window->findChild<QAction *>(u"ActionConfig"_s)->isEnabled());
+    QVERIFY(m_window->findChild<QAction *>(u"ActionScan"_s)->isEnabled());
+}
+
+// File > Exit in the middle of a scan ends the event loop at once; the worker detaches itself,
+// and the program ends without waiting for the scan or crashing.
+void TestFormMainNet::exitDuringScan()
+{
+    QTest::keyClick(m_window.get(), Qt::Key_F5);
+    QVERIFY(m_window->IsBusy());
+    QAction *exit = m_window->findChild<QAction *>(u"MenuExit"_s);
+    // Exit once the first answers are in, while the worker waits for more.
+    QTimer::singleShot(1500, m_window.get(), [exit] { exit->trigger(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
+    guard.start(10000);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(QCoreApplication::exec(), 0);
+    qInfo("event loop ended after %lld ms", clock.elapsed());
+    QVERIFY(clock.elapsed() < 4000);
+    QCOMPARE(m_window->Devices().size(), 4);
+    QVERIFY(!m_window->isVisible());
+}
+
+QTEST_MAIN(TestFormMainNet)
+#include "test_formmainnet.moc"
