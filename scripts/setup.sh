@@ -8,7 +8,7 @@ packages=(
   # Qt 6 and libraries
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev libcurl4-openssl-dev
   # tests
-  libgtest-dev googletest iproute2 xvfb xauth fonts-dejavu-core
+  libgtest-dev googletest iproute2 python3 xvfb xauth fonts-dejavu-core
 )
 
 missing=()

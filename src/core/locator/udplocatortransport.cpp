@@ -1,5 +1,7 @@
 #include "udplocatortransport.h"
 
+#include "udpsendfrom.h"
+
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QVariant>
@@ -91,11 +93,18 @@ bool TUdpLocatorTransport::Broadcast(const TSendBuf &request, QString &error)
     // Sent from the first address, so the broadcast leaves through that address's interface.
     if (m_bindAddress == QHostAddress(QHostAddress::AnyIPv4))
         datagram.setSender(m_local.first().IP, LocatorPort);
-    if (m_socket->writeDatagram(datagram) != request.size()) {
-        error = m_socket->errorString();
+    QString sendError;
+    switch (SendFrom(*m_socket, datagram, &sendError)) {
+    case TSendResult::Sent:
+        return true;
+    case TSendResult::TryLater:
+        error = u"The network could not take the request now"_s;
         return false;
+    case TSendResult::Failed:
+        break;
     }
-    return true;
+    error = sendError;
+    return false;
 }
 
 void TUdpLocatorTransport::ReadPending()

@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# Runs a command in a private test network with simulated devices, so nothing that scans,
+# broadcasts or configures ever reaches a real network.
+#
+#   scripts/testnet.sh --devices FILE.json [--sim-log FILE] [--devsim PATH] [--sim-arg ARG]...
+#                      -- COMMAND [ARGS...]
+#
+# Two fresh network namespaces, named uniquely per run so that runs may overlap, are joined by a
+# veth pair: the PC side has 10.77.0.1/16 and a default route over the veth; the device side has
+# one address per simulated device (10.77.x.y/16, from the JSON). marivolen-devsim plays the
+# devices in the device namespace; COMMAND runs in the PC namespace. Everything is removed on
+# exit, and the script exits with COMMAND's status.
+#
+# Exit status 77 means the test network cannot be made here (not root, no ip netns): CTest
+# reports that as skipped. Needs root; reads nothing from stdin.
+set -uo pipefail
+
+readonly PC_ADDRESS=10.77.0.1
+readonly PREFIX=16
+readonly PC_MAC=02:4d:56:00:00:01
+readonly DEVICE_MAC=02:4d:56:00:00:02
+readonly SKIP=77
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+usage() {
+    sed -n '5,6p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+    exit 2
+}
+
+die() {
+    echo "testnet.sh: $*" >&2
+    exit 2
+}
+
+devices=""
+sim_log=""
+devsim="${MARIVOLEN_DEVSIM:-}"
+sim_args=()
+while (($#)); do
+    case "$1" in
+    --devices) devices="${2:?}"; shift 2 ;;
+    --sim-log) sim_log="${2:?}"; shift 2 ;;
+    --devsim) devsim="${2:?}"; shift 2 ;;
+    --sim-arg) sim_args+=("${2?}"); shift 2 ;;
+    --) shift; break ;;
+    -h | --help) usage ;;
+    *) die "unknown option $1" ;;
+    esac
+done
+(($#)) || usage
+[[ -n "$devices" ]] || die "--devices is required"
+[[ -r "$devices" ]] || die "cannot read $devices"
+
+if [[ -z "$devsim" ]]; then
+    for candidate in "${MARIVOLEN_BUILD_DIR:-}/src/devsim/marivolen-devsim" \
+        "$here/../build/src/devsim/marivolen-devsim"; do
+        [[ -x "$candidate" ]] && devsim="$candidate" && break
+    done
+fi
+[[ -x "$devsim" ]] || die "marivolen-devsim not found; pass --devsim or set MARIVOLEN_DEVSIM"
+
+if ((EUID != 0)); then
+    echo "testnet.sh: needs root to create network namespaces; skipped" >&2
+    exit $SKIP
+fi
+command -v ip >/dev/null || { echo "testnet.sh: ip (iproute2) not found; skipped" >&2; exit $SKIP; }
+
+# The simulator reads the file itself, so the addresses here are the ones it will answer from.
+addresses=$("$devsim" --config "$devices" --list-addresses) || die "cannot read the devices"
+if [[ -n "$addresses" ]] && bad=$(grep -Ev '^10\.77\.([0-9]|[1-9][0-9]|1[0-9][0-9]|2[0-4][0-9]|25[0-5])\.([0-9]|[1-9][0-9]|1[0-9][0-9]|2[0-4][0-9]|25[0-5])$' <<<"$addresses" ||
+    grep -Ex '10\.77\.0\.[01]|10\.77\.255\.255' <<<"$addresses"); then
+    die "device addresses must lie in 10.77.0.0/16 and not be $PC_ADDRESS: $(head -n1 <<<"$bad")"
+fi
+
+run_id="$$-$RANDOM"
+pc_ns="mvpc-$run_id"
+dev_ns="mvdev-$run_id"
+work=$(mktemp -d "${TMPDIR:-/tmp}/testnet.XXXXXX")
+sim_pid=""
+cmd_pid=""
+
+# Ends a process this script started; returns its exit status.
+stop() {
+    local pid=$1
+    if kill -TERM "$pid" 2>/dev/null; then
+        for _ in $(seq 100); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        kill -KILL "$pid" 2>/dev/null
+    fi
+    wait "$pid" 2>/dev/null
+}
+
+cleanup() {
+    local status=$?
+    trap - EXIT INT TERM HUP
+    [[ -n "$cmd_pid" ]] && stop "$cmd_pid"
+    [[ -n "$sim_pid" ]] && stop "$sim_pid"
+    # Deleting the namespaces removes the veth pair and every address with them.
+    ip netns del "$pc_ns" 2>/dev/null
+    ip netns del "$dev_ns" 2>/dev/null
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
+if ! ip netns add "$pc_ns" 2>"$work/err" || ! ip netns add "$dev_ns" 2>>"$work/err"; then
+    echo "testnet.sh: cannot create network namespaces ($(head -n1 "$work/err")); skipped" >&2
+    exit $SKIP
+fi
+
+setup() {
+    # Both ends are born inside their namespaces: nothing appears in the host's namespace.
+    ip link add veth0 netns "$pc_ns" address "$PC_MAC" type veth \
+        peer name veth0 netns "$dev_ns" address "$DEVICE_MAC" || return
+    ip -n "$pc_ns" link set lo up &&
+        ip -n "$pc_ns" link set veth0 up &&
+        ip -n "$pc_ns" addr add "$PC_ADDRESS/$PREFIX" dev veth0 &&
+        ip -n "$pc_ns" route add default dev veth0 || return
+    ip -n "$dev_ns" link set lo up && ip -n "$dev_ns" link set veth0 up || return
+    if [[ -n "$addresses" ]]; then
+        sed "s|.*|addr add &/$PREFIX dev veth0|" <<<"$addresses" | ip -n "$dev_ns" -batch - || return
+    fi
+    ip -n "$dev_ns" route replace default dev veth0 &&
+        # Known in advance, the PC's MAC spares a burst of answers waiting on ARP, whose queue
+        # would drop all but a few of them.
+        ip -n "$dev_ns" neigh replace "$PC_ADDRESS" lladdr "$PC_MAC" dev veth0 nud permanent
+}
+if ! setup 2>"$work/err"; then
+    echo "testnet.sh: cannot set up the test network: $(cat "$work/err")" >&2
+    exit 2
+fi
+
+log_args=()
+[[ -n "$sim_log" ]] && log_args=(--log "$sim_log")
+ip netns exec "$dev_ns" "$devsim" --config "$devices" --ready-file "$work/ready" \
+    "${log_args[@]}" "${sim_args[@]}" >"$work/devsim.out" 2>&1 </dev/null &
+sim_pid=$!
+
+# Addresses are added at once, but the simulator parses its file first: a few thousand devices
+# take a moment.
+for _ in $(seq 300); do
+    [[ -e "$work/ready" ]] && break
+    if ! kill -0 "$sim_pid" 2>/dev/null; then
+        echo "testnet.sh: marivolen-devsim ended before it was ready:" >&2
+        cat "$work/devsim.out" >&2
+        exit 2
+    fi
+    sleep 0.05
+done
+if [[ ! -e "$work/ready" ]]; then
+    echo "testnet.sh: marivolen-devsim did not become ready:" >&2
+    cat "$work/devsim.out" >&2
+    exit 2
+fi
+
+# In the background, so that a signal to this script is handled at once; stdin passes through.
+ip netns exec "$pc_ns" "$@" <&0 &
+cmd_pid=$!
+wait "$cmd_pid"
+status=$?
+cmd_pid=""
+
+# A simulator that crashed, or failed its sanitizers on the way out, fails the run: what the
+# command saw cannot be trusted then.
+stop "$sim_pid"
+sim_status=$?
+sim_pid=""
+if ((sim_status != 0)) || [[ -n "${TESTNET_SHOW_DEVSIM:-}" ]]; then
+    grep -v '^ready$' "$work/devsim.out" >&2
+fi
+if ((sim_status != 0)); then
+    echo "testnet.sh: marivolen-devsim ended with status $sim_status" >&2
+    exit 2
+fi
+exit $status

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "simdevice.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// Reads the devices to simulate from the JSON of a --config file:
+//   {"devices": [{"ip": "10.77.1.10", "mac": "00:1A:2B:3C:4D:01", "family": "0x1325",
+//                 "typeCode": "0x08050200", "settings": {...}, "behaviour": {...}}, ...]}
+// Unknown keys are errors, so that a misspelt behaviour does not pass silently.
+std::optional<std::vector<TSimDevice>> LoadSimConfig(const QByteArray &json, QString *error);
+
+// The device's stored settings as the log reports them: addresses dotted, codes in hex.
+QJsonObject SettingsToJson(const TOptions &options);
+
+// The distinct device addresses, in the order of their first device.
+QList<quint32> DeviceAddresses(const std::vector<TSimDevice> &devices);

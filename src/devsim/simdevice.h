@@ -1,0 +1,90 @@
+#pragma once
+
+#include "simrequest.h"
+
+#include "locator/optionvalue.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+// Ways a simulated device spoils its answers, to exercise the receiver's checks.
+enum class TMalformKind
+{
+    None,
+    Short,      // cut to fewer bytes than the header
+    Protocol,   // ProtocolId 00 02
+    Reserved,   // a non-zero reserved byte
+    Truncated,  // the last option claims more bytes than follow
+    ZeroSource, // the value part of Source all zero
+    NoEndMark,  // the end mark left off
+};
+
+// A behaviour setting with a value for some wire commands and a default for the others, so
+// that a device can, say, answer scans but ignore settings writes.
+template <typename T> struct TPerCommand
+{
+    T Default;
+    QHash<quint8, T> Commands;
+
+    T For(quint8 command) const { return Commands.value(command, Default); }
+};
+
+// How a simulated device departs from a well-behaved one.
+struct TSimBehaviour
+{
+    TPerCommand<bool> Silent{false, {}};  // receives and logs requests, never answers
+    TPerCommand<int> AckFrom{1, {}};      // answers only from its n-th request on
+    TPerCommand<int> AnswerLimit{-1, {}}; // answers at most this often; -1 without limit
+    bool Broadcast = false;               // answers to 255.255.255.255 instead of the requester
+    bool SourceIPForm = false;            // names itself by the IP form instead of the MAC form
+    int DelayMs = 0;                      // answers this late
+    TMalformKind Malformed = TMalformKind::None;
+    // Ack tag per wire command where it differs from the usual one; 0 answers without one.
+    QHash<quint8, quint16> AckTags;
+};
+
+struct TSimDevice
+{
+    quint32 IP = 0;
+    quint64 MAC = 0;
+    quint16 Family = 0x1325;
+    // What it reports for tags 1 to 15; slot 12 holds its type code.
+    TOptions Options;
+    TSimBehaviour Behaviour;
+
+    // Requests addressed to it and answers sent, per wire command.
+    QHash<quint8, int> RequestCount;
+    QHash<quint8, int> AnswerCount;
+};
+
+// The locator address it puts in Source and accepts settings writes at.
+quint64 SelfAddress(const TSimDevice &device);
+
+// Whether the datagram is a request at all: other devices' answers carry a Source.
+bool IsRequest(const TSimRequest &request);
+bool IsAddressed(const TSimDevice &device, const TSimRequest &request);
+
+// The ack tag the device puts into its answer to this wire command; 0 for none.
+quint16 AckTagFor(const TSimDevice &device, quint8 command);
+
+// The answer datagram: the device's settings for the asked tags, in the asked order, then the
+// ack tag, if any. Unspoilt; MalformAnswer spoils it as the behaviour says.
+QByteArray BuildDeviceAnswer(const TSimDevice &device, quint8 command, const QList<quint16> &tags);
+QByteArray MalformAnswer(QByteArray answer, TMalformKind kind);
+
+// Stores the settings a write request carries; returns whether any was taken.
+bool ApplySettingsWrite(TOptions &options, const TSimRequest &request);
+
+struct TSimReaction
+{
+    bool Addressed = false;
+    bool SettingsApplied = false;
+    std::optional<QByteArray> Answer;
+};
+
+// What the device does with one datagram: counts it, applies a settings write it acknowledges,
+// and builds its answer when its behaviour lets it answer.
+TSimReaction ReactToRequest(TSimDevice &device, const TSimRequest &request);

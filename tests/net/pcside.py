@@ -1,0 +1,100 @@
+"""Helpers that run in the PC namespace next to marivolen-cli (stdlib only).
+
+  pcside.py hold-port ELAPSED_FILE -- CMD...    hold UDP 52389, run CMD, write its run time (ms)
+  pcside.py echo-answer -- CMD...               while CMD runs, send device answers from this
+                                                machine's own address, as its own broadcast
+                                                would come back, then run CMD
+  pcside.py sequence -- CMD1... ';;' CMD2...    run commands one after another, stop at a failure
+"""
+
+import socket
+import subprocess
+import sys
+import threading
+import time
+
+PORT = 52389
+PC_ADDRESS = "10.77.0.1"
+
+
+def split_command(argv):
+    return argv[argv.index("--") + 1:]
+
+
+def hold_port(elapsed_file, command):
+    holder = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    holder.bind(("0.0.0.0", PORT))
+    started = time.monotonic()
+    rc = subprocess.call(command)
+    with open(elapsed_file, "w", encoding="utf-8") as f:
+        f.write(str(int((time.monotonic() - started) * 1000)))
+    holder.close()
+    return rc
+
+
+def own_answer():
+    """A well-formed answer of a known device type (0x08050200) of the default edition."""
+    def option(tag, value):
+        return tag.to_bytes(2, "big") + bytes([len(value)]) + value
+    header = (bytes(8) + bytes.fromhex("0001 02AABBCCDDEE".replace(" ", ""))
+              + bytes.fromhex("0001 2513 00000000 01".replace(" ", "")))
+    return (header + option(7, b"own echo") + option(5, b"RS-Link 200")
+            + option(13, bytes.fromhex("08050200")) + b"\xff\xff")
+
+
+def echo_answer(command):
+    sender = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    sender.setsockopt(socket.SOL_SOCKET, socket.SO_BROADCAST, 1)
+    sender.bind((PC_ADDRESS, 0))
+    data = own_answer()
+    done = threading.Event()
+
+    def send():
+        while not done.is_set():
+            for target in (("255.255.255.255", PORT), (PC_ADDRESS, PORT)):
+                try:
+                    sender.sendto(data, target)
+                except OSError:
+                    pass
+            done.wait(0.02)
+
+    thread = threading.Thread(target=send, daemon=True)
+    thread.start()
+    try:
+        return subprocess.call(command)
+    finally:
+        done.set()
+        thread.join()
+
+
+def sequence(argv):
+    commands = [[]]
+    for arg in argv:
+        if arg == ";;":
+            commands.append([])
+        else:
+            commands[-1].append(arg)
+    for i, command in enumerate(commands):
+        rc = subprocess.call(command)
+        if rc != 0:
+            return rc
+        if i + 1 < len(commands):
+            print("\n;;", flush=True)
+    return 0
+
+
+def main():
+    mode = sys.argv[1]
+    command = split_command(sys.argv)
+    if mode == "hold-port":
+        return hold_port(sys.argv[2], command)
+    if mode == "echo-answer":
+        return echo_answer(command)
+    if mode == "sequence":
+        return sequence(command)
+    print(f"pcside.py: unknown mode {mode}", file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""marivolen-cli scan against simulated devices: what is listed, and what reached the devices."""
+
+import ipaddress
+import unittest
+
+from netharness import (SCAN_REQUEST, cli, load_devices, main, testnet, CLI, PCSIDE)
+
+KIND_MAC = 1 << 48
+KIND_IP = 2 << 48
+PORT = 52389
+
+
+def ip_number(text):
+    return int(ipaddress.IPv4Address(text))
+
+
+def number(value):
+    return int(value, 0) if isinstance(value, str) else value
+
+
+def expected_slots(device):
+    """The fifteen slots the tool should hold for a simulated device, as (type, value)."""
+    settings = device.get("settings", {})
+    defaults = {"mask": "255.255.0.0", "ip": device["ip"], "gateway": "10.77.0.1",
+                "port": 80, "flags": 0, "dns1": "0.0.0.0", "dns2": "0.0.0.0"}
+
+    def get(key):
+        return settings[key] if key in settings else defaults.get(key)
+
+    def address(key):
+        return None if get(key) is None else ("u32", ip_number(get(key)))
+
+    def text(key):
+        return None if get(key) is None else ("text", get(key))
+
+    slots = [None] * 15
+    slots[0], slots[1], slots[2] = address("mask"), address("ip"), address("gateway")
+    slots[3] = None if get("port") is None else ("u16", get("port"))
+    slots[4] = text("typeName")
+    slots[5] = ("u8", number(get("flags")))
+    slots[6] = text("name")
+    slots[11] = text("firmware")
+    slots[12] = ("u32", number(device["typeCode"])) if "typeCode" in device else None
+    slots[13], slots[14] = address("dns1"), address("dns2")
+    return slots
+
+
+class ScanListing(unittest.TestCase):
+    def test_lists_exactly_the_devices_of_the_edition_with_their_settings(self):
+        run = cli("edition.json", "scan", "--json")
+        self.assertEqual(run.rc, 0, run)
+        self.assertEqual(run.err, "")
+        simulated = load_devices("edition.json")
+        expected = {d["ip"]: d for d in simulated if d["ip"].startswith("10.77.1.")}
+
+        listed = run.devices()
+        self.assertCountEqual([d.ip for d in listed], expected.keys())
+        for device in listed:
+            with self.subTest(device=device.ip):
+                sim = expected[device.ip]
+                mac = int(sim["mac"].replace(":", ""), 16)
+                if sim.get("behaviour", {}).get("source") == "ip":
+                    self.assertEqual(device.source, KIND_IP | ip_number(sim["ip"]) << 16 | PORT)
+                    self.assertEqual(device.mac, 0)
+                else:
+                    self.assertEqual(device.source, KIND_MAC | mac)
+                    self.assertEqual(device.mac, mac)
+                self.assertEqual([device.slot(k) for k in range(15)], expected_slots(sim))
+
+        # From the devices' side: five scan requests, byte for byte the same, heard by all.
+        requests = run.requests(command=1)
+        self.assertEqual(len(requests), 5)
+        for request in requests:
+            self.assertEqual(request["hex"], SCAN_REQUEST)
+            self.assertEqual(len(request["devices"]), len(simulated))
+
+    def test_no_devices(self):
+        run = cli("empty.json", "scan", "--json")
+        self.assertEqual(run.rc, 0, run)
+        self.assertEqual(run.devices(), [])
+        self.assertEqual(run.err, "")
+        self.assertEqual(len(run.requests(command=1)), 5)
+
+
+class RepeatedAnswers(unittest.TestCase):
+    def test_device_answering_five_times_and_shared_address_are_listed_once(self):
+        run = testnet("repeats.json", ["python3", PCSIDE, "sequence", "--",
+                                       CLI, "scan", "--json", "--send-wait", "100", ";;",
+                                       CLI, "scan", "--send-wait", "100"])
+        self.assertEqual(run.rc, 0, run)
+        json_part, table = run.out.split("\n;;\n")
+        run.out = json_part
+        listed = run.devices()
+        self.assertEqual(sorted(d.ip for d in listed), ["10.77.1.1", "10.77.1.2"])
+
+        # The first answer from an address wins over the later one of another device.
+        shared = next(d for d in listed if d.ip == "10.77.1.2")
+        self.assertEqual(shared.name, "first")
+        self.assertEqual(shared.mac, 0x0050C2300002)
+        self.assertEqual(shared.slot(3), ("u16", 80))
+
+        # Each device answered every request of the first scan.
+        first_scan = run.requests(command=1)[:5]
+        self.assertTrue(all(r["answered"] == 3 for r in first_scan), first_scan)
+
+        rows = table.strip().splitlines()
+        self.assertEqual(rows[0].split(), ["Name", "Type", "IP", "Address", "MAC", "Address"])
+        self.assertEqual(len(rows), 3, table)
+        self.assertIn("00.50.C2.30.00.01", table)
+        self.assertIn("first", table)
+        self.assertNotIn("second", table)
+
+
+if __name__ == "__main__":
+    main()
