@@ -17,7 +17,7 @@ struct TVersionBlockContents
     QString TableKey = QStringLiteral("040904B0");
     QList<std::pair<QString, QString>> Strings;
     // Empty leaves out VarFileInfo.
-    QList<TTranslation> Translations = {{0x0409, 0x04B0}};
+    QList<TTranslation> Translations = QList<TTranslation>(1, TTranslation{0x0409, 0x04B0});
 };
 
 // The block in the 32-bit layout the platform's resource compiler produces; nullopt when it
