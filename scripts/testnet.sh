@@ -3,13 +3,18 @@
 # broadcasts or configures ever reaches a real network.
 #
 #   scripts/testnet.sh --devices FILE.json [--sim-log FILE] [--devsim PATH] [--sim-arg ARG]...
-#                      -- COMMAND [ARGS...]
+#                      [--pc-extra-address 10.77.X.Y] -- COMMAND [ARGS...]
 #
 # Two fresh network namespaces, named uniquely per run so that runs may overlap, are joined by a
 # veth pair: the PC side has 10.77.0.1/16 and a default route over the veth; the device side has
 # one address per simulated device (10.77.x.y/16, from the JSON). marivolen-devsim plays the
 # devices in the device namespace; COMMAND runs in the PC namespace. Everything is removed on
 # exit, and the script exits with COMMAND's status.
+#
+# --pc-extra-address gives the PC side a second address, added after 10.77.0.1 so that the
+# network stack lists it second. It is also the preferred source of the default route: a
+# datagram whose sender the program leaves to the kernel leaves from it, so one that leaves
+# from 10.77.0.1 was sent from the first address on purpose.
 #
 # Exit status 77 means the test network cannot be made here (not root, no ip netns): CTest
 # reports that as skipped. Needs root; reads nothing from stdin.
@@ -37,12 +42,14 @@ devices=""
 sim_log=""
 devsim="${MARIVOLEN_DEVSIM:-}"
 sim_args=()
+pc_extra=""
 while (($#)); do
     case "$1" in
     --devices) devices="${2:?}"; shift 2 ;;
     --sim-log) sim_log="${2:?}"; shift 2 ;;
     --devsim) devsim="${2:?}"; shift 2 ;;
     --sim-arg) sim_args+=("${2?}"); shift 2 ;;
+    --pc-extra-address) pc_extra="${2:?}"; shift 2 ;;
     --) shift; break ;;
     -h | --help) usage ;;
     *) die "unknown option $1" ;;
@@ -71,6 +78,11 @@ addresses=$("$devsim" --config "$devices" --list-addresses) || die "cannot read 
 if [[ -n "$addresses" ]] && bad=$(grep -Ev '^10\.77\.([0-9]|[1-9][0-9]|1[0-9][0-9]|2[0-4][0-9]|25[0-5])\.([0-9]|[1-9][0-9]|1[0-9][0-9]|2[0-4][0-9]|25[0-5])$' <<<"$addresses" ||
     grep -Ex '10\.77\.0\.[01]|10\.77\.255\.255' <<<"$addresses"); then
     die "device addresses must lie in 10.77.0.0/16 and not be $PC_ADDRESS: $(head -n1 <<<"$bad")"
+fi
+if [[ -n "$pc_extra" ]]; then
+    [[ "$pc_extra" =~ ^10\.77\.[0-9]{1,3}\.[0-9]{1,3}$ && "$pc_extra" != "$PC_ADDRESS" ]] ||
+        die "--pc-extra-address must lie in 10.77.0.0/16 and not be $PC_ADDRESS"
+    ! grep -Fxq "$pc_extra" <<<"$addresses" || die "$pc_extra is also a device address"
 fi
 
 run_id="$$-$RANDOM"
@@ -120,8 +132,14 @@ setup() {
         peer name veth0 netns "$dev_ns" address "$DEVICE_MAC" || return
     ip -n "$pc_ns" link set lo up &&
         ip -n "$pc_ns" link set veth0 up &&
-        ip -n "$pc_ns" addr add "$PC_ADDRESS/$PREFIX" dev veth0 &&
-        ip -n "$pc_ns" route add default dev veth0 || return
+        ip -n "$pc_ns" addr add "$PC_ADDRESS/$PREFIX" dev veth0 || return
+    local route_src=()
+    if [[ -n "$pc_extra" ]]; then
+        # In the subnet of the first address, so it becomes a secondary address, listed after it.
+        ip -n "$pc_ns" addr add "$pc_extra/$PREFIX" dev veth0 || return
+        route_src=(src "$pc_extra")
+    fi
+    ip -n "$pc_ns" route add default dev veth0 "${route_src[@]}" || return
     ip -n "$dev_ns" link set lo up && ip -n "$dev_ns" link set veth0 up || return
     if [[ -n "$addresses" ]]; then
         sed "s|.*|addr add &/$PREFIX dev veth0|" <<<"$addresses" | ip -n "$dev_ns" -batch - || return

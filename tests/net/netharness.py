@@ -94,15 +94,16 @@ def _config_file(devices, workdir):
     return path
 
 
-def testnet(devices, command, timeout=90):
+def testnet(devices, command, timeout=90, network_args=()):
     """Runs `command` in the PC namespace with `devices` (a file name under data/, or a list of
-    device objects) simulated. Skips the test where no test network can be made."""
+    device objects) simulated; network_args go to testnet.sh. Skips the test where no test
+    network can be made."""
     if not CLI or not DEVSIM:
         raise unittest.SkipTest("MARIVOLEN_CLI and MARIVOLEN_DEVSIM must name the programs")
     with tempfile.TemporaryDirectory(prefix="mvnet-") as workdir:
         log = os.path.join(workdir, "sim.jsonl")
         argv = [TESTNET, "--devices", _config_file(devices, workdir), "--devsim", DEVSIM,
-                "--sim-log", log, "--", *command]
+                "--sim-log", log, *network_args, "--", *command]
         started = time.monotonic()
         proc = subprocess.run(argv, capture_output=True, text=True, timeout=timeout,
                               stdin=subprocess.DEVNULL)

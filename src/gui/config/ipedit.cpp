@@ -113,13 +113,17 @@ TIPEdit::TIPEdit(QWidget *parent) : QWidget(parent)
     resize(ControlWidth, ControlHeight);
     setMinimumWidth(ControlWidth);
 
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        if (fieldIndex(old) >= 0 && now && !isAncestorOf(now))
-            m_fields[0]->selectAll();
-    });
+    m_focusChanged =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+            if (fieldIndex(old) >= 0 && now && !isAncestorOf(now))
+                m_fields[0]->selectAll();
+        });
 }
 
-TIPEdit::~TIPEdit() = default;
+TIPEdit::~TIPEdit()
+{
+    disconnect(m_focusChanged);
+}
 
 QSize TIPEdit::sizeHint() const
 {

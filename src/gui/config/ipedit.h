@@ -69,4 +69,7 @@ private:
     // Set by a field's edit by the user: only those advance the focus, never program code.
     bool m_userEdit = false;
     std::function<void(const QString &)> m_rangeErrorPresenter;
+    // Cut in the destructor: destroying a focused control moves the focus, and the handler
+    // must not run on the control's remains.
+    QMetaObject::Connection m_focusChanged;
 };

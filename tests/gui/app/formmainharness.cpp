@@ -1,5 +1,7 @@
 #include "formmainharness.h"
 
+#include "netwindow.h"
+
 #include <QSettings>
 #include <QTest>
 
@@ -77,7 +79,5 @@ void TFormMainHarness::Scan(const TAnswerList &answers)
 
 void TFormMainHarness::ClickRow(int row)
 {
-    QTableView *grid = Grid();
-    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    ClickDeviceRow(*Window, row);
 }

@@ -1,33 +1,13 @@
 // The main window with the real locator worker against simulated devices. Runs only inside the
 // test network of scripts/testnet.sh, one test function per run.
 #include "formmainharness.h"
+#include "netwindow.h"
 
 #include <QElapsedTimer>
-#include <QNetworkInterface>
 #include <QTest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The PC side of the test network has this one address; anything else is a real network.
-const QHostAddress TestNetworkAddress(u"10.77.0.1"_s);
-
-bool insideTestNetwork()
-{
-    bool found = false;
-    for (const QHostAddress &address : QNetworkInterface::allAddresses()) {
-        if (address.protocol() != QAbstractSocket::IPv4Protocol || address.isLoopback())
-            continue;
-        if (address != TestNetworkAddress)
-            return false;
-        found = true;
-    }
-    return found;
-}
-
-} // namespace
 
 class TestFormMainNet : public QObject
 {
@@ -48,7 +28,7 @@ private:
 void TestFormMainNet::initTestCase()
 {
     // A scan broadcasts on every address of the machine.
-    if (!insideTestNetwork())
+    if (!InsideTestNetwork())
         QSKIP("needs the test network of scripts/testnet.sh");
     QVERIFY(m_settingsDir.isValid());
     SandboxUserSettings(m_settingsDir);
@@ -56,15 +36,7 @@ void TestFormMainNet::initTestCase()
 
 void TestFormMainNet::init()
 {
-    TFormMainServices services;
-    services.Edition = EditionForBuild(u"0"_s);
-    services.Title = u"marivolen-test-net"_s;
-    services.OpenUrl = [](const QUrl &) { return true; };
-    services.RunProcess = [](const QString &, const QStringList &) {
-        return std::optional<QString>();
-    };
-    services.ShowError = [](const QString &text) { QFAIL(qPrintable(text)); };
-    m_window = std::make_unique<TFormMain>(std::move(services));
+    m_window = std::make_unique<TFormMain>(NetWindowServices());
     m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
