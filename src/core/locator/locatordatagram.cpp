@@ -182,8 +182,10 @@ std::unique_ptr<TLocatorAnswer> ParseAnswer(const QString &peerIP, quint16 peerP
 
 QString IPToText(quint32 value)
 {
-    return u"%1.%2.%3.%4"_s.arg(value >> 24).arg((value >> 16) & 0xFF).arg((value >> 8) & 0xFF).arg(
-        value & 0xFF);
+    return u"%1.%2.%3.%4"_s.arg(value >> 24)
+        .arg((value >> 16) & 0xFF)
+        .arg((value >> 8) & 0xFF)
+        .arg(value & 0xFF);
 }
 
 namespace {

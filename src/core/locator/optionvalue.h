@@ -11,7 +11,15 @@
 class TOptionValue
 {
 public:
-    enum class Kind { Empty, U8, U16, U32, I32, Text };
+    enum class Kind
+    {
+        Empty,
+        U8,
+        U16,
+        U32,
+        I32,
+        Text
+    };
 
     TOptionValue() = default;
     static TOptionValue fromU8(quint8 v) { return TOptionValue(v); }
@@ -26,7 +34,8 @@ public:
 
     // The platform's variant-to-text rule: text unchanged, numbers in decimal, empty as "".
     QString toText() const;
-    // The slot taken as an integer: 0 when empty; a text is read as a decimal number (0 if not one).
+    // The slot taken as an integer: 0 when empty; a text is read as a decimal number (0 if not
+    // one).
     qint64 toInteger() const;
     // The low 32 bits of toInteger(), as the configuration and type lookups read a slot.
     quint32 toU32() const { return static_cast<quint32>(toInteger()); }
@@ -34,9 +43,7 @@ public:
     bool operator==(const TOptionValue &other) const = default;
 
 private:
-    template<typename T>
-    explicit TOptionValue(T v) : m_value(std::move(v))
-    {}
+    template <typename T> explicit TOptionValue(T v) : m_value(std::move(v)) {}
 
     std::variant<std::monostate, quint8, quint16, quint32, qint32, QString> m_value;
 };

@@ -63,9 +63,8 @@ TEST(ApplyConfigChanges, ChangesOnlyWhatIsGiven)
 TEST(ApplyConfigChanges, DialogWritesEverySetting)
 {
     TOptions options = deviceSettings(0x91);
-    TConfigChanges changes{false,          u"10.0.0.9"_s, u"255.0.0.0"_s, u"10.0.0.1"_s,
-                           u"8.8.8.8"_s,   u"1.1.1.1"_s,  false,          false,
-                           8080};
+    TConfigChanges changes{false,        u"10.0.0.9"_s, u"255.0.0.0"_s, u"10.0.0.1"_s, u"8.8.8.8"_s,
+                           u"1.1.1.1"_s, false,         false,          8080};
     ApplyConfigChanges(options, changes);
     EXPECT_EQ(options[OptionSlot::Flags], TOptionValue::fromU8(0x00));
     EXPECT_EQ(options[OptionSlot::IPAddress], TOptionValue::fromU32(0x0A000009));

@@ -12,7 +12,8 @@ struct TypeCase
 };
 
 class DeviceTypeLookups : public testing::TestWithParam<TypeCase>
-{};
+{
+};
 
 TEST_P(DeviceTypeLookups, AnswerFromTheTable)
 {

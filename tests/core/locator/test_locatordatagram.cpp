@@ -58,8 +58,8 @@ TEST(BuildRequest, RequestToOneDeviceByIpForm)
 TEST(BuildRequest, SettingsRequestWithAndWithoutPort)
 {
     for (bool withPort : {true, false}) {
-        TSendBuf request = BuildRequest(WireCommand::WriteSettings, MakeMacForm(0x001122334455),
-                                        kFamily);
+        TSendBuf request =
+            BuildRequest(WireCommand::WriteSettings, MakeMacForm(0x001122334455), kFamily);
         AddOption(request, 1, TOptionValue::fromU32(0xFFFFFF00));
         AddOption(request, 2, TOptionValue::fromU32(0xC0A8010A));
         AddOption(request, 3, TOptionValue::fromU32(0xC0A80101));
@@ -123,7 +123,8 @@ struct WalkCase
 };
 
 class OptionWalk : public testing::TestWithParam<WalkCase>
-{};
+{
+};
 
 TEST_P(OptionWalk, StopsWhereTheDatagramEnds)
 {
@@ -176,7 +177,8 @@ struct RejectCase
 };
 
 class ParseAnswerRejects : public testing::TestWithParam<RejectCase>
-{};
+{
+};
 
 TEST_P(ParseAnswerRejects, GivesNoAnswer)
 {
@@ -195,14 +197,16 @@ INSTANTIATE_TEST_SUITE_P(
                     RejectCase{"shorter_than_header", answerWith("").left(24)},
                     RejectCase{"source_all_zero", answerWith("FFFF", "0001 000000000000")},
                     RejectCase{"source_all_ff", answerWith("FFFF", "0001 FFFFFFFFFFFF")},
-                    RejectCase{"own_request", [] {
+                    RejectCase{"own_request",
+                               [] {
                                    TSendBuf r = BuildRequest(1, AllDevices, kFamily);
                                    AddRequestTag(r, 1);
                                    return r;
                                }()},
                     RejectCase{"protocol_id", withByte(answerWith("FFFF"), 17, 2)},
                     RejectCase{"other_family", answerWith("FFFF", "0001 001122334455", "2515")},
-                    RejectCase{"family_byte_order", answerWith("FFFF", "0001 001122334455", "1325")},
+                    RejectCase{"family_byte_order",
+                               answerWith("FFFF", "0001 001122334455", "1325")},
                     RejectCase{"reserved_not_zero", withByte(answerWith("FFFF"), 23, 1)}),
     [](const auto &p) { return std::string(p.param.name); });
 
@@ -220,7 +224,8 @@ struct TextToIPCase
 };
 
 class TextToIPTable : public testing::TestWithParam<TextToIPCase>
-{};
+{
+};
 
 TEST_P(TextToIPTable, Converts)
 {
