@@ -15,6 +15,7 @@
 #include <QDesktopServices>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -113,6 +114,11 @@ void TFormMain::FormCreate()
     m_ui->StringGrid->setCurrentIndex(m_model->index(0, 0));
 
     resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    if (const QScreen *screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
 }
 
 void TFormMain::SetUpMenus()

@@ -67,6 +67,23 @@ bool isOctetSeparatorKey(const QKeyEvent &key)
     }
 }
 
+// The fields keep their selection when they lose the focus (field 0's text is selected for the
+// next Tab), but only the focused field shows it, or a dialog full of address controls would
+// show a highlighted octet in each.
+void showSelection(QLineEdit *field, bool show)
+{
+    if (show) {
+        field->setPalette(QPalette());
+        return;
+    }
+    QPalette palette = field->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Highlight, palette.color(group, QPalette::Base));
+        palette.setColor(group, QPalette::HighlightedText, palette.color(group, QPalette::Text));
+    }
+    field->setPalette(palette);
+}
+
 } // namespace
 
 TIPEdit::TIPEdit(QWidget *parent) : QWidget(parent)
@@ -95,6 +112,7 @@ TIPEdit::TIPEdit(QWidget *parent) : QWidget(parent)
         field->setFocusPolicy(i == 0 ? Qt::StrongFocus : Qt::ClickFocus);
         field->setGeometry(Border + i * Pitch, Border, FieldWidth, ControlHeight - 2 * Border);
         field->installEventFilter(this);
+        showSelection(field, false);
         // textEdited comes just before textChanged, and only for the user's own edits.
         connect(field, &QLineEdit::textEdited, this, [this] { m_userEdit = true; });
         connect(field, &QLineEdit::textChanged, this, [this, i] { fieldChanged(i); });
@@ -187,13 +205,16 @@ bool TIPEdit::eventFilter(QObject *watched, QEvent *event)
                 navigate(field, key);
             return isRefusedCharacter(key);
         }
-        if (event->type() == QEvent::FocusIn && field == 0) {
+        if (event->type() == QEvent::FocusIn) {
+            showSelection(m_fields[field], true);
             // The control itself receiving the focus hands it to field 0, text selected;
             // a click into field 0 places the caret as usual.
             const Qt::FocusReason reason = static_cast<const QFocusEvent &>(*event).reason();
-            if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason &&
-                reason != Qt::PopupFocusReason)
+            if (field == 0 && reason != Qt::MouseFocusReason &&
+                reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
                 m_fields[0]->selectAll();
+        } else if (event->type() == QEvent::FocusOut) {
+            showSelection(m_fields[field], false);
         }
         return false;
     }

@@ -7,9 +7,11 @@
 
 #include <QHeaderView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace Qt::StringLiterals;
@@ -324,6 +326,20 @@ void TestFormMain::popupRules()
     QVERIFY(menu->isVisible());
     QVERIFY(h.Action("ActionDropbear")->isEnabled());
     menu->hide();
+
+    // The menu bar and the tool bar offer no menu that could hide the tool bar.
+    for (QWidget *bar : {static_cast<QWidget *>(h.Window->menuBar()),
+                         static_cast<QWidget *>(h.Window->findChild<QToolBar *>(u"ToolBar"_s))}) {
+        QWidget *opened = nullptr;
+        QTimer::singleShot(0, bar, [&opened] {
+            opened = QApplication::activePopupWidget();
+            if (opened)
+                opened->close();
+        });
+        rightClick(bar, QPoint(bar->width() - 5, bar->height() / 2));
+        QCoreApplication::processEvents();
+        QVERIFY2(!opened, opened ? opened->metaObject()->className() : "");
+    }
 }
 
 void TestFormMain::fillerColumn_data()

@@ -6,6 +6,7 @@
 #include "config/configwriteback.h"
 #include "config/optionaccess.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void webPages_data();
     void webPages();
     void webPagesArpCannotStart();
+    void hiddenProcessWaitsAndIgnoresExitCode();
     void webPagesDisabledWhileBusy();
     void manyDevices();
     void exitWhileBusy();
@@ -307,6 +309,24 @@ void TestFormMainCommands::webPagesArpCannotStart()
     h.Action("ActionAdmin")->trigger();
     QCOMPARE(h.Events, (QStringList{arpRun(), arpRun()}));
     QCOMPARE(h.Errors, (QStringList{u"No such program"_s, u"No such program"_s}));
+}
+
+// The flush behind the web pages: a tool that cannot start is reported, one that fails is not,
+// and the page waits until the tool has ended.
+void TestFormMainCommands::hiddenProcessWaitsAndIgnoresExitCode()
+{
+#ifdef Q_OS_UNIX
+    QVERIFY(RunHiddenAndWait(u"/nonexistent/marivolen-no-such-tool"_s, {}).has_value());
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString marker = dir.filePath(u"ended"_s);
+    QCOMPARE(RunHiddenAndWait(u"sh"_s, {u"-c"_s, u"sleep 0.2; : > \"$0\"; exit 3"_s, marker}),
+             std::nullopt);
+    QVERIFY(QFile::exists(marker));
+#else
+    QSKIP("runs a POSIX shell");
+#endif
 }
 
 void TestFormMainCommands::webPagesDisabledWhileBusy()

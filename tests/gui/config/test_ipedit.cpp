@@ -489,6 +489,15 @@ void TestIPEdit::focusLeavingSelectsFieldZero()
     m_edit->Field(0)->deselect();
     m_after->setFocus();
     QCOMPARE(m_edit->Field(0)->selectedText(), u"10"_s);
+    // Kept for the next Tab, but shown only while the field has the focus.
+    const auto selectionShown = [](const QLineEdit *field) {
+        return field->palette().color(QPalette::Highlight) !=
+               field->palette().color(QPalette::Base);
+    };
+    QVERIFY(!selectionShown(m_edit->Field(0)));
+    m_edit->Field(0)->setFocus(Qt::TabFocusReason);
+    QVERIFY(selectionShown(m_edit->Field(0)));
+    QVERIFY(!selectionShown(m_edit->Field(1)));
 
     // Moving between the control's own fields is not leaving it.
     m_edit->Field(0)->setFocus(Qt::MouseFocusReason);
