@@ -1,5 +1,6 @@
 #include "simdevice.h"
 
+#include "config/devicetypes.h"
 #include "locator/locatordatagram.h"
 
 #include <QtEndian>
@@ -69,11 +70,16 @@ quint16 AckTagFor(const TSimDevice &device, quint8 command)
     const auto it = device.Behaviour.AckTags.constFind(command);
     if (it != device.Behaviour.AckTags.cend())
         return it.value();
+    // The upload handshakes acknowledge with the tag of the type's upgrade path: firmware by
+    // FTP answers command 3 with its own tag, an archive upload answers command 4 as command 3.
+    const qint32 method = DeviceUpgradeMethod(device.Options[OptionSlot::DeviceType].toU32());
+    const bool firmwareByFtp = method >= 3 && method <= 5;
+    const bool archive = method >= 6 && method <= 7;
     switch (command) {
     case WireCommand::Upload:
-        return AckTag::Upload;
+        return firmwareByFtp ? AckTag::UploadAlt : AckTag::Upload;
     case WireCommand::UploadConfig:
-        return AckTag::Config;
+        return archive ? AckTag::Upload : AckTag::Config;
     case WireCommand::Dropbear:
         return AckTag::Dropbear;
     case WireCommand::ArchiveClose:

@@ -67,7 +67,8 @@ quint64 SelfAddress(const TSimDevice &device);
 bool IsRequest(const TSimRequest &request);
 bool IsAddressed(const TSimDevice &device, const TSimRequest &request);
 
-// The ack tag the device puts into its answer to this wire command; 0 for none.
+// The ack tag the device puts into its answer to this wire command, as its type's upgrade
+// path expects it unless the behaviour says otherwise; 0 for none.
 quint16 AckTagFor(const TSimDevice &device, quint8 command);
 
 // The answer datagram: the device's settings for the asked tags, in the asked order, then the

@@ -28,6 +28,20 @@ class BusyPort(unittest.TestCase):
                 self.assertEqual(run.requests(), [], "nothing was sent")
 
 
+class LoopbackOnly(unittest.TestCase):
+    def test_a_machine_without_an_address_cannot_scan(self):
+        # A network namespace of its own, inside the PC side, with nothing but loopback up.
+        only_loopback = ["unshare", "--net", "sh", "-c", 'ip link set lo up && exec "$@"', "sh"]
+        for verb in (["scan"], ["dropbear", "10.77.3.3"]):
+            with self.subTest(verb=verb[0]):
+                run = testnet("commands.json", [*only_loopback, CLI, *verb])
+                self.assertEqual(run.rc, 1, run)
+                self.assertEqual(run.err.splitlines(),
+                                 [CONNECTION_ERROR + "No IPv4 network address on this machine"])
+                self.assertEqual(run.out, "")
+                self.assertEqual(run.requests(), [], "nothing was sent")
+
+
 class OwnAddress(unittest.TestCase):
     def test_answers_from_the_own_address_are_not_listed(self):
         # pcside.py sends a well-formed device answer from 10.77.0.1, by broadcast and to the

@@ -19,6 +19,12 @@ namespace {
 // Thousands of devices answer one broadcast within milliseconds.
 constexpr int ReceiveBufferBytes = 4 * 1024 * 1024;
 
+// Loopback alone reaches no device.
+QString NoAddressText()
+{
+    return u"No IPv4 network address on this machine"_s;
+}
+
 bool SameIPv4(const QHostAddress &a, const QHostAddress &b)
 {
     return a.toIPv4Address() == b.toIPv4Address();
@@ -55,7 +61,7 @@ bool TUdpLocatorTransport::Open(TDatagramHandler handler, QString &error)
     m_handler = std::move(handler);
     m_local = LocalAddresses();
     if (m_local.isEmpty()) {
-        error = u"No IPv4 network address on this machine"_s;
+        error = NoAddressText();
         return false;
     }
     if (!m_socket->bind(m_bindAddress, LocatorPort, QAbstractSocket::DontShareAddress)) {
@@ -86,7 +92,7 @@ bool TUdpLocatorTransport::Broadcast(const TSendBuf &request, QString &error)
     // Addresses may come and go during a run; the own-address filter follows them.
     m_local = LocalAddresses();
     if (m_local.isEmpty()) {
-        error = u"No IPv4 network address on this machine"_s;
+        error = NoAddressText();
         return false;
     }
     QNetworkDatagram datagram(request, QHostAddress(QHostAddress::Broadcast), LocatorPort);

@@ -55,7 +55,7 @@ TSendResult SendFrom(QUdpSocket &socket, const QNetworkDatagram &datagram, QStri
 {
     if (socket.writeDatagram(datagram) >= 0)
         return TSendResult::Sent;
-    if (socket.error() != QAbstractSocket::DatagramTooLargeError)
+    if (socket.error() == QAbstractSocket::TemporaryError)
         return TSendResult::TryLater;
     if (error)
         *error = socket.errorString();

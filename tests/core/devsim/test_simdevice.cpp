@@ -173,6 +173,36 @@ INSTANTIATE_TEST_SUITE_P(All, SimDeviceAck,
                                          std::pair<quint8, quint16>{9, 0xFFF9},
                                          std::pair<quint8, quint16>{11, 0xFFF7}));
 
+struct TTypeAckCase
+{
+    const char *Name;
+    quint32 TypeCode;
+    quint16 UploadAck;       // wire command 3
+    quint16 UploadConfigAck; // wire command 4
+};
+
+class SimDeviceTypeAck : public testing::TestWithParam<TTypeAckCase>
+{
+};
+
+// The upload commands wait for the tag of the type's upgrade path; another tag fails them.
+TEST_P(SimDeviceTypeAck, UploadHandshakeUsesTheTagOfTheUpgradePath)
+{
+    TSimDevice device = makeDevice();
+    device.Options[OptionSlot::DeviceType] = TOptionValue::fromU32(GetParam().TypeCode);
+    EXPECT_EQ(AckTagFor(device, WireCommand::Upload), GetParam().UploadAck);
+    EXPECT_EQ(AckTagFor(device, WireCommand::UploadConfig), GetParam().UploadConfigAck);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UpgradeMethods, SimDeviceTypeAck,
+    testing::Values(TTypeAckCase{"tftp", 0x08050300, AckTag::Upload, AckTag::Config},
+                    TTypeAckCase{"ftp_firmware", 0x04030200, AckTag::UploadAlt, AckTag::Config},
+                    TTypeAckCase{"ftp_config", 0x10030300, AckTag::UploadAlt, AckTag::Config},
+                    TTypeAckCase{"archive", 0x11000400, AckTag::Upload, AckTag::Upload},
+                    TTypeAckCase{"archive_no_web", 0x00000101, AckTag::Upload, AckTag::Upload}),
+    [](const testing::TestParamInfo<TTypeAckCase> &p) { return std::string(p.param.Name); });
+
 TEST(SimDevice, AckTagCanBeReplacedOrLeftOut)
 {
     TSimDevice device = makeDevice();

@@ -236,6 +236,22 @@ TEST_F(LocatorThreadTest, AbandonStopsTheRunWithoutFurtherCallbacks)
     }
 }
 
+TEST_F(LocatorThreadTest, AbandonFromInsideTheAnswerCallbackEndsTheRun)
+{
+    // The worker is blocked in this very callback: abandoning must neither wait for it nor
+    // let another delivery or Terminated follow.
+    int deliveries = 0;
+    auto *command = newCommand();
+    command->PrepareScan([&](const TAnswerList &) {
+        ++deliveries;
+        command->Abandon();
+    });
+    runToEnd(command);
+    EXPECT_EQ(deliveries, 1);
+    EXPECT_EQ(network->Requests().size(), 1);
+    EXPECT_EQ(terminated, 0);
+}
+
 TEST_F(LocatorThreadTest, AbandonBeforeStartDeletesTheCommand)
 {
     auto *command = newCommand();
