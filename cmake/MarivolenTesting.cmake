@@ -14,7 +14,8 @@ function(marivolen_add_gtest name)
   if(ARG_LABELS)
     set(labels ${ARG_LABELS})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}")
+  # Named parameters name the cases; the printed parameter bytes would only add noise.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS "${labels}")
 endfunction()
 
 # marivolen_add_qtest(name SOURCES ... [LIBS ...]) - widget tests, offscreen.
