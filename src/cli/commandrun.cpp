@@ -1,5 +1,7 @@
 #include "commandrun.h"
 
+#include "cliarguments.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 
@@ -23,4 +25,19 @@ TCommandOutcome RunLocatorCommand(TLocatorThread *command)
     loop.exec();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return outcome;
+}
+
+int ExitForDeviceOutcome(const TCommandOutcome &outcome, const QString &ip, const QString &refused,
+                         const QString &done, QTextStream &out, QTextStream &err)
+{
+    using namespace Qt::StringLiterals;
+    if (outcome.Failed)
+        return CliExit::ConnectionError;
+    if (!outcome.Acknowledged) {
+        err << u"marivolen-cli: the device at "_s << ip << u" did not acknowledge "_s << refused
+            << Qt::endl;
+        return CliExit::NoDevice;
+    }
+    out << done << ip << Qt::endl;
+    return CliExit::Done;
 }

@@ -2,6 +2,8 @@
 
 #include "locator/locatorthread.h"
 
+#include <QTextStream>
+
 // What the front end needs to know once a command has ended.
 struct TCommandOutcome
 {
@@ -13,3 +15,8 @@ TLocatorThread *NewLocatorCommand(int sendWait);
 
 // Starts a prepared command and serves its callbacks until it has ended and deleted itself.
 TCommandOutcome RunLocatorCommand(TLocatorThread *command);
+
+// The exit status of a command sent to one device, said on out or err: `refused` names what the
+// device did not acknowledge, `done` what it did.
+int ExitForDeviceOutcome(const TCommandOutcome &outcome, const QString &ip, const QString &refused,
+                         const QString &done, QTextStream &out, QTextStream &err);

@@ -27,14 +27,6 @@ int RunConfigureVerb(const CliArguments &args, QTextStream &out, QTextStream &er
         command->PrepareConfigWithPort(options, device->Source);
     else
         command->PrepareConfig(options, device->Source);
-    const TCommandOutcome outcome = RunLocatorCommand(command);
-    if (outcome.Failed)
-        return CliExit::ConnectionError;
-    if (!outcome.Acknowledged) {
-        err << u"marivolen-cli: the device at "_s << args.IP
-            << u" did not acknowledge the settings"_s << Qt::endl;
-        return CliExit::NoDevice;
-    }
-    out << u"Settings acknowledged by "_s << args.IP << Qt::endl;
-    return CliExit::Done;
+    return ExitForDeviceOutcome(RunLocatorCommand(command), args.IP, u"the settings"_s,
+                                u"Settings acknowledged by "_s, out, err);
 }
