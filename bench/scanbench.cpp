@@ -2,8 +2,8 @@
 // devices listed, answers taken, the longest stall of the caller's event loop and CPU time.
 // Run through bench/run-scan-bench.sh, which sets up thousands of simulated devices.
 
-#include "app/devicelist.h"
-#include "locator/locatorthread.h"
+#include "core/devices/devicelist.h"
+#include "core/locator/locatorthread.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // Any bytes as an executable file: find the version section, then read the block in it.
-#include "branding/elfsection.h"
-#include "branding/versioninfo.h"
-#include "branding/versionresource.h"
+#include "core/branding/elfsection.h"
+#include "core/branding/versioninfo.h"
+#include "core/branding/versionresource.h"
 
 #include <cstddef>
 #include <cstdint>

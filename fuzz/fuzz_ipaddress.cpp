@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the address checks: they either throw TIPAddressError or accept an
 // address that reads back exactly as four octets of 0..255.
-#include "config/ipaddresstext.h"
+#include "core/config/ipaddresstext.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // Feeds arbitrary datagrams to the answer decoder: it must never read outside them.
-#include "locator/locatordatagram.h"
+#include "core/locator/locatordatagram.h"
 
 #include <QString>
 

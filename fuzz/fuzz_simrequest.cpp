@@ -1,8 +1,8 @@
 // Feeds arbitrary datagrams to the simulator's request decoder and to the devices' reaction:
 // neither may read outside the datagram, and every answer built must decode.
-#include "simdevice.h"
+#include "devsim/simdevice.h"
 
-#include "locator/locatordatagram.h"
+#include "core/locator/locatordatagram.h"
 
 #include <QString>
 

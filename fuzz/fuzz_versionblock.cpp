@@ -1,6 +1,6 @@
 // Any bytes as a version block: the parser and the reader on top of it must stay inside them.
-#include "branding/versionblock.h"
-#include "branding/versioninfo.h"
+#include "core/branding/versionblock.h"
+#include "core/branding/versioninfo.h"
 
 #include <cstddef>
 #include <cstdint>

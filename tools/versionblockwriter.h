@@ -1,6 +1,6 @@
 #pragma once
 
-#include "branding/versionblock.h"
+#include "core/branding/versionblock.h"
 
 #include <QByteArray>
 #include <QList>

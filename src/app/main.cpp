@@ -1,9 +1,9 @@
-#include "app/applicationtitle.h"
-#include "app/errorbox.h"
-#include "app/formmain.h"
-#include "config/configform.h"
+#include "gui/config/configform.h"
+#include "gui/mainwindow/applicationtitle.h"
+#include "gui/mainwindow/errorbox.h"
+#include "gui/mainwindow/formmain.h"
 
-#include "branding/messagetable.h"
+#include "core/branding/messagetable.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "cliarguments.h"
+#include "cli/cliarguments.h"
 
-#include "config/ipaddresstext.h"
+#include "core/config/ipaddresstext.h"
 
 #include <QCommandLineParser>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/configwriteback.h"
+#include "core/config/configwriteback.h"
 
 #include <QString>
 #include <QStringList>

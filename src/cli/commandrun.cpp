@@ -1,6 +1,6 @@
-#include "commandrun.h"
+#include "cli/commandrun.h"
 
-#include "cliarguments.h"
+#include "cli/cliarguments.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

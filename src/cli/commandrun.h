@@ -1,6 +1,6 @@
 #pragma once
 
-#include "locator/locatorthread.h"
+#include "core/locator/locatorthread.h"
 
 #include <QTextStream>
 

@@ -1,7 +1,7 @@
-#include "configureverb.h"
+#include "cli/configureverb.h"
 
-#include "commandrun.h"
-#include "scanverb.h"
+#include "cli/commandrun.h"
+#include "cli/scanverb.h"
 
 #include <algorithm>
 

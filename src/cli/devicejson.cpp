@@ -1,4 +1,4 @@
-#include "devicejson.h"
+#include "cli/devicejson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

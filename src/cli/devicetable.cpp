@@ -1,7 +1,7 @@
-#include "devicetable.h"
+#include "cli/devicetable.h"
 
-#include "branding/namedtexts.h"
-#include "locator/locatordatagram.h"
+#include "core/branding/namedtexts.h"
+#include "core/locator/locatordatagram.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/deviceinfo.h"
+#include "core/devices/deviceinfo.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "dropbearverb.h"
+#include "cli/dropbearverb.h"
 
-#include "commandrun.h"
+#include "cli/commandrun.h"
 
 using namespace Qt::StringLiterals;
 

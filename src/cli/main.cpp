@@ -1,10 +1,10 @@
-#include "branding/edition.h"
-#include "branding/messagetable.h"
-#include "cliarguments.h"
-#include "configureverb.h"
-#include "dropbearverb.h"
-#include "scanverb.h"
-#include "versionverb.h"
+#include "cli/cliarguments.h"
+#include "cli/configureverb.h"
+#include "cli/dropbearverb.h"
+#include "cli/scanverb.h"
+#include "cli/versionverb.h"
+#include "core/branding/edition.h"
+#include "core/branding/messagetable.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,8 +1,8 @@
-#include "scanverb.h"
+#include "cli/scanverb.h"
 
-#include "commandrun.h"
-#include "devicejson.h"
-#include "devicetable.h"
+#include "cli/commandrun.h"
+#include "cli/devicejson.h"
+#include "cli/devicetable.h"
 
 bool ScanDevices(const CliArguments &args, TDeviceList &devices)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/devicelist.h"
-#include "cliarguments.h"
+#include "cli/cliarguments.h"
+#include "core/devices/devicelist.h"
 
 #include <QTextStream>
 

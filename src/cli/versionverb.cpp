@@ -1,7 +1,7 @@
-#include "versionverb.h"
+#include "cli/versionverb.h"
 
-#include "branding/edition.h"
-#include "branding/versioninfo.h"
+#include "core/branding/edition.h"
+#include "core/branding/versioninfo.h"
 
 using namespace Qt::StringLiterals;
 

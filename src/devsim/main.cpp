@@ -1,12 +1,12 @@
 // marivolen-devsim: plays the devices of a JSON file on the locator port, so the tool can be
 // tried and tested without hardware. Meant to run inside the test network (scripts/testnet.sh).
 
-#include "signalwatch.h"
-#include "simconfig.h"
-#include "simlog.h"
-#include "simulator.h"
+#include "devsim/signalwatch.h"
+#include "devsim/simconfig.h"
+#include "devsim/simlog.h"
+#include "devsim/simulator.h"
 
-#include "locator/locatordatagram.h"
+#include "core/locator/locatordatagram.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

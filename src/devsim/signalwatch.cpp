@@ -1,4 +1,4 @@
-#include "signalwatch.h"
+#include "devsim/signalwatch.h"
 
 #include <QSocketNotifier>
 

@@ -1,6 +1,6 @@
-#include "simconfig.h"
+#include "devsim/simconfig.h"
 
-#include "locator/locatordatagram.h"
+#include "core/locator/locatordatagram.h"
 
 #include <QHostAddress>
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "simdevice.h"
+#include "devsim/simdevice.h"
 
 #include <QByteArray>
 #include <QJsonObject>

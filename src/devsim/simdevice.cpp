@@ -1,7 +1,7 @@
-#include "simdevice.h"
+#include "devsim/simdevice.h"
 
-#include "config/devicetypes.h"
-#include "locator/locatordatagram.h"
+#include "core/config/devicetypes.h"
+#include "core/locator/locatordatagram.h"
 
 #include <QtEndian>
 

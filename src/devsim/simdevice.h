@@ -1,8 +1,8 @@
 #pragma once
 
-#include "simrequest.h"
+#include "devsim/simrequest.h"
 
-#include "locator/optionvalue.h"
+#include "core/locator/optionvalue.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "simlog.h"
+#include "devsim/simlog.h"
 
 #include <QJsonDocument>
 

@@ -1,6 +1,6 @@
-#include "simrequest.h"
+#include "devsim/simrequest.h"
 
-#include "locator/locatordatagram.h"
+#include "core/locator/locatordatagram.h"
 
 #include <QtEndian>
 

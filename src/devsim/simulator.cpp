@@ -1,10 +1,10 @@
-#include "simulator.h"
+#include "devsim/simulator.h"
 
-#include "locator/udpsendfrom.h"
-#include "simconfig.h"
-#include "simlog.h"
+#include "core/locator/udpsendfrom.h"
+#include "devsim/simconfig.h"
+#include "devsim/simlog.h"
 
-#include "locator/locatordatagram.h"
+#include "core/locator/locatordatagram.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

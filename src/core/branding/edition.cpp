@@ -1,7 +1,7 @@
-#include "edition.h"
+#include "core/branding/edition.h"
 
-#include "namedtexts.h"
-#include "versioninfo.h"
+#include "core/branding/namedtexts.h"
+#include "core/branding/versioninfo.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "elfsection.h"
+#include "core/branding/elfsection.h"
 
 #include <QtEndian>
 

@@ -1,4 +1,4 @@
-#include "messagetable.h"
+#include "core/branding/messagetable.h"
 
 #include <QTextStream>
 

@@ -1,4 +1,4 @@
-#include "versionblock.h"
+#include "core/branding/versionblock.h"
 
 #include <QtEndian>
 

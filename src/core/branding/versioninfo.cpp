@@ -1,7 +1,7 @@
-#include "versioninfo.h"
+#include "core/branding/versioninfo.h"
 
-#include "versionblock.h"
-#include "versionresource.h"
+#include "core/branding/versionblock.h"
+#include "core/branding/versionresource.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

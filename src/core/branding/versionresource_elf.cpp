@@ -1,6 +1,6 @@
-#include "versionresource.h"
+#include "core/branding/versionresource.h"
 
-#include "elfsection.h"
+#include "core/branding/elfsection.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "versionresource.h"
+#include "core/branding/versionresource.h"
 
 #include <windows.h>
 #include <winver.h>

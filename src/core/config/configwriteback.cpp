@@ -1,7 +1,7 @@
-#include "configwriteback.h"
+#include "core/config/configwriteback.h"
 
-#include "devicetypes.h"
-#include "optionaccess.h"
+#include "core/config/devicetypes.h"
+#include "core/config/optionaccess.h"
 
 namespace {
 

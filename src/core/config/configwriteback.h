@@ -1,6 +1,6 @@
 #pragma once
 
-#include "locator/optionvalue.h"
+#include "core/locator/optionvalue.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "devicetypes.h"
+#include "core/config/devicetypes.h"
 
 #include <algorithm>
 #include <array>

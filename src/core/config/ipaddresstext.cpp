@@ -1,4 +1,4 @@
-#include "ipaddresstext.h"
+#include "core/config/ipaddresstext.h"
 
 #include <algorithm>
 

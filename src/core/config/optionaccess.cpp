@@ -1,6 +1,6 @@
-#include "optionaccess.h"
+#include "core/config/optionaccess.h"
 
-#include "locator/locatordatagram.h"
+#include "core/locator/locatordatagram.h"
 
 namespace {
 

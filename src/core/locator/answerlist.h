@@ -1,6 +1,6 @@
 #pragma once
 
-#include "locatordatagram.h"
+#include "core/locator/locatordatagram.h"
 
 #include <memory>
 #include <vector>

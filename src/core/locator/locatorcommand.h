@@ -1,7 +1,7 @@
 #pragma once
 
-#include "answerlist.h"
-#include "optionvalue.h"
+#include "core/locator/answerlist.h"
+#include "core/locator/optionvalue.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "locatordatagram.h"
+#include "core/locator/locatordatagram.h"
 
 #include <QtEndian>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "optionvalue.h"
+#include "core/locator/optionvalue.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,4 +1,4 @@
-#include "locatorrequests.h"
+#include "core/locator/locatorrequests.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "locatordatagram.h"
-#include "optionvalue.h"
+#include "core/locator/locatordatagram.h"
+#include "core/locator/optionvalue.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "locatorthread.h"
+#include "core/locator/locatorthread.h"
 
-#include "branding/edition.h"
-#include "branding/messagetable.h"
-#include "locatorrequests.h"
-#include "udplocatortransport.h"
+#include "core/branding/edition.h"
+#include "core/branding/messagetable.h"
+#include "core/locator/locatorrequests.h"
+#include "core/locator/udplocatortransport.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "locatorcommand.h"
-#include "locatortransport.h"
-#include "lockedanswerlist.h"
+#include "core/locator/locatorcommand.h"
+#include "core/locator/locatortransport.h"
+#include "core/locator/lockedanswerlist.h"
 
 #include <QMutex>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "lockedanswerlist.h"
+#include "core/locator/lockedanswerlist.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "answerlist.h"
+#include "core/locator/answerlist.h"
 
 #include <QMutex>
 

@@ -1,4 +1,4 @@
-#include "optionvalue.h"
+#include "core/locator/optionvalue.h"
 
 QString TOptionValue::toText() const
 {

@@ -1,6 +1,6 @@
-#include "udplocatortransport.h"
+#include "core/locator/udplocatortransport.h"
 
-#include "udpsendfrom.h"
+#include "core/locator/udpsendfrom.h"
 
 #include <QNetworkDatagram>
 #include <QNetworkInterface>

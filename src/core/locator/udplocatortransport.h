@@ -1,6 +1,6 @@
 #pragma once
 
-#include "locatortransport.h"
+#include "core/locator/locatortransport.h"
 
 #include <QHostAddress>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "udpsendfrom.h"
+#include "core/locator/udpsendfrom.h"
 
 #include <QNetworkDatagram>
 #include <QUdpSocket>

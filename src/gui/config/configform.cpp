@@ -1,9 +1,9 @@
-#include "configform.h"
+#include "gui/config/configform.h"
 
-#include "config/configwriteback.h"
-#include "config/devicetypes.h"
-#include "config/optionaccess.h"
-#include "ipedit.h"
+#include "core/config/configwriteback.h"
+#include "core/config/devicetypes.h"
+#include "core/config/optionaccess.h"
+#include "gui/config/ipedit.h"
 #include "ui_configform.h"
 
 #include <QLineEdit>

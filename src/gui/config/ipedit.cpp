@@ -1,6 +1,6 @@
-#include "ipedit.h"
+#include "gui/config/ipedit.h"
 
-#include "config/ipaddresstext.h"
+#include "core/config/ipaddresstext.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,6 +1,6 @@
-#include "branding/edition.h"
-#include "branding/namedtexts.h"
-#include "branding/versioninfo.h"
+#include "core/branding/edition.h"
+#include "core/branding/namedtexts.h"
+#include "core/branding/versioninfo.h"
 #include "printers.h"
 
 #include <QFile>

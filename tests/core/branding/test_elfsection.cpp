@@ -1,7 +1,7 @@
-#include "branding/elfsection.h"
-#include "branding/versionblock.h"
-#include "branding/versioninfo.h"
-#include "branding/versionresource.h"
+#include "core/branding/elfsection.h"
+#include "core/branding/versionblock.h"
+#include "core/branding/versioninfo.h"
+#include "core/branding/versionresource.h"
 #include "printers.h"
 #include "testelf.h"
 

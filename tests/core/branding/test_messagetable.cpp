@@ -1,4 +1,4 @@
-#include "branding/messagetable.h"
+#include "core/branding/messagetable.h"
 #include "printers.h"
 
 #include <QStringList>

@@ -1,5 +1,5 @@
-#include "branding/versionblock.h"
-#include "branding/versioninfo.h"
+#include "core/branding/versionblock.h"
+#include "core/branding/versioninfo.h"
 #include "printers.h"
 #include "versionblockwriter.h"
 

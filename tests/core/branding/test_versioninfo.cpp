@@ -1,4 +1,4 @@
-#include "branding/versioninfo.h"
+#include "core/branding/versioninfo.h"
 #include "printers.h"
 
 #include <QFileInfo>

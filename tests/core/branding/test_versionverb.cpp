@@ -1,6 +1,6 @@
-#include "branding/edition.h"
+#include "cli/versionverb.h"
+#include "core/branding/edition.h"
 #include "printers.h"
-#include "versionverb.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "config/configwriteback.h"
-#include "config/optionaccess.h"
-#include "locator/locatordatagram.h"
+#include "core/config/configwriteback.h"
+#include "core/config/optionaccess.h"
+#include "core/locator/locatordatagram.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "config/devicetypes.h"
+#include "core/config/devicetypes.h"
 
 #include <gtest/gtest.h>
 

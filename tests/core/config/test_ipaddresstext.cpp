@@ -1,4 +1,4 @@
-#include "config/ipaddresstext.h"
+#include "core/config/ipaddresstext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "locator/locatortransport.h"
+#include "core/locator/locatortransport.h"
 
 #include <QList>
 #include <QMutex>

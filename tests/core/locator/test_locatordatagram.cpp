@@ -1,4 +1,4 @@
-#include "locator/locatordatagram.h"
+#include "core/locator/locatordatagram.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "locator/locatorrequests.h"
+#include "core/locator/locatorrequests.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "fakelocatortransport.h"
 
-#include "branding/messagetable.h"
-#include "locator/locatorrequests.h"
-#include "locator/locatorthread.h"
+#include "core/branding/messagetable.h"
+#include "core/locator/locatorrequests.h"
+#include "core/locator/locatorthread.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "locator/lockedanswerlist.h"
+#include "core/locator/lockedanswerlist.h"
 
 #include <gtest/gtest.h>
 

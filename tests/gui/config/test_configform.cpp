@@ -1,6 +1,6 @@
-#include "config/configform.h"
-#include "config/ipedit.h"
-#include "config/optionaccess.h"
+#include "core/config/optionaccess.h"
+#include "gui/config/configform.h"
+#include "gui/config/ipedit.h"
 
 #include <QApplication>
 #include <QCheckBox>

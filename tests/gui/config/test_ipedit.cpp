@@ -1,5 +1,5 @@
-#include "config/ipaddresstext.h"
-#include "config/ipedit.h"
+#include "core/config/ipaddresstext.h"
+#include "gui/config/ipedit.h"
 
 #include <QApplication>
 #include <QClipboard>

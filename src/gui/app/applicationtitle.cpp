@@ -1,9 +1,0 @@
-#include "applicationtitle.h"
-
-#include <QCoreApplication>
-#include <QFileInfo>
-
-QString ApplicationTitle()
-{
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-}

@@ -1,0 +1,311 @@
+#include "gui/mainwindow/formmain.h"
+
+#include "gui/mainwindow/applicationtitle.h"
+#include "gui/mainwindow/closebox.h"
+#include "gui/mainwindow/devicetablemodel.h"
+#include "gui/mainwindow/errorbox.h"
+#include "gui/mainwindow/propertiessettings.h"
+#include "ui_formmain.h"
+
+#include "core/branding/namedtexts.h"
+#include "core/config/devicetypes.h"
+#include "core/locator/locatorthread.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QHeaderView>
+#include <QMenu>
+#include <QScreen>
+#include <QScrollBar>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+// The icons live in the static GUI library, whose resource initialiser no code refers to.
+// Outside any namespace, as the resource's initialiser is declared in the global one.
+static void initIconResources()
+{
+    Q_INIT_RESOURCE(icons);
+}
+
+namespace {
+
+constexpr int ClientWidth = 504;
+constexpr int ClientHeight = 182;
+constexpr int ToolBarHeight = 42;
+constexpr QSize ToolButtonSize{39, 38};
+constexpr int DefaultRowHeight = 16;
+constexpr int WindowFontPixels = 11;
+constexpr int ColumnWidths[] = {150, 160, 90, 100, 0};
+// What the grid's borders take from the window's width besides the columns.
+constexpr int GridBorderAllowance = 8;
+
+} // namespace
+
+TFormMain::TFormMain(TFormMainServices services, QWidget *parent)
+    : QMainWindow(parent), m_ui(std::make_unique<Ui::TFormMain>()), m_services(std::move(services))
+{
+    initIconResources();
+    if (!m_services.CreateCommand)
+        m_services.CreateCommand = [] { return new TLocatorThread(); };
+    if (!m_services.OpenUrl)
+        m_services.OpenUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    if (!m_services.RunProcess)
+        m_services.RunProcess = RunHiddenAndWait;
+    if (!m_services.ShowError)
+        m_services.ShowError = [this](const QString &text) { ShowErrorBox(this, text); };
+    m_title = m_services.Title.isEmpty() ? ApplicationTitle() : m_services.Title;
+
+    m_ui->setupUi(this);
+    m_model = new TDeviceTableModel(m_devices, this);
+    m_ui->StringGrid->setModel(m_model);
+
+    const std::pair<QAction *, void (TFormMain::*)()> handlers[] = {
+        {m_ui->ActionScan, &TFormMain::ActionScanExecute},
+        {m_ui->ActionConfig, &TFormMain::ActionConfigExecute},
+        {m_ui->ActionHome, &TFormMain::ActionHomeExecute},
+        {m_ui->ActionAdmin, &TFormMain::ActionAdminExecute},
+        {m_ui->ActionUpdate, &TFormMain::ActionUpdateExecute},
+        {m_ui->ActionPrintMac, &TFormMain::ActionPrintMacExecute},
+        {m_ui->ActionDropbear, &TFormMain::ActionDropbearExecute},
+        {m_ui->ActionOptions, &TFormMain::ActionOptionsExecute},
+        {m_ui->MenuExit, &TFormMain::MenuExitClick},
+        {m_ui->MenuAbout, &TFormMain::MenuAboutClick},
+    };
+    for (const auto &[action, handler] : handlers)
+        connect(action, &QAction::triggered, this, handler);
+
+    FormCreate();
+}
+
+TFormMain::~TFormMain()
+{
+    // A command still running outlives the window: it must no longer call back into it.
+    if (m_worker)
+        disconnect(m_worker, nullptr, this, nullptr);
+    if (m_hourglass)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void TFormMain::FormCreate()
+{
+    if (m_services.Edition)
+        SetEdition(*m_services.Edition);
+    else
+        InitBranding();
+    const TEditionSettings &edition = Edition();
+
+    setWindowTitle(m_title);
+    // The layout's column widths are measured for a font of 11 pixels.
+    QFont font = this->font();
+    font.setPixelSize(WindowFontPixels);
+    setFont(font);
+    SetUpMenus();
+    m_ui->ActionDropbear->setVisible(edition.DropbearEnabled);
+    m_ui->ActionUpdate->setVisible(edition.UpdateEnabled);
+    m_ui->ActionPrintMac->setVisible(edition.MacLabelEnabled);
+    m_ui->ActionOptions->setVisible(edition.MacLabelEnabled);
+    m_separatorN5->setVisible(edition.MacLabelEnabled);
+
+    LoadSettings();
+    SetUpGrid();
+    ClearDevices();
+    // Like any grid, it has a current row from the start: the blank one.
+    m_ui->StringGrid->setCurrentIndex(m_model->index(0, 0));
+
+    resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    if (const QScreen *screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void TFormMain::SetUpMenus()
+{
+    m_separatorN4 = m_ui->MenuFile->insertSeparator(m_ui->ActionOptions);
+    m_separatorN4->setObjectName(u"N4"_s);
+    m_separatorN5 = m_ui->MenuFile->insertSeparator(m_ui->MenuExit);
+    m_separatorN5->setObjectName(u"N5"_s);
+
+    m_gridPopupMenu = new QMenu(this);
+    m_gridPopupMenu->setObjectName(u"GridPopupMenu"_s);
+    m_gridPopupMenu->addActions(
+        {m_ui->ActionConfig, m_ui->ActionHome, m_ui->ActionAdmin, m_ui->ActionUpdate});
+
+    m_ui->ToolBar->setFixedHeight(ToolBarHeight);
+    const std::pair<QAction *, QString> buttons[] = {
+        {m_ui->ActionScan, u"ButtonScan"_s},      {m_ui->ActionConfig, u"ButtonConfig"_s},
+        {m_ui->ActionHome, u"ButtonHome"_s},      {m_ui->ActionAdmin, u"ToolButton1"_s},
+        {m_ui->ActionUpdate, u"ButtonUpdate"_s},  {m_ui->ActionPrintMac, u"ToolButton2"_s},
+        {m_ui->ActionDropbear, u"ToolButton3"_s},
+    };
+    for (const auto &[action, name] : buttons) {
+        if (QWidget *button = m_ui->ToolBar->widgetForAction(action)) {
+            button->setObjectName(name);
+            button->setFixedSize(ToolButtonSize);
+        }
+    }
+}
+
+void TFormMain::SetUpGrid()
+{
+    QTableView *grid = m_ui->StringGrid;
+    m_model->SetTitles({NamedTexts::nom.toString(), NamedTexts::type.toString(),
+                        NamedTexts::ip_address.toString(), NamedTexts::mac_address.toString(),
+                        QString()});
+
+    // Fixed row heights keep a grid of thousands of devices cheap to lay out.
+    QHeaderView *rows = grid->verticalHeader();
+    const int rowHeight = std::max(DefaultRowHeight, grid->fontMetrics().height() + 2);
+    rows->setMinimumSectionSize(rowHeight);
+    rows->setDefaultSectionSize(rowHeight);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+
+    QHeaderView *titles = grid->horizontalHeader();
+    titles->setMinimumSectionSize(0);
+    titles->setSectionResizeMode(QHeaderView::Interactive);
+    titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int column = 0; column < TDeviceTableModel::ColumnCount; ++column)
+        grid->setColumnWidth(column, ColumnWidths[column]);
+
+    // The filler column follows the window's width, the other columns' widths and the
+    // horizontal scroll position.
+    // A filler dragged by the user snaps back; setting it to its own width ends the round.
+    connect(titles, &QHeaderView::sectionResized, this, &TFormMain::FitLastColumn);
+    connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &TFormMain::FitLastColumn);
+
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    StringGridSelectCell(current.column(), current.row() + 1);
+            });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &TFormMain::GridRowCountChanged);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TFormMain::GridRowCountChanged);
+
+    connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint &pos) {
+        const int row = grid->rowAt(pos.y());
+        ShowGridPopup(row < 0 ? -1 : row + 1, grid->viewport()->mapToGlobal(pos));
+    });
+    titles->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(titles, &QWidget::customContextMenuRequested, this,
+            [this, titles](const QPoint &pos) { ShowGridPopup(0, titles->mapToGlobal(pos)); });
+}
+
+void TFormMain::FitLastColumn()
+{
+    const QTableView *grid = m_ui->StringGrid;
+    const int last = TDeviceTableModel::ColumnCount - 1;
+    // The grid scrolls sideways by whole columns: the scroll position counts the columns
+    // scrolled out to the left.
+    const int leftColumn = std::clamp(grid->horizontalScrollBar()->value(), 0, last);
+    int total = GridBorderAllowance;
+    for (int column = leftColumn; column < last; ++column)
+        total += grid->columnWidth(column);
+    const int fill = width() >= total ? width() - total : 0;
+    if (grid->columnWidth(last) != fill)
+        m_ui->StringGrid->setColumnWidth(last, fill);
+}
+
+void TFormMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    FitLastColumn();
+}
+
+void TFormMain::closeEvent(QCloseEvent *event)
+{
+    // Only File > Exit ends the program while a command runs.
+    if (IsBusy() && !m_exiting) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TFormMain::StringGridSelectCell(int /*column*/, int row)
+{
+    m_selected = row - 1;
+    if (!IsBusy())
+        EnableActions(true);
+}
+
+bool TFormMain::StringGridContextPopup(int row)
+{
+    if (row <= 0 || m_devices.isEmpty())
+        return true;
+    QTableView *grid = m_ui->StringGrid;
+    const int column = std::max(0, grid->currentIndex().column());
+    grid->setCurrentIndex(m_model->index(row - 1, column));
+    return false;
+}
+
+void TFormMain::ShowGridPopup(int row, const QPoint &globalPos)
+{
+    if (!StringGridContextPopup(row))
+        m_gridPopupMenu->popup(globalPos);
+}
+
+// After a change of the row count the current row is kept where it is, or moved to the last
+// row when it is gone, and the select-cell handler runs for it even when it did not move.
+void TFormMain::GridRowCountChanged()
+{
+    QTableView *grid = m_ui->StringGrid;
+    const int row = std::clamp(m_selected, 0, m_model->rowCount() - 1);
+    const QModelIndex index = m_model->index(row, std::max(0, grid->currentIndex().column()));
+    if (grid->currentIndex() != index)
+        grid->setCurrentIndex(index);
+    StringGridSelectCell(index.column(), row + 1);
+}
+
+void TFormMain::ClearDevices()
+{
+    m_model->ClearDevices();
+}
+
+void TFormMain::AnswersArrived(const TAnswerList &answers)
+{
+    m_model->AnswersArrived(answers);
+}
+
+bool TFormMain::HasSelectedDevice() const
+{
+    return m_selected >= 0 && m_selected < m_devices.size();
+}
+
+void TFormMain::EnableActions(bool enable)
+{
+    const TEditionSettings &edition = Edition();
+    const bool device = enable && HasSelectedDevice();
+    const quint32 type = device ? m_devices.Devices().at(m_selected).TypeCode() : 0;
+    m_ui->ActionConfig->setEnabled(device);
+    m_ui->ActionHome->setEnabled(device && DeviceWebAccess(type) != 0);
+    m_ui->ActionAdmin->setEnabled(device && DeviceWebAccess(type) != 0);
+    m_ui->ActionUpdate->setEnabled(device && edition.UpdateEnabled);
+    m_ui->ActionPrintMac->setEnabled(device && edition.MacLabelEnabled);
+    m_ui->ActionDropbear->setEnabled(device && DeviceHasDropbear(type) && edition.DropbearEnabled);
+}
+
+void TFormMain::LoadSettings()
+{
+    const TMacFileRead read = ReadMacFileSetting(m_title);
+    m_macFileName = read.Path;
+    if (read.Error)
+        m_services.ShowError(*read.Error);
+}
+
+void TFormMain::SaveSettings()
+{
+    WriteMacFileSetting(m_title, m_macFileName);
+}
+
+void TFormMain::DisableCloseBox()
+{
+    SetCloseBoxEnabled(this, false);
+}
+
+void TFormMain::EnableCloseBox()
+{
+    SetCloseBoxEnabled(this, true);
+}

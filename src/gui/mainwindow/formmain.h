@@ -1,0 +1,103 @@
+#pragma once
+
+#include "gui/mainwindow/formmainservices.h"
+
+#include "core/devices/devicelist.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class QMenu;
+class TDeviceTableModel;
+
+namespace Ui {
+class TFormMain;
+}
+
+// The main window: the device grid, the actions on the selected device, and the locator
+// command that runs in the background, one at a time. While a command runs the window is busy:
+// the device actions are disabled, the cursor is the hourglass and the window cannot be closed
+// from its title bar.
+class TFormMain final : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TFormMain(TFormMainServices services = {}, QWidget *parent = nullptr);
+    ~TFormMain() override;
+
+    void SetConfigDialog(TConfigDialog dialog) { m_configDialog = std::move(dialog); }
+
+    const TDeviceList &Devices() const { return m_devices; }
+    int Selected() const { return m_selected; }
+    bool IsBusy() const { return !m_worker.isNull(); }
+    QString Title() const { return m_title; }
+
+    QString MacFileName() const { return m_macFileName; }
+    void SetMacFileName(const QString &path) { m_macFileName = path; }
+    void SaveSettings();
+
+    // The handlers of the grid's events, given grid rows: row 0 is the title row.
+    void StringGridSelectCell(int column, int row);
+    // Returns true when the event was handled, so that no popup menu is to open.
+    bool StringGridContextPopup(int row);
+    void FitLastColumn();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void FormCreate();
+    void SetUpGrid();
+    void SetUpMenus();
+    void LoadSettings();
+
+    void ActionScanExecute();
+    void ActionConfigExecute();
+    void ActionHomeExecute();
+    void ActionAdminExecute();
+    void ActionDropbearExecute();
+    void ActionUpdateExecute();
+    void ActionPrintMacExecute();
+    void ActionOptionsExecute();
+    void MenuExitClick();
+    void MenuAboutClick();
+
+    void ClearDevices();
+    void AnswersArrived(const TAnswerList &answers);
+    void GridRowCountChanged();
+    void ShowGridPopup(int row, const QPoint &globalPos);
+
+    bool HasSelectedDevice() const;
+    void EnableActions(bool enable);
+    // The start of every command: a worker stored in m_worker and bound, or null.
+    ILocatorCommand *CreateWorker();
+    void EnterBusy();
+    void RestoreIdle();
+    void WorkerTerminated();
+    void DisableCloseBox();
+    void EnableCloseBox();
+
+    bool FlushArpCache();
+    void OpenDevicePage(const QString &address);
+
+    std::unique_ptr<Ui::TFormMain> m_ui;
+    TFormMainServices m_services;
+    TConfigDialog m_configDialog;
+    QMenu *m_gridPopupMenu = nullptr;
+    QAction *m_separatorN4 = nullptr;
+    QAction *m_separatorN5 = nullptr;
+    TDeviceTableModel *m_model = nullptr;
+
+    QPointer<ILocatorCommand> m_worker;
+    TDeviceList m_devices;
+    int m_selected = 0;
+    QString m_macFileName;
+
+    QString m_title;
+    bool m_hourglass = false;
+    bool m_exiting = false;
+};

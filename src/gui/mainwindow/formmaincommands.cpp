@@ -1,0 +1,140 @@
+// The main window's commands: the locator commands it runs in the background, the device's
+// web pages and the program's end.
+#include "gui/mainwindow/formmain.h"
+
+#include "ui_formmain.h"
+
+#include "core/config/configwriteback.h"
+#include "core/devices/webaddress.h"
+
+#include <QApplication>
+
+void TFormMain::ActionScanExecute()
+{
+    if (IsBusy())
+        return;
+    EnterBusy();
+    ClearDevices();
+    if (ILocatorCommand *worker = CreateWorker()) {
+        // The command may outlive the window at exit; then its answers go nowhere.
+        worker->PrepareScan([window = QPointer<TFormMain>(this)](const TAnswerList &answers) {
+            if (window)
+                window->AnswersArrived(answers);
+        });
+        worker->Start();
+    }
+    RestoreIdle();
+}
+
+void TFormMain::ActionConfigExecute()
+{
+    if (IsBusy() || !HasSelectedDevice() || !m_configDialog)
+        return;
+    TInfo &entry = m_devices[m_selected];
+    if (m_configDialog(entry) != 1)
+        return;
+    EnterBusy();
+    if (ILocatorCommand *worker = CreateWorker()) {
+        // The worker keeps its own copy of the settings the dialog left in the entry.
+        if (ConfigCommandCarriesPort(entry.Options))
+            worker->PrepareConfigWithPort(entry.Options, entry.Source);
+        else
+            worker->PrepareConfig(entry.Options, entry.Source);
+        worker->Start();
+    }
+    RestoreIdle();
+}
+
+void TFormMain::ActionDropbearExecute()
+{
+    if (IsBusy() || !HasSelectedDevice())
+        return;
+    EnterBusy();
+    if (ILocatorCommand *worker = CreateWorker()) {
+        worker->PrepareDropbear(m_devices.Devices().at(m_selected).IPAddress);
+        worker->Start();
+    }
+    RestoreIdle();
+}
+
+void TFormMain::ActionHomeExecute()
+{
+    if (HasSelectedDevice())
+        OpenDevicePage(DeviceBaseAddress(m_devices.Devices().at(m_selected)));
+}
+
+void TFormMain::ActionAdminExecute()
+{
+    if (HasSelectedDevice())
+        OpenDevicePage(DeviceAdminAddress(m_devices.Devices().at(m_selected)));
+}
+
+// The upgrade dialog, the MAC label, the options dialog and the about box attach here.
+void TFormMain::ActionUpdateExecute() {}
+void TFormMain::ActionPrintMacExecute() {}
+void TFormMain::ActionOptionsExecute() {}
+void TFormMain::MenuAboutClick() {}
+
+void TFormMain::MenuExitClick()
+{
+    // Nothing waits for a running command: it detaches itself when the application quits.
+    m_exiting = true;
+    close();
+    QCoreApplication::quit();
+}
+
+// A device that changed its address keeps answering to the old one in the ARP cache until the
+// entry expires, so the cache is emptied before the browser connects.
+bool TFormMain::FlushArpCache()
+{
+    const TCommandLine flush = ArpFlushCommand();
+    if (const auto error = m_services.RunProcess(flush.Program, flush.Arguments)) {
+        m_services.ShowError(*error);
+        return false;
+    }
+    return true;
+}
+
+void TFormMain::OpenDevicePage(const QString &address)
+{
+    if (FlushArpCache())
+        m_services.OpenUrl(QUrl(address));
+}
+
+void TFormMain::EnterBusy()
+{
+    EnableActions(false);
+    if (!m_hourglass) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        m_hourglass = true;
+    }
+}
+
+ILocatorCommand *TFormMain::CreateWorker()
+{
+    m_worker = m_services.CreateCommand();
+    if (!m_worker)
+        return nullptr;
+    DisableCloseBox();
+    connect(m_worker, &ILocatorCommand::Terminated, this, &TFormMain::WorkerTerminated);
+    return m_worker;
+}
+
+void TFormMain::WorkerTerminated()
+{
+    m_worker = nullptr;
+    RestoreIdle();
+}
+
+void TFormMain::RestoreIdle()
+{
+    if (IsBusy())
+        return;
+    EnableCloseBox();
+    EnableActions(true);
+    if (m_hourglass) {
+        QGuiApplication::restoreOverrideCursor();
+        m_hourglass = false;
+    }
+    m_ui->ActionScan->setEnabled(true);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "gui/mainwindow/hiddenprocess.h"
+
+#include "core/branding/edition.h"
+#include "core/devices/deviceinfo.h"
+#include "core/locator/locatorcommand.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+// Everything through which the main window reaches beyond itself. An empty member gets the
+// program's own: the locator worker, the default browser, a hidden child process, an error box
+// and the edition of the program's build. Tests hand in fakes.
+struct TFormMainServices
+{
+    TLocatorCommandFactory CreateCommand;
+    std::function<bool(const QUrl &)> OpenUrl;
+    TProcessRunner RunProcess;
+    std::function<void(const QString &)> ShowError;
+    // When set, the window runs this edition instead of the one of the program's build.
+    std::optional<TEditionSettings> Edition;
+    // Empty: the program file's name.
+    QString Title;
+};
+
+// Shows the device's settings for editing; 1 for OK (the entry then holds the new settings),
+// 2 for Cancel.
+using TConfigDialog = std::function<int(TInfo &entry)>;

@@ -1,0 +1,43 @@
+#include "gui/mainwindow/hiddenprocess.h"
+
+#include <QProcess>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+std::optional<QString> RunHiddenAndWait(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    // Nothing of the tool's output is read: it goes where ours goes.
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+#ifdef Q_OS_WIN
+    // A console tool started from a GUI program would flash a console window.
+    process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *args) {
+        args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+        args->startupInfo->wShowWindow = SW_HIDE;
+        args->flags |= CREATE_NO_WINDOW;
+    });
+#endif
+    process.start();
+    if (!process.waitForStarted(-1))
+        return process.errorString();
+    process.waitForFinished(-1);
+    return std::nullopt;
+}
+
+TCommandLine ArpFlushCommand()
+{
+#ifdef Q_OS_WIN
+    return {u"arp.exe"_s, {u"-d"_s}};
+#else
+    // Linux keeps its ARP entries in the neighbour table; flushing it needs root and fails
+    // quietly otherwise, as a failing flush is allowed to.
+    return {u"ip"_s, {u"-s"_s, u"-s"_s, u"neigh"_s, u"flush"_s, u"all"_s}};
+#endif
+}

@@ -1,0 +1,123 @@
+#include "devsim/simconfig.h"
+
+#include "core/locator/locatordatagram.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::vector<TSimDevice> load(const char *json)
+{
+    QString error;
+    auto devices = LoadSimConfig(QByteArray(json), &error);
+    EXPECT_TRUE(devices) << error.toStdString();
+    return devices.value_or(std::vector<TSimDevice>{});
+}
+
+} // namespace
+
+TEST(LoadSimConfig, ReadsEveryFieldOfADevice)
+{
+    const auto devices = load(R"({"devices": [{
+        "ip": "10.77.1.10", "mac": "00-1a-2b-3c-4d-01", "family": "0x1525", "typeCode": "0x11000400",
+        "settings": {"mask": "255.255.255.0", "ip": "192.168.1.9", "gateway": "192.168.1.1",
+                     "port": 8443, "flags": "0x91", "name": "Hall", "typeName": "Router 4",
+                     "firmware": "4.0.2", "dns1": "192.168.1.53", "dns2": null},
+        "behaviour": {"silent": {"9": true}, "ackFrom": {"2": 3}, "answerLimit": 2, "broadcast": true,
+                      "source": "ip", "delayMs": 250, "malformed": "truncated",
+                      "ackTags": {"3": "0xFFFD", "9": 0}}}]})");
+    ASSERT_EQ(devices.size(), 1u);
+    const TSimDevice &d = devices[0];
+    EXPECT_EQ(IPToText(d.IP), u"10.77.1.10"_s);
+    EXPECT_EQ(d.MAC, 0x001A'2B3C'4D01ULL);
+    EXPECT_EQ(d.Family, 0x1525);
+
+    const QJsonObject settings = SettingsToJson(d.Options);
+    EXPECT_EQ(settings, (QJsonObject{{u"mask"_s, u"255.255.255.0"_s},
+                                     {u"ip"_s, u"192.168.1.9"_s},
+                                     {u"gateway"_s, u"192.168.1.1"_s},
+                                     {u"port"_s, 8443},
+                                     {u"flags"_s, 0x91},
+                                     {u"name"_s, u"Hall"_s},
+                                     {u"typeName"_s, u"Router 4"_s},
+                                     {u"firmware"_s, u"4.0.2"_s},
+                                     {u"dns1"_s, u"192.168.1.53"_s},
+                                     {u"typeCode"_s, u"0x11000400"_s}}));
+    EXPECT_EQ(d.Options[OptionSlot::HttpPort].kind(), TOptionValue::Kind::U16);
+    EXPECT_EQ(d.Options[OptionSlot::Flags].kind(), TOptionValue::Kind::U8);
+
+    const TSimBehaviour &b = d.Behaviour;
+    EXPECT_TRUE(b.Silent.For(9));
+    EXPECT_FALSE(b.Silent.For(2));
+    EXPECT_EQ(b.AckFrom.For(2), 3);
+    EXPECT_EQ(b.AckFrom.For(1), 1);
+    EXPECT_EQ(b.AnswerLimit.For(1), 2);
+    EXPECT_TRUE(b.Broadcast);
+    EXPECT_TRUE(b.SourceIPForm);
+    EXPECT_EQ(b.DelayMs, 250);
+    EXPECT_EQ(b.Malformed, TMalformKind::Truncated);
+    EXPECT_EQ(b.AckTags.value(3), 0xFFFD);
+    EXPECT_EQ(b.AckTags.value(9, 1), 0);
+}
+
+TEST(LoadSimConfig, DefaultsMakeAPlainDeviceOfTheTestNetwork)
+{
+    const auto devices = load(R"([{"ip": "10.77.3.4", "typeCode": 257}])");
+    ASSERT_EQ(devices.size(), 1u);
+    const TSimDevice &d = devices[0];
+    EXPECT_EQ(d.Family, 0x1325);
+    EXPECT_EQ(d.MAC, 0x0200'0A4D'0304ULL);
+    EXPECT_EQ(SettingsToJson(d.Options), (QJsonObject{{u"mask"_s, u"255.255.0.0"_s},
+                                                      {u"ip"_s, u"10.77.3.4"_s},
+                                                      {u"gateway"_s, u"10.77.0.1"_s},
+                                                      {u"port"_s, 80},
+                                                      {u"flags"_s, 0},
+                                                      {u"dns1"_s, u"0.0.0.0"_s},
+                                                      {u"dns2"_s, u"0.0.0.0"_s},
+                                                      {u"typeCode"_s, u"0x00000101"_s}}));
+    EXPECT_FALSE(d.Behaviour.Silent.For(1));
+    EXPECT_EQ(d.Behaviour.AckFrom.For(1), 1);
+    EXPECT_EQ(d.Behaviour.AnswerLimit.For(1), -1);
+}
+
+TEST(LoadSimConfig, AddressesAreListedOnceInOrder)
+{
+    const auto devices = load(R"([{"ip": "10.77.1.2"}, {"ip": "10.77.1.1"}, {"ip": "10.77.1.2"}])");
+    EXPECT_EQ(DeviceAddresses(devices),
+              (QList<quint32>{TextToIP(u"10.77.1.2"_s), TextToIP(u"10.77.1.1"_s)}));
+}
+
+class LoadSimConfigErrors : public testing::TestWithParam<std::pair<const char *, const char *>>
+{
+};
+
+TEST_P(LoadSimConfigErrors, NamesTheFaultyField)
+{
+    QString error;
+    EXPECT_FALSE(LoadSimConfig(QByteArray(GetParam().first), &error));
+    EXPECT_TRUE(error.contains(QLatin1StringView(GetParam().second))) << error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, LoadSimConfigErrors,
+    testing::Values(std::pair{"[{\"ip\": \"10.77.1\"}]", "devices[0].ip"},
+                    std::pair{"[{\"ip\": \"10.77.1.1\", \"mac\": \"00:11:22\"}]", "devices[0].mac"},
+                    std::pair{"[{\"ip\": \"10.77.1.1\"}, {\"ip\": \"10.77.1.2\", \"silnet\": 1}]",
+                              "devices[1]: unknown key \"silnet\""},
+                    std::pair{"[{\"ip\": \"10.77.1.1\", \"behaviour\": {\"ackFrom\": 0}}]",
+                              "devices[0].behaviour.ackFrom"},
+                    std::pair{
+                        "[{\"ip\": \"10.77.1.1\", \"behaviour\": {\"silent\": {\"x\": true}}}]",
+                        "devices[0].behaviour.silent.x"},
+                    std::pair{"[{\"ip\": \"10.77.1.1\", \"behaviour\": {\"malformed\": \"odd\"}}]",
+                              "devices[0].behaviour.malformed"},
+                    std::pair{"[{\"ip\": \"10.77.1.1\", \"settings\": {\"port\": 70000}}]",
+                              "devices[0].settings.port"},
+                    std::pair{"[{\"ip\": \"10.77.1.1\", \"typeCode\": \"0x1ffffffff\"}]",
+                              "devices[0].typeCode"},
+                    std::pair{"{\"devices\": [1]}", "devices[0]: not an object"},
+                    std::pair{"[{\"ip\": ", ""}));

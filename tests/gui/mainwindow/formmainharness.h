@@ -1,0 +1,50 @@
+#pragma once
+
+#include "fakelocatorcommand.h"
+
+#include "core/branding/edition.h"
+#include "gui/mainwindow/formmain.h"
+
+#include <QAction>
+#include <QStringList>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+// One device answer as the worker hands it over.
+std::unique_ptr<TLocatorAnswer> MakeAnswer(const QString &ip, quint32 type,
+                                           const QString &name = {}, quint64 mac = 0);
+
+// Points the user's settings of this test process at a temporary folder, so that no test
+// reads or writes the settings of the user who runs it. Call before any window exists.
+void SandboxUserSettings(const QTemporaryDir &dir);
+
+// The real main window over fakes of everything it reaches out to, recording what it did.
+class TFormMainHarness
+{
+public:
+    explicit TFormMainHarness(const QString &build = QStringLiteral("0"),
+                              const QString &title = {});
+
+    // Shows the window and makes it the active one, so that its shortcuts work.
+    bool Show();
+    QAction *Action(const char *name) const;
+    QTableView *Grid() const;
+
+    // Presses F5 and returns the scan command it started.
+    TFakeLocatorCommand *StartScan();
+    // A whole scan that lists the given answers and ends.
+    void Scan(const TAnswerList &answers);
+    // Clicks the device row `row` (0 for the first device).
+    void ClickRow(int row);
+
+    TFakeCommandFactory Commands;
+    QStringList Errors;
+    // "run: program args" and "open: url", in the order they happened.
+    QStringList Events;
+    std::optional<QString> RunError;
+    std::unique_ptr<TFormMain> Window;
+};
