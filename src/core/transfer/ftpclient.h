@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/transfer/ftplogin.h"
+#include "core/transfer/transferevents.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TUploadSource;
+
+// One FTP session with a device: a single control connection and a single login carry the
+// name list, the deletes and the puts of a command. Files go in binary type over data
+// connections that the server opens to us (PORT).
+class TFtpClient
+{
+public:
+    TFtpClient(QString host, TFtpLogin login, quint16 port = 21);
+    ~TFtpClient();
+    TFtpClient(const TFtpClient &) = delete;
+    TFtpClient &operator=(const TFtpClient &) = delete;
+
+    void SetEvents(TTransferEvents events) { m_events = std::move(events); }
+    // The local address the connections leave from; empty leaves the choice to the system.
+    void SetLocalAddress(QString ip) { m_localAddress = std::move(ip); }
+
+    // Connects and logs in. Every failure sets error to its cause: the server's own reply
+    // line when it refused something (e.g. "530 Login incorrect."), else libcurl's text.
+    // Passwords never appear in an error.
+    bool Connect(QString &error);
+    // The names in the current folder, one per line as the server sent them.
+    bool NameList(QStringList &lines, QString &error);
+    bool Delete(const QString &remoteName, QString &error);
+    // Stores localFile under remoteName, replacing a file of that name.
+    bool Put(const QString &localFile, const QString &remoteName, QString &error);
+    // Logs out and closes the connection; also done on destruction.
+    void Disconnect();
+
+private:
+    struct TSession;
+    bool Perform(const TUploadSource *source, QString &error);
+    bool RequireSession(QString &error) const;
+
+    QString m_host;
+    TFtpLogin m_login;
+    quint16 m_port;
+    TTransferEvents m_events;
+    QString m_localAddress;
+    std::unique_ptr<TSession> m_session;
+};
