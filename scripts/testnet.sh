@@ -3,7 +3,8 @@
 # broadcasts or configures ever reaches a real network.
 #
 #   scripts/testnet.sh --devices FILE.json [--sim-log FILE] [--devsim PATH] [--sim-arg ARG]...
-#                      [--pc-extra-address 10.77.X.Y] -- COMMAND [ARGS...]
+#                      [--pc-extra-address 10.77.X.Y] [--tftp-root DIR] [--ftp-root DIR]
+#                      [--ftp-log FILE] -- COMMAND [ARGS...]
 #
 # Two fresh network namespaces, named uniquely per run so that runs may overlap, are joined by a
 # veth pair: the PC side has 10.77.0.1/16 and a default route over the veth; the device side has
@@ -15,6 +16,14 @@
 # network stack lists it second. It is also the preferred source of the default route: a
 # datagram whose sender the program leaves to the kernel leaves from it, so one that leaves
 # from 10.77.0.1 was sent from the first address on purpose.
+#
+# --tftp-root and --ftp-root give every simulated device a TFTP server (in.tftpd, UDP port 69)
+# and an FTP server (tests/net/servers/ftpserver.py, TCP port 21) on its address, listening only
+# in the device namespace. What a device receives lands in DIR/<device address>/; a TFTP upload
+# to the remote name "/" is stored there as firmware.bin. --ftp-log keeps the FTP server's log of
+# commands and replies. COMMAND finds the servers' process ids (each leads a process group) in
+# TESTNET_TFTP_PIDS (one per device, in the order of the device addresses) and TESTNET_FTP_PID,
+# so that a test can make a server stop answering.
 #
 # Exit status 77 means the test network cannot be made here (not root, no ip netns): CTest
 # reports that as skipped. Needs root; reads nothing from stdin.
@@ -29,7 +38,7 @@ readonly SKIP=77
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 usage() {
-    sed -n '5,6p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+    sed -n '5,7p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -43,6 +52,9 @@ sim_log=""
 devsim="${MARIVOLEN_DEVSIM:-}"
 sim_args=()
 pc_extra=""
+tftp_root=""
+ftp_root=""
+ftp_log=""
 while (($#)); do
     case "$1" in
     --devices) devices="${2:?}"; shift 2 ;;
@@ -50,6 +62,9 @@ while (($#)); do
     --devsim) devsim="${2:?}"; shift 2 ;;
     --sim-arg) sim_args+=("${2?}"); shift 2 ;;
     --pc-extra-address) pc_extra="${2:?}"; shift 2 ;;
+    --tftp-root) tftp_root="${2:?}"; shift 2 ;;
+    --ftp-root) ftp_root="${2:?}"; shift 2 ;;
+    --ftp-log) ftp_log="${2:?}"; shift 2 ;;
     --) shift; break ;;
     -h | --help) usage ;;
     *) die "unknown option $1" ;;
@@ -85,12 +100,27 @@ if [[ -n "$pc_extra" ]]; then
     ! grep -Fxq "$pc_extra" <<<"$addresses" || die "$pc_extra is also a device address"
 fi
 
+readonly MAX_FILE_SERVERS=256
+if [[ -n "$tftp_root$ftp_root" ]]; then
+    [[ -z "$tftp_root" || -d "$tftp_root" ]] || die "--tftp-root $tftp_root is not a folder"
+    [[ -z "$ftp_root" || -d "$ftp_root" ]] || die "--ftp-root $ftp_root is not a folder"
+    [[ -n "$addresses" ]] || die "file servers need at least one device"
+    (($(wc -l <<<"$addresses") <= MAX_FILE_SERVERS)) ||
+        die "file servers serve at most $MAX_FILE_SERVERS devices"
+    [[ -z "$tftp_root" ]] || command -v in.tftpd >/dev/null ||
+        die "in.tftpd not found; run scripts/setup.sh"
+    [[ -z "$ftp_root" ]] || /usr/bin/python3 -c 'import pyftpdlib' 2>/dev/null ||
+        die "python3-pyftpdlib not found; run scripts/setup.sh"
+fi
+servers_dir=$(cd "$here/../tests/net/servers" && pwd)
+
 run_id="$$-$RANDOM"
 pc_ns="mvpc-$run_id"
 dev_ns="mvdev-$run_id"
 work=$(mktemp -d "${TMPDIR:-/tmp}/testnet.XXXXXX")
 sim_pid=""
 cmd_pid=""
+server_pids=()
 
 # Ends a process this script started; returns its exit status.
 stop() {
@@ -110,6 +140,14 @@ cleanup() {
     trap - EXIT INT TERM HUP
     [[ -n "$cmd_pid" ]] && stop "$cmd_pid"
     [[ -n "$sim_pid" ]] && stop "$sim_pid"
+    local pid
+    for pid in "${server_pids[@]}"; do
+        # A server leads a process group; in.tftpd serves each upload in a child of its own.
+        # A test may have stopped it to play a silent device.
+        kill -CONT -- "-$pid" 2>/dev/null
+        kill -TERM -- "-$pid" 2>/dev/null
+        stop "$pid"
+    done
     # Deleting the namespaces removes the veth pair and every address with them.
     ip netns del "$pc_ns" 2>/dev/null
     ip netns del "$dev_ns" 2>/dev/null
@@ -174,6 +212,51 @@ done
 if [[ ! -e "$work/ready" ]]; then
     echo "testnet.sh: marivolen-devsim did not become ready:" >&2
     cat "$work/devsim.out" >&2
+    exit 2
+fi
+
+# Each server runs in a session of its own, so that it and its children form one process group.
+start_file_servers() {
+    local address tftp_pids=()
+    if [[ -n "$tftp_root" ]]; then
+        while read -r address; do
+            mkdir -p "$tftp_root/$address" || return
+            ip netns exec "$dev_ns" setsid in.tftpd --foreground --ipv4 --address "$address:69" \
+                --secure --create --permissive --user root --umask 022 --blocksize 65464 \
+                --map-file "$servers_dir/tftp-remap" "$tftp_root/$address" \
+                </dev/null >>"$work/servers.out" 2>&1 &
+            server_pids+=($!)
+            tftp_pids+=($!)
+        done <<<"$addresses"
+        export TESTNET_TFTP_PIDS="${tftp_pids[*]}"
+    fi
+    if [[ -n "$ftp_root" ]]; then
+        local ftp_args=(--root "$ftp_root" --ready "$work/ftp-ready")
+        [[ -n "$ftp_log" ]] && ftp_args+=(--log "$ftp_log")
+        while read -r address; do ftp_args+=(--address "$address"); done <<<"$addresses"
+        ip netns exec "$dev_ns" setsid /usr/bin/python3 "$servers_dir/ftpserver.py" \
+            "${ftp_args[@]}" </dev/null >>"$work/servers.out" 2>&1 &
+        server_pids+=($!)
+        export TESTNET_FTP_PID=$!
+    fi
+    local count expected
+    expected=$(wc -l <<<"$addresses")
+    for _ in $(seq 200); do
+        local ready=1
+        if [[ -n "$tftp_root" ]]; then
+            count=$(ip netns exec "$dev_ns" ss -Hlun 'sport = :69' | wc -l)
+            ((count >= expected)) || ready=0
+        fi
+        [[ -z "$ftp_root" || -e "$work/ftp-ready" ]] || ready=0
+        ((ready)) && return 0
+        for pid in "${server_pids[@]}"; do kill -0 "$pid" 2>/dev/null || return 1; done
+        sleep 0.05
+    done
+    return 1
+}
+if [[ -n "$tftp_root$ftp_root" ]] && ! start_file_servers; then
+    echo "testnet.sh: the file servers did not start:" >&2
+    cat "$work/servers.out" >&2
     exit 2
 fi
 

@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""The TFTP and FTP clients against real servers on a simulated device's address.
+
+transferprobe runs one client operation in the PC namespace; in.tftpd and the FTP server of
+tests/net/servers run in the device namespace (scripts/testnet.sh --tftp-root/--ftp-root), and
+what they stored is compared with what was sent.
+"""
+
+import os
+import re
+import tempfile
+import unittest
+
+from netharness import main, testnet
+
+PROBE = os.environ.get("MARIVOLEN_TRANSFERPROBE", "")
+DEVICE = "10.77.3.1"
+DEVICES = [{"ip": DEVICE, "mac": "02:42:00:00:03:01", "typeCode": "0x08050200",
+            "settings": {"name": "upload target"}}]
+TFTP_NAME = "firmware.bin"  # where the server's remap rule stores the remote name "/"
+USER_A = b"\xa9stseflo".decode("latin-1")
+
+
+class Workspace:
+    """Server folders, local files and the FTP server's log of one test."""
+
+    def __init__(self, test):
+        self._dir = tempfile.TemporaryDirectory(prefix="mvxfer-")
+        test.addCleanup(self._dir.cleanup)
+        self.path = self._dir.name
+        self.tftp = self.sub("tftp")
+        self.ftp = self.sub("ftp")
+        self.ftp_log = os.path.join(self.path, "ftp.log")
+
+    def sub(self, name):
+        path = os.path.join(self.path, name)
+        os.makedirs(path, exist_ok=True)
+        return path
+
+    def file(self, name, size):
+        path = os.path.join(self.path, name)
+        with open(path, "wb") as f:
+            f.write(os.urandom(size))
+        return path
+
+    def stored(self, root, name):
+        with open(os.path.join(root, DEVICE, name), "rb") as f:
+            return f.read()
+
+    def settings(self, text):
+        """A settings file for transferprobe; returns the environment assignment that uses it."""
+        folder = self.sub("config/Software")
+        with open(os.path.join(folder, "transferprobe.conf"), "w", encoding="utf-8") as f:
+            f.write(text)
+        return "XDG_CONFIG_HOME=" + os.path.join(self.path, "config")
+
+    def ftp_commands(self):
+        with open(self.ftp_log, encoding="utf-8") as f:
+            return re.findall(r"<- (\S+)", f.read())
+
+    def run(self, *args, tftp=False, ftp=False, env=()):
+        if not PROBE:
+            raise unittest.SkipTest("MARIVOLEN_TRANSFERPROBE must name the program")
+        network = []
+        if tftp:
+            network += ["--tftp-root", self.tftp]
+        if ftp:
+            network += ["--ftp-root", self.ftp, "--ftp-log", self.ftp_log]
+        return testnet(DEVICES, ["env", *env, PROBE, *args], network_args=network)
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class Tftp(unittest.TestCase):
+    def test_a_file_arrives_whole_under_the_name_slash(self):
+        # Empty, an exact number of 1500-byte blocks (ends with an empty block), and ragged.
+        for size in (0, 3000, 1_000_003):
+            with self.subTest(size=size):
+                work = Workspace(self)
+                local = work.file("dev.bin", size)
+                run = work.run("tftp", DEVICE, local, "--progress", tftp=True)
+                self.assertEqual(run.rc, 0, run)
+                self.assertEqual(work.stored(work.tftp, TFTP_NAME), read(local))
+                lines = run.out.splitlines()
+                self.assertEqual(lines[0], f"begin {size}")
+                if size:
+                    self.assertEqual(lines[-2], f"work {size}")
+                self.assertEqual(lines[-1], "sent /")
+
+    def test_a_server_that_falls_silent_ends_the_put_after_the_receive_timeout(self):
+        work = Workspace(self)
+        local = work.file("dev.bin", 8 << 20)
+        run = work.run("tftp", DEVICE, local, "--stop-server-at", str(1 << 20), tftp=True)
+        self.assertEqual(run.rc, 1, run)
+        self.assertEqual(run.err, f"error: Timed out: no acknowledgement from {DEVICE} "
+                                  "for 4000 ms\n")
+        silent = int(re.search(r"silent-for (\d+)", run.out).group(1))
+        self.assertGreaterEqual(silent, 3900)
+        self.assertLess(silent, 6000)
+
+    def test_errors_name_their_cause(self):
+        work = Workspace(self)
+        local = work.file("dev.bin", 10_000)
+        # A folder where the server would store the file: it answers with an error packet.
+        os.makedirs(os.path.join(work.tftp, DEVICE, TFTP_NAME))
+        cases = [("error packet", local, "error: Is a directory\n"),
+                 ("missing file", local + ".gone",
+                  f"error: Cannot open {local}.gone: No such file or directory\n"),
+                 ("folder", work.path, f"error: Cannot open {work.path}: it is a folder\n")]
+        for name, path, expected in cases:
+            with self.subTest(name):
+                run = work.run("tftp", DEVICE, path, tftp=True)
+                self.assertEqual(run.rc, 1, run)
+                self.assertEqual(run.err, expected)
+
+
+class Ftp(unittest.TestCase):
+    def test_one_login_lists_puts_and_deletes(self):
+        work = Workspace(self)
+        image = work.file("image source", 3_000_017)
+        config = work.file("b.cfg", 700)
+        run = work.run("ftp", DEVICE, "a", "list", f"put={image}=image.bin",
+                       f"put={config}=b.cfg", "list", "delete=b.cfg", "delete=image.bin",
+                       "list", f"put={image}=image.bin", ftp=True)
+        self.assertEqual(run.rc, 0, run)
+        self.assertEqual(run.out.splitlines(), [
+            "list Empty Directory", "sent image.bin", "sent b.cfg",
+            "list b.cfg", "list image.bin", "deleted b.cfg", "deleted image.bin",
+            "list Empty Directory", "sent image.bin"])
+        self.assertEqual(sorted(os.listdir(os.path.join(work.ftp, DEVICE))), ["image.bin"])
+        self.assertEqual(work.stored(work.ftp, "image.bin"), read(image))
+        commands = work.ftp_commands()
+        self.assertEqual(commands.count("USER"), 1, commands)
+        self.assertEqual(commands.count("PASS"), 1, commands)
+        self.assertEqual(commands.count("STOR"), 3, commands)
+        with open(work.ftp_log, encoding="utf-8") as f:
+            self.assertIn(f"USER '{USER_A}' logged in", f.read())
+
+    def test_a_refused_delete_leaves_the_session_usable(self):
+        # An archive upload ignores a failed delete and goes on over the same connection.
+        work = Workspace(self)
+        archive = work.file("set.zip", 40_000)
+        run = work.run("ftp", DEVICE, "b", "delete?=set.zip", f"put={archive}=set.zip", ftp=True)
+        self.assertEqual(run.rc, 0, run)
+        self.assertEqual(run.out.splitlines(), [
+            "not deleted set.zip: 550 No such file or directory.", "sent set.zip"])
+        self.assertEqual(work.stored(work.ftp, "set.zip"), read(archive))
+        self.assertEqual(work.ftp_commands().count("USER"), 1)
+
+    def test_progress_counts_up_to_the_size(self):
+        work = Workspace(self)
+        image = work.file("image.bin", 2_000_000)
+        run = work.run("ftp", DEVICE, "a", f"put={image}=image.bin", "--progress", ftp=True)
+        self.assertEqual(run.rc, 0, run)
+        counts = [int(line.split()[1]) for line in run.out.splitlines()
+                  if line.startswith("work ")]
+        self.assertEqual(run.out.splitlines()[0], "begin 2000000")
+        self.assertEqual(counts, sorted(counts))
+        self.assertEqual(counts[-1], 2_000_000)
+
+    def test_a_wrong_login_reports_the_servers_refusal_and_never_the_password(self):
+        work = Workspace(self)
+        password = "not-harbeld-5521"
+        env = work.settings(f"[Properties]\nFtpLoginB\\User=ftp\nFtpLoginB\\Password={password}\n")
+        run = work.run("ftp", DEVICE, "b", "list", ftp=True, env=[env])
+        self.assertEqual(run.rc, 1, run)
+        self.assertEqual(run.err, "error: 530 Authentication failed.\n")
+        for text in (run.out, run.err, open(work.ftp_log, encoding="utf-8").read()):
+            self.assertNotIn(password, text)
+        # The factory login of the same user logs in.
+        run = work.run("ftp", DEVICE, "b", "list", ftp=True)
+        self.assertEqual((run.rc, run.out), (0, "list Empty Directory\n"), run)
+
+    def test_refusals_and_failed_connections_name_their_cause(self):
+        work = Workspace(self)
+        local = work.file("image.bin", 5000)
+        # A folder where the file would be stored: the server refuses the STOR.
+        os.makedirs(os.path.join(work.ftp, DEVICE, "image.bin"))
+        cases = [("refused STOR", [f"put={local}=image.bin"], True,
+                  "error: 550 Is a directory.\n"),
+                 ("refused DELE", ["delete=nothing.cfg"], True,
+                  "error: 550 No such file or directory.\n"),
+                 ("no server", ["list"], False,
+                  f"error: Failed to connect to {DEVICE} port 21 after 0 ms: "
+                  "Couldn't connect to server\n")]
+        for name, steps, ftp, expected in cases:
+            with self.subTest(name):
+                run = work.run("ftp", DEVICE, "a", *steps, ftp=ftp, tftp=not ftp)
+                self.assertEqual(run.rc, 1, run)
+                self.assertEqual(re.sub(r"after \d+ ms", "after 0 ms", run.err), expected)
+
+
+if __name__ == "__main__":
+    main()
