@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// The worker commands that send a file to a device.
+namespace UpgradeCommand {
+enum Code : int
+{
+    None = 0,
+    TftpFirmware = 3,
+    FtpFirmware = 4,
+    FtpConfigurationList = 5,
+    FtpArchive = 6,
+};
+} // namespace UpgradeCommand
+
+// What the upgrade rules say about sending a file to a device: either a command and the files it
+// sends, or why nothing may be sent.
+struct TUpgradeCheck
+{
+    // The worker command to run; None when the file is refused.
+    UpgradeCommand::Code Command = UpgradeCommand::None;
+    // What the command sends, in this order: the chosen file itself, or for a configuration list
+    // the files it names, resolved in the list's folder, exactly as they were checked.
+    QStringList Files;
+
+    // A refusal: the message table entry and its argument, or -1 when the cause is not one of the
+    // table's (a list that could not be read or that names a file outside its folder, a device
+    // type that has no upgrade method). Message is the text to show in every case.
+    int MessageCode = -1;
+    QString MessageArgument;
+    QString Message;
+
+    bool Accepted() const { return Command != UpgradeCommand::None; }
+};
+
+// Applies the upgrade rules of the device's type to a chosen file: the file must exist, the
+// type must have an upgrade method, the file's extension (and for FTP firmware its name) must
+// fit that method, and every file a configuration list names must exist in the list's folder.
+// Reads the list but nothing else; sends nothing.
+TUpgradeCheck CheckUpgradeFile(quint32 deviceType, const QString &fileName);
