@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev libcurl4-openssl-dev
   # tests
   libgtest-dev googletest iproute2 python3 xvfb xauth fonts-dejavu-core
+  # reading printed labels back: PDF to image, barcode reader
+  poppler-utils zbar-tools
   # file servers that play the devices' TFTP and FTP servers in the test network
   tftpd-hpa python3-pyftpdlib
 )

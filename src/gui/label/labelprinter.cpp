@@ -1,0 +1,109 @@
+#include "gui/label/labelprinter.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int PdfDotsPerInch = 600;
+constexpr double PdfEdgeInches = 0.25;
+
+QString PrinterName(const QPrinter &printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
+                                                         : printer.printerName();
+}
+
+} // namespace
+
+TLabelPrintResult PrintMacLabel(QPrinter &printer, const QString &title, const TMacLabel &label,
+                                const TBeforePageSent &beforeSent)
+{
+    TLabelPrintResult result;
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(title);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        result.Error = u"The printer \"%1\" cannot start the label."_s.arg(PrinterName(printer));
+        return result;
+    }
+    result.Error = PaintMacLabel(painter, label);
+    result.Painted = result.Error.isEmpty();
+    if (result.Painted && beforeSent)
+        beforeSent();
+    // Ending the painter ends the document; on an aborted job nothing is sent.
+    const bool aborted = printer.printerState() == QPrinter::Aborted;
+    const bool sent = painter.end() && !aborted;
+    if (result.Error.isEmpty() && !sent)
+        result.Error =
+            aborted
+                ? u"The print job of the label was aborted."_s
+                : u"The label could not be sent to the printer \"%1\"."_s.arg(PrinterName(printer));
+    return result;
+}
+
+TLabelPrintResult PrintMacLabelOnDefaultPrinter(const QString &title, const TMacLabel &label,
+                                                const TBeforePageSent &beforeSent)
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        TLabelPrintResult result;
+        result.Error = QPrinterInfo::availablePrinterNames().isEmpty()
+                           ? u"No printer is installed: the label cannot be printed."_s
+                           : u"No default printer is set: the label cannot be printed."_s;
+        return result;
+    }
+    // The device's own resolution: a module of the label is a whole number of its dots.
+    QPrinter printer(info, QPrinter::HighResolution);
+    return PrintMacLabel(printer, title, label, beforeSent);
+}
+
+TLabelPrintResult PrintMacLabelToPdf(const QString &fileName, const QString &title,
+                                     const TMacLabel &label, const TBeforePageSent &beforeSent)
+{
+    TLabelPrintResult result;
+    QSaveFile file(fileName);
+    const auto failed = [&](const QString &reason) {
+        result.Error = u"The PDF \"%1\" cannot be written: %2"_s.arg(fileName, reason);
+        return result;
+    };
+    // Opened first, so that an unwritable place stops the job before anything is logged.
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(file.errorString());
+    // The printer writes its file as it goes; the PDF is made aside and only a finished one
+    // replaces the file.
+    const QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return failed(scratch.errorString());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(scratch.filePath(u"label.pdf"_s));
+    printer.setResolution(PdfDotsPerInch);
+    printer.setPageMargins(QMarginsF(PdfEdgeInches, PdfEdgeInches, PdfEdgeInches, PdfEdgeInches),
+                           QPageLayout::Inch);
+    result = PrintMacLabel(printer, title, label, beforeSent);
+    if (!result.Error.isEmpty()) {
+        file.cancelWriting();
+        return result;
+    }
+
+    QFile made(printer.outputFileName());
+    if (!made.open(QIODevice::ReadOnly))
+        return failed(made.errorString());
+    const QByteArray pdf = made.readAll();
+    // Flushed first: QSaveFile::commit ignores a failure of its own final flush (Qt 6.4).
+    if (file.write(pdf) != pdf.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return failed(reason);
+    }
+    if (!file.commit())
+        return failed(file.errorString());
+    return result;
+}

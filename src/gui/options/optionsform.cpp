@@ -1,0 +1,44 @@
+#include "gui/options/optionsform.h"
+
+#include "ui_optionsform.h"
+
+namespace {
+// The results the main window expects of the dialog.
+constexpr int ModalResultOk = 1;
+constexpr int ModalResultCancel = 2;
+} // namespace
+
+TOptionsForm::TOptionsForm(QWidget *parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TOptionsForm>())
+{
+    m_ui->setupUi(this);
+    setFixedSize(size());
+    // The file-name edit builds its children before the buttons exist, so it heads the focus
+    // chain; the dialog opens on OK, the first of its tab order.
+    m_ui->Button2->setFocus();
+    connect(m_ui->Button2, &QPushButton::clicked, this, [this] { done(ModalResultOk); });
+    connect(m_ui->Button1, &QPushButton::clicked, this, [this] { done(ModalResultCancel); });
+}
+
+TOptionsForm::~TOptionsForm() = default;
+
+QString TOptionsForm::MacFileName() const
+{
+    return m_ui->MACFile->FileName();
+}
+
+void TOptionsForm::SetMacFileName(const QString &fileName)
+{
+    m_ui->MACFile->SetFileName(fileName);
+}
+
+int TOptionsForm::Execute(QWidget *parent, QString &macFileName)
+{
+    TOptionsForm form(parent);
+    form.SetMacFileName(macFileName);
+    // Escape and the title bar's close button reject the dialog: that is Cancel.
+    const int result = form.exec() == ModalResultOk ? ModalResultOk : ModalResultCancel;
+    if (result == ModalResultOk)
+        macFileName = form.MacFileName();
+    return result;
+}

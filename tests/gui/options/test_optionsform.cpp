@@ -1,0 +1,125 @@
+// The Options dialog: its layout and tab order, and OK and Cancel as Execute reports them.
+#include "gui/options/filenameedit.h"
+#include "gui/options/optionsform.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs `step` on the Options dialog once it is shown modally.
+void OnDialog(const std::function<void(TOptionsForm &)> &step)
+{
+    QTimer::singleShot(0, [step] {
+        auto *form = qobject_cast<TOptionsForm *>(QApplication::activeModalWidget());
+        QVERIFY(form);
+        step(*form);
+    });
+}
+
+} // namespace
+
+class TestOptionsForm : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void layout();
+    void tabOrder();
+    void execute_data();
+    void execute();
+};
+
+void TestOptionsForm::layout()
+{
+    TOptionsForm form;
+    QCOMPARE(form.objectName(), u"OptionsForm"_s);
+    QCOMPARE(form.windowTitle(), u"Options"_s);
+    QCOMPARE(form.size(), QSize(549, 121));
+    const auto *label = form.findChild<QLabel *>(u"Label1"_s);
+    QVERIFY(label);
+    QCOMPARE(label->text(), u"MAC File"_s);
+    QCOMPARE(label->pos(), QPoint(16, 32));
+    const auto *edit = form.findChild<TFileNameEdit *>(u"MACFile"_s);
+    QVERIFY(edit);
+    QCOMPARE(edit->geometry(), QRect(128, 28, 385, 23));
+    QCOMPARE(edit->BrowseButton()->width(), 23);
+    const auto *ok = form.findChild<QPushButton *>(u"Button2"_s);
+    const auto *cancel = form.findChild<QPushButton *>(u"Button1"_s);
+    QVERIFY(ok && cancel);
+    QCOMPARE(ok->text(), u"OK"_s);
+    QCOMPARE(ok->geometry(), QRect(360, 80, 75, 25));
+    QVERIFY(ok->isDefault());
+    QCOMPARE(cancel->text(), u"Cancel"_s);
+    QCOMPARE(cancel->geometry(), QRect(448, 80, 75, 25));
+}
+
+void TestOptionsForm::tabOrder()
+{
+    TOptionsForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto *ok = form.findChild<QPushButton *>(u"Button2"_s);
+    auto *cancel = form.findChild<QPushButton *>(u"Button1"_s);
+    auto *edit = form.findChild<TFileNameEdit *>(u"MACFile"_s);
+    QCOMPARE(QApplication::focusWidget(), ok);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), cancel);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), edit->Edit());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), edit->BrowseButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), ok);
+}
+
+void TestOptionsForm::execute_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("button"); // Button2 OK, Button1 Cancel, Escape
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("ok_new_path") << u"/srv/labels/macs.txt"_s << u"Button2"_s << 1
+                                 << u"/srv/labels/macs.txt"_s;
+    // Not validated: an empty path or one of a file that does not exist is taken.
+    QTest::newRow("ok_empty") << QString() << u"Button2"_s << 1 << QString();
+    QTest::newRow("ok_enter_is_default") << u"x.txt"_s << u"Return"_s << 1 << u"x.txt"_s;
+    QTest::newRow("cancel") << u"/srv/other.txt"_s << u"Button1"_s << 2 << u"/old/macs.txt"_s;
+    QTest::newRow("cancel_escape") << u"/srv/other.txt"_s << u"Escape"_s << 2 << u"/old/macs.txt"_s;
+}
+
+void TestOptionsForm::execute()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, button);
+    QFETCH(int, result);
+    QFETCH(QString, after);
+
+    QString shown;
+    OnDialog([&](TOptionsForm &form) {
+        shown = form.MacFileName();
+        auto *edit = form.findChild<TFileNameEdit *>(u"MACFile"_s)->Edit();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, typed);
+        if (button == u"Return")
+            QTest::keyClick(edit, Qt::Key_Return);
+        else if (button == u"Escape")
+            QTest::keyClick(edit, Qt::Key_Escape);
+        else
+            QTest::mouseClick(form.findChild<QPushButton *>(button), Qt::LeftButton);
+    });
+    QString path = u"/old/macs.txt"_s;
+    QCOMPARE(TOptionsForm::Execute(nullptr, path), result);
+    QCOMPARE(shown, u"/old/macs.txt"_s);
+    QCOMPARE(path, after);
+}
+
+QTEST_MAIN(TestOptionsForm)
+#include "test_optionsform.moc"
