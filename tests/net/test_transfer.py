@@ -117,6 +117,22 @@ class Tftp(unittest.TestCase):
                 self.assertEqual(run.err, expected)
 
 
+class Cancel(unittest.TestCase):
+    def test_a_cancelled_transfer_ends_at_once(self):
+        for proto in ("tftp", "ftp"):
+            with self.subTest(proto):
+                work = Workspace(self)
+                local = work.file("image.bin", 32 << 20)
+                args = ([DEVICE, local] if proto == "tftp"
+                        else [DEVICE, "a", f"put={local}=image.bin"])
+                run = work.run(proto, *args, "--cancel-at", str(1 << 20),
+                               tftp=proto == "tftp", ftp=proto == "ftp")
+                self.assertEqual(run.rc, 1, run)
+                self.assertEqual(run.err, "error: The transfer was cancelled\n")
+                took = int(re.search(r"cancel-took (\d+)", run.out).group(1))
+                self.assertLess(took, 1000)
+
+
 class Ftp(unittest.TestCase):
     def test_one_login_lists_puts_and_deletes(self):
         work = Workspace(self)

@@ -2,7 +2,8 @@
 // the test network (scripts/testnet.sh --tftp-root/--ftp-root).
 //
 //   transferprobe tftp HOST FILE [--timeout MS] [--local IP] [--progress] [--stop-server-at N]
-//   transferprobe ftp HOST a|b STEP... [--local IP] [--progress]
+//                 [--cancel-at N]
+//   transferprobe ftp HOST a|b STEP... [--local IP] [--progress] [--cancel-at N]
 //     STEP: list | delete=NAME | put=FILE=NAME | delete?=NAME (a refusal is printed, not fatal)
 //
 // FTP logs in once with FtpLoginA or FtpLoginB as the settings give them, then runs the steps
@@ -10,7 +11,8 @@
 // "deleted NAME", "sent NAME"; a failure prints "error: TEXT" on stderr and exits 1.
 // --stop-server-at N stops the TFTP server's process group (TESTNET_TFTP_PIDS, first entry)
 // once N bytes are out, and prints "silent-for MS" when the put returns: a device that stops
-// answering in mid-file.
+// answering in mid-file. --cancel-at N reports the transfer cancelled, as a quitting
+// application does, once N bytes are out, and prints "cancel-took MS" when the client returns.
 #include "core/transfer/ftpclient.h"
 #include "core/transfer/ftplogins.h"
 #include "core/transfer/tftpclient.h"
@@ -31,30 +33,41 @@ struct TProbe
     QTextStream Out{stdout};
     QTextStream Err{stderr};
     bool Progress = false;
+    qint64 CancelAt = -1;
+    QElapsedTimer SinceCancel;
 
     TTransferEvents Events()
     {
         TTransferEvents events;
-        if (Progress) {
+        if (Progress)
             events.WorkBegin = [this](qint64 size) { Out << "begin " << size << Qt::endl; };
-            events.Work = [this](qint64 count) { Out << "work " << count << Qt::endl; };
-        }
+        events.Work = [this](qint64 count) {
+            if (Progress)
+                Out << "work " << count << Qt::endl;
+            if (CancelAt >= 0 && count >= CancelAt && !SinceCancel.isValid())
+                SinceCancel.start();
+        };
+        events.Cancelled = [this] { return SinceCancel.isValid(); };
         return events;
     }
 
-    int Fail(const QString &error)
-    {
-        Out.flush();
-        Err << "error: " << error << Qt::endl;
-        return 1;
-    }
+    int Fail(const QString &error);
 };
+
+int TProbe::Fail(const QString &error)
+{
+    if (SinceCancel.isValid())
+        Out << "cancel-took " << SinceCancel.elapsed() << Qt::endl;
+    Err << "error: " << error << Qt::endl;
+    return 1;
+}
 
 int Usage()
 {
     QTextStream(stderr) << "usage: transferprobe tftp HOST FILE [--timeout MS] [--local IP] "
-                           "[--progress] [--stop-server-at N]\n"
-                           "       transferprobe ftp HOST a|b STEP... [--local IP] [--progress]\n";
+                           "[--progress] [--stop-server-at N] [--cancel-at N]\n"
+                           "       transferprobe ftp HOST a|b STEP... [--local IP] [--progress] "
+                           "[--cancel-at N]\n";
     return 2;
 }
 
@@ -153,6 +166,8 @@ int main(int argc, char *argv[])
             local = args[++i];
         else if (arg == u"--timeout"_s && hasValue)
             timeoutMs = args[++i].toInt();
+        else if (arg == u"--cancel-at"_s && hasValue)
+            probe.CancelAt = args[++i].toLongLong();
         else if (arg == u"--stop-server-at"_s && hasValue)
             stopAt = args[++i].toLongLong();
         else if (arg.startsWith(u"--"_s))
