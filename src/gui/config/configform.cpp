@@ -6,6 +6,7 @@
 #include "gui/config/ipedit.h"
 #include "ui_configform.h"
 
+#include <QGroupBox>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
@@ -25,9 +26,17 @@ constexpr TLayout NoWebLayout{296, 330};
 constexpr TLayout PortOnlyLayout{392, 426};
 constexpr TLayout FullLayout{440, 474};
 
+// Positions inside a group box count from its contents area, below its title; Qt counts a
+// child's position from the box's outer edge, which would put the first row on the title and
+// leave an empty strip at the bottom. The form has no frame: there both are the same.
+QPoint contentsOrigin(const QWidget *widget)
+{
+    return widget->parentWidget()->contentsRect().topLeft();
+}
+
 void moveTop(QWidget *widget, int top)
 {
-    widget->move(widget->x(), top);
+    widget->move(widget->x(), contentsOrigin(widget).y() + top);
 }
 
 } // namespace
@@ -41,6 +50,10 @@ TConfigForm::TConfigForm(QWidget *parent)
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(FormWidth, FullLayout.ClientHeight);
     FormCreate();
+    for (QGroupBox *box : {m_ui->GroupBoxIP, m_ui->GroupBoxVersion, m_ui->GroupBoxConfig}) {
+        for (QWidget *child : box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            child->move(contentsOrigin(child) + child->pos());
+    }
     connect(m_ui->DHCP, &QCheckBox::toggled, this, &TConfigForm::DHCPChange);
     connect(m_ui->HTTPAccess, &QRadioButton::toggled, this, &TConfigForm::HTTPAccessChange);
 }

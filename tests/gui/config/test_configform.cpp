@@ -74,6 +74,8 @@ private slots:
     void cleanup();
 
     void form();
+    void groupBoxChildrenPlacedInContents_data();
+    void groupBoxChildrenPlacedInContents();
     void layout_data();
     void layout();
     void fillFlags_data();
@@ -101,6 +103,11 @@ private:
         return widget;
     }
     TIPEdit *address(const char *name) const { return child<TIPEdit>(name); }
+    // A position given in the contents area of the widget's group box, in the box's coordinates.
+    static QPoint inContents(const QWidget *widget, int x, int y)
+    {
+        return widget->parentWidget()->contentsRect().topLeft() + QPoint(x, y);
+    }
 
     std::unique_ptr<TConfigForm> m_form;
 };
@@ -147,9 +154,42 @@ void TestConfigForm::form()
     for (const char *name : names) {
         TIPEdit *edit = address(name);
         QCOMPARE(edit->parentWidget(), child<QGroupBox>("GroupBoxIP"));
-        QCOMPARE(edit->geometry(), QRect(187, top, 107, 21));
+        QCOMPARE(edit->geometry(), QRect(inContents(edit, 187, top), QSize(107, 21)));
         top += 24;
     }
+}
+
+// Positions inside a group box count from its contents area, below the title, so that no
+// control sits on the title and every box holds its controls whole.
+void TestConfigForm::groupBoxChildrenPlacedInContents_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("position");
+
+    QTest::newRow("ok_dhcp_label") << u"Label6"_s << QPoint(35, 24);
+    QTest::newRow("ok_dhcp") << u"DHCP"_s << QPoint(187, 24);
+    QTest::newRow("ok_dns2_label") << u"Label5"_s << QPoint(35, 144);
+    QTest::newRow("ok_dns2") << u"DNS2Edit"_s << QPoint(187, 140);
+    QTest::newRow("ok_version") << u"VersionEdit"_s << QPoint(187, 20);
+    QTest::newRow("ok_authorized") << u"lumiro_authorized"_s << QPoint(187, 22);
+    QTest::newRow("ok_http") << u"HTTPAccess"_s << QPoint(187, 70);
+    QTest::newRow("ok_port") << u"Port"_s << QPoint(187, 92);
+}
+
+void TestConfigForm::groupBoxChildrenPlacedInContents()
+{
+    QFETCH(QString, name);
+    QFETCH(QPoint, position);
+
+    m_form->Fill(device(TypeFullWeb, 0).Options);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    const auto *widget = child<QWidget>(qPrintable(name));
+    const auto *box = qobject_cast<QGroupBox *>(widget->parentWidget());
+    QVERIFY(box);
+    QVERIFY(box->contentsRect().top() > 0);
+    QCOMPARE(widget->pos(), inContents(widget, position.x(), position.y()));
+    QVERIFY2(box->rect().contains(widget->geometry()), qPrintable(name));
 }
 
 void TestConfigForm::layout_data()
@@ -196,8 +236,9 @@ void TestConfigForm::layout()
     for (const char *name : {"HTTPSLabel", "HTTPLabel", "HTTPSAccess", "HTTPAccess"})
         QCOMPARE(child<QWidget>(name)->isVisibleTo(child<QGroupBox>("GroupBoxConfig")),
                  choiceShown);
-    QCOMPARE(child<QLabel>("PortLabel")->y(), portLabelTop);
-    QCOMPARE(child<QSpinBox>("Port")->y(), portTop);
+    QCOMPARE(child<QLabel>("PortLabel")->pos(),
+             inContents(child<QLabel>("PortLabel"), 35, portLabelTop));
+    QCOMPARE(child<QSpinBox>("Port")->pos(), inContents(child<QSpinBox>("Port"), 187, portTop));
     QCOMPARE(child<QGroupBox>("GroupBoxConfig")->geometry(), QRect(8, 288, 305, configHeight));
     QCOMPARE(child<QPushButton>("ButtonOk")->geometry(), QRect(150, buttonTop, 75, 25));
     QCOMPARE(child<QPushButton>("ButtonCancel")->geometry(), QRect(240, buttonTop, 75, 25));
