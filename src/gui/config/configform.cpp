@@ -9,6 +9,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -74,14 +76,18 @@ void TConfigForm::FormCreate()
     DNS1Edit = create(u"DNS1Edit"_s, 116);
     DNS2Edit = create(u"DNS2Edit"_s, 140);
 
-    // The address controls come after the DHCP box in the tab order. Tab enters each at its
-    // first field, the only one that takes the focus by Tab.
-    QWidget *previous = m_ui->DHCP;
-    for (TIPEdit *edit : {IPAddressEdit, SubnetMaskEdit, GatewayEdit, DNS1Edit, DNS2Edit}) {
-        setTabOrder(previous, edit->Field(0));
-        previous = edit->Field(0);
-    }
-    setTabOrder(previous, m_ui->VersionEdit);
+    // The whole tab order, as the address controls are created after the others and would
+    // otherwise follow OK: the DHCP box, the addresses (Tab enters each at its first field, the
+    // only one that takes the focus by Tab), the version, the configuration group, Cancel and
+    // OK, and round to the DHCP box again. An address control goes in whole, its fields with it.
+    QWidget *const order[] = {
+        m_ui->DHCP,        IPAddressEdit, SubnetMaskEdit,    GatewayEdit,
+        DNS1Edit,          DNS2Edit,      m_ui->VersionEdit, m_ui->lumiro_authorized,
+        m_ui->HTTPSAccess, m_ui->Port,    m_ui->HTTPAccess,  m_ui->ButtonCancel,
+        m_ui->ButtonOk,
+    };
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 int TConfigForm::Execute(TInfo &entry)

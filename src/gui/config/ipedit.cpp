@@ -127,6 +127,9 @@ TIPEdit::TIPEdit(QWidget *parent) : QWidget(parent)
         dot->installEventFilter(this);
         m_dots[i] = dot;
     }
+    // Like Qt's own compound controls (a spin box and its line edit), the control takes the
+    // focus as a whole and hands it to field 0: a tab order can then place it, fields included.
+    setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_fields[0]);
     resize(ControlWidth, ControlHeight);
     setMinimumWidth(ControlWidth);

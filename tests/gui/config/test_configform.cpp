@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -90,6 +91,7 @@ private slots:
     void hiddenControlsAreWrittenBack();
     void cancelLeavesTheEntry_data();
     void cancelLeavesTheEntry();
+    void tabOrder_data();
     void tabOrder();
 
 private:
@@ -108,6 +110,7 @@ private:
     {
         return widget->parentWidget()->contentsRect().topLeft() + QPoint(x, y);
     }
+    void showActive();
 
     std::unique_ptr<TConfigForm> m_form;
 };
@@ -456,25 +459,61 @@ void TestConfigForm::cancelLeavesTheEntry()
     QCOMPARE(entry.IPAddress, before.IPAddress);
 }
 
-void TestConfigForm::tabOrder()
+void TestConfigForm::showActive()
 {
-    m_form->Fill(device(TypeFullWeb, 0).Options);
     m_form->show();
     QApplication::setActiveWindow(m_form.get());
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void TestConfigForm::tabOrder_data()
+{
+    QTest::addColumn<quint32>("type");
+    QTest::addColumn<quint32>("flags");
+    QTest::addColumn<QStringList>("configGroup"); // what Tab reaches in the configuration group
+
+    QTest::newRow("ok_port_only") << TypePortOnly << 0x00u
+                                  << QStringList{u"lumiro_authorized"_s, u"Port"_s};
+}
+
+void TestConfigForm::tabOrder()
+{
+    QFETCH(quint32, type);
+    QFETCH(quint32, flags);
+    QFETCH(QStringList, configGroup);
+
+    m_form->Fill(device(type, flags).Options);
+    showActive();
     child<QCheckBox>("DHCP")->setFocus(Qt::TabFocusReason);
 
+    // All the way round: back at the DHCP box after OK.
     QList<QWidget *> expected;
     for (const char *name :
          {"IPAddressEdit", "SubnetMaskEdit", "GatewayEdit", "DNS1Edit", "DNS2Edit"})
         expected << address(name)->Field(0);
-    expected << child<QWidget>("VersionEdit") << child<QWidget>("lumiro_authorized");
+    expected << child<QWidget>("VersionEdit");
+    for (const QString &name : configGroup)
+        expected << child<QWidget>(qPrintable(name));
+    expected << child<QWidget>("ButtonCancel") << child<QWidget>("ButtonOk")
+             << child<QWidget>("DHCP");
+    const auto name = [](const QWidget *w) {
+        return w ? w->objectName() + u'/' + w->parentWidget()->objectName() : u"none"_s;
+    };
     for (QWidget *next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), next);
+        QCOMPARE(name(QApplication::focusWidget()), name(next));
     }
+    // And back the other way.
+    expected.removeLast();
+    std::reverse(expected.begin(), expected.end());
+    expected << child<QWidget>("DHCP");
+    for (QWidget *next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(name(QApplication::focusWidget()), name(next));
+    }
+
     // Entering an address by Tab selects its first field.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    child<QWidget>("VersionEdit")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), address("DNS2Edit")->Field(0));
     QCOMPARE(address("DNS2Edit")->Field(0)->selectedText(), u"192"_s);
