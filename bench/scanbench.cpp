@@ -108,13 +108,16 @@ int main(int argc, char *argv[])
     });
 
     bool failed = false;
+    qint64 dropped = 0;
     QEventLoop loop;
-    QObject::connect(command, &ILocatorCommand::Terminated, &loop, [&] {
-        failed = command->Failed();
-        if (failed)
-            std::fprintf(stderr, "scan failed: %s\n", qPrintable(command->Error().Text));
-        loop.quit();
-    });
+    QObject::connect(command, &ILocatorCommand::Terminated, &loop,
+                     [&](const TCommandOutcome &outcome) {
+                         failed = outcome.Failed();
+                         dropped = outcome.DroppedAnswers;
+                         if (failed)
+                             std::fprintf(stderr, "scan failed: %s\n", qPrintable(outcome.Message));
+                         loop.quit();
+                     });
 
     rusage before = {};
     getrusage(RUSAGE_SELF, &before);
@@ -140,6 +143,7 @@ int main(int argc, char *argv[])
         std::printf("answers sent by devices:        %lld\n",
                     static_cast<long long>(sim.AnswersQueued));
     }
+    std::printf("datagrams set aside (bounded):  %lld\n", static_cast<long long>(dropped));
     std::printf("longest event-loop stall:       %.1f ms, ending at %lld ms (timer every %d ms)\n",
                 double(longestStallUs) / 1000.0, static_cast<long long>(longestStallAtMs), TickMs);
     std::printf("longest answer delivery:        %.1f ms (the device list's share of a stall)\n",

@@ -1,9 +1,7 @@
 #include "gui/config/configform.h"
 #include "gui/mainwindow/applicationtitle.h"
-#include "gui/mainwindow/errorbox.h"
 #include "gui/mainwindow/formmain.h"
 
-#include "core/branding/messagetable.h"
 
 #include <QApplication>
 
@@ -14,12 +12,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(ApplicationTitle());
 
     TFormMain formMain;
-    InstallDeviceErrorBox(&formMain);
     TConfigForm configForm(&formMain);
     formMain.SetConfigDialog([&configForm](TInfo &entry) { return configForm.Execute(entry); });
 
     formMain.show();
-    const int result = QApplication::exec();
-    SetDeviceErrorPresenter({});
-    return result;
+    return QApplication::exec();
 }

@@ -12,18 +12,20 @@ TLocatorThread *NewLocatorCommand(int sendWait)
     return command;
 }
 
-TCommandOutcome RunLocatorCommand(TLocatorThread *command)
+TCommandOutcome RunLocatorCommand(TLocatorThread *command, QTextStream &err)
 {
     TCommandOutcome outcome;
     QEventLoop loop;
-    // Read in the handler: the command deletes itself right after it.
-    QObject::connect(command, &ILocatorCommand::Terminated, &loop, [&] {
-        outcome = {command->Failed(), command->Acknowledged()};
-        loop.quit();
-    });
+    QObject::connect(command, &ILocatorCommand::Terminated, &loop,
+                     [&](const TCommandOutcome &ended) {
+                         outcome = ended;
+                         loop.quit();
+                     });
     command->Start();
     loop.exec();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (outcome.Failed())
+        err << outcome.Message << Qt::endl;
     return outcome;
 }
 
@@ -31,7 +33,7 @@ int ExitForDeviceOutcome(const TCommandOutcome &outcome, const QString &ip, cons
                          const QString &done, QTextStream &out, QTextStream &err)
 {
     using namespace Qt::StringLiterals;
-    if (outcome.Failed)
+    if (outcome.Failed())
         return CliExit::ConnectionError;
     if (!outcome.Acknowledged) {
         err << u"marivolen-cli: the device at "_s << ip << u" did not acknowledge "_s << refused

@@ -4,17 +4,11 @@
 
 #include <QTextStream>
 
-// What the front end needs to know once a command has ended.
-struct TCommandOutcome
-{
-    bool Failed = false;       // a "Connection Error" was reported
-    bool Acknowledged = false; // the device acknowledged (configure, dropbear)
-};
-
 TLocatorThread *NewLocatorCommand(int sendWait);
 
-// Starts a prepared command and serves its callbacks until it has ended and deleted itself.
-TCommandOutcome RunLocatorCommand(TLocatorThread *command);
+// Starts a prepared command and serves its callbacks until it has ended and deleted itself. An
+// error of the command is written to `err` as one line.
+TCommandOutcome RunLocatorCommand(TLocatorThread *command, QTextStream &err);
 
 // The exit status of a command sent to one device, said on out or err: `refused` names what the
 // device did not acknowledge, `done` what it did.

@@ -2,6 +2,8 @@
 
 #include "cli/commandrun.h"
 #include "cli/scanverb.h"
+#include "core/config/configcommand.h"
+#include "core/config/configwriteback.h"
 
 #include <algorithm>
 
@@ -10,7 +12,7 @@ using namespace Qt::StringLiterals;
 int RunConfigureVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
 {
     TDeviceList devices;
-    if (!ScanDevices(args, devices))
+    if (!ScanDevices(args, devices, err))
         return CliExit::ConnectionError;
     const auto &found = devices.Devices();
     const auto device = std::find_if(found.cbegin(), found.cend(),
@@ -20,13 +22,10 @@ int RunConfigureVerb(const CliArguments &args, QTextStream &out, QTextStream &er
         return CliExit::NoDevice;
     }
 
-    TOptions options = device->Options;
-    ApplyConfigChanges(options, args.Changes);
+    TInfo changed = *device;
+    ApplyConfigChanges(changed.Options, args.Changes);
     TLocatorThread *command = NewLocatorCommand(args.SendWait);
-    if (ConfigCommandCarriesPort(options))
-        command->PrepareConfigWithPort(options, device->Source);
-    else
-        command->PrepareConfig(options, device->Source);
-    return ExitForDeviceOutcome(RunLocatorCommand(command), args.IP, u"the settings"_s,
+    PrepareConfigCommand(*command, changed);
+    return ExitForDeviceOutcome(RunLocatorCommand(command, err), args.IP, u"the settings"_s,
                                 u"Settings acknowledged by "_s, out, err);
 }

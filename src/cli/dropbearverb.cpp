@@ -8,6 +8,6 @@ int RunDropbearVerb(const CliArguments &args, QTextStream &out, QTextStream &err
 {
     TLocatorThread *command = NewLocatorCommand(args.SendWait);
     command->PrepareDropbear(args.IP);
-    return ExitForDeviceOutcome(RunLocatorCommand(command), args.IP, u"the Dropbear start"_s,
+    return ExitForDeviceOutcome(RunLocatorCommand(command, err), args.IP, u"the Dropbear start"_s,
                                 u"Dropbear started on "_s, out, err);
 }

@@ -4,7 +4,6 @@
 #include "cli/scanverb.h"
 #include "cli/versionverb.h"
 #include "core/branding/edition.h"
-#include "core/branding/messagetable.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -29,12 +28,10 @@ int main(int argc, char *argv[])
 
     // The edition decides the family code of every request and accepted answer.
     InitBranding();
-    // A worker's "Connection Error" goes to stderr, one line, on the main thread.
-    SetDeviceErrorPresenter([&err](const QString &text) { err << text << Qt::endl; });
 
     switch (args.Verb) {
     case CliVerb::Scan:
-        return RunScanVerb(args, out);
+        return RunScanVerb(args, out, err);
     case CliVerb::Configure:
         return RunConfigureVerb(args, out, err);
     case CliVerb::Dropbear:

@@ -4,18 +4,18 @@
 #include "cli/devicejson.h"
 #include "cli/devicetable.h"
 
-bool ScanDevices(const CliArguments &args, TDeviceList &devices)
+bool ScanDevices(const CliArguments &args, TDeviceList &devices, QTextStream &err)
 {
     TLocatorThread *command = NewLocatorCommand(args.SendWait);
     command->PrepareScan(
         [&devices](const TAnswerList &answers) { devices.AnswersArrived(answers); });
-    return !RunLocatorCommand(command).Failed;
+    return !RunLocatorCommand(command, err).Failed();
 }
 
-int RunScanVerb(const CliArguments &args, QTextStream &out)
+int RunScanVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
 {
     TDeviceList devices;
-    if (!ScanDevices(args, devices))
+    if (!ScanDevices(args, devices, err))
         return CliExit::ConnectionError;
     if (args.Json)
         out << QString::fromUtf8(FormatDeviceJson(devices.Devices()));

@@ -6,8 +6,8 @@
 #include <QTextStream>
 
 // One scan as the Scan action runs it, collecting the devices the grid would list.
-// False when it failed with a connection error (already reported).
-bool ScanDevices(const CliArguments &args, TDeviceList &devices);
+// False when it failed with a connection error, which is then written to `err`.
+bool ScanDevices(const CliArguments &args, TDeviceList &devices, QTextStream &err);
 
 // `marivolen-cli scan [--json]`. Returns the exit status.
-int RunScanVerb(const CliArguments &args, QTextStream &out);
+int RunScanVerb(const CliArguments &args, QTextStream &out, QTextStream &err);

@@ -1,6 +1,5 @@
 #include "core/branding/messagetable.h"
 
-#include <QTextStream>
 
 using namespace Qt::StringLiterals;
 
@@ -18,21 +17,6 @@ const std::array<QStringView, MessageCount> MessageTable = {
     u"File must be *.zip or *.gz",
 };
 
-namespace {
-
-void writeToStderr(const QString &text)
-{
-    QTextStream(stderr) << text << Qt::endl;
-}
-
-DeviceErrorPresenter &presenter()
-{
-    static DeviceErrorPresenter current = writeToStderr;
-    return current;
-}
-
-} // namespace
-
 QString FormatDeviceError(int code, const QString &arg)
 {
     if (code < 0 || code >= MessageCount) {
@@ -46,14 +30,4 @@ QString FormatDeviceError(int code, const QString &arg)
     if (at >= 0)
         text.replace(at, 2, arg);
     return text;
-}
-
-void SetDeviceErrorPresenter(DeviceErrorPresenter newPresenter)
-{
-    presenter() = newPresenter ? std::move(newPresenter) : DeviceErrorPresenter(writeToStderr);
-}
-
-void ShowDeviceError(int code, const QString &arg)
-{
-    presenter()(FormatDeviceError(code, arg));
 }

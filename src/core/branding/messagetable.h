@@ -4,7 +4,6 @@
 #include <QStringView>
 
 #include <array>
-#include <functional>
 
 inline constexpr int MessageCount = 11;
 
@@ -32,10 +31,3 @@ enum Code : int
 // The message for `code` with its "%s" replaced by `arg`; a message without "%s" is returned
 // unchanged. A code outside the table gives a generic text naming the code, never a crash.
 QString FormatDeviceError(int code, const QString &arg);
-
-// Shows a device error to the user. The GUI installs a message box; the default writes to stderr.
-using DeviceErrorPresenter = std::function<void(const QString &)>;
-// An empty presenter restores the default.
-void SetDeviceErrorPresenter(DeviceErrorPresenter presenter);
-// Formats the message and hands it to the presenter, which returns once the user has seen it.
-void ShowDeviceError(int code, const QString &arg);

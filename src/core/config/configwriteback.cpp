@@ -32,8 +32,3 @@ void ApplyConfigChanges(TOptions &options, const TConfigChanges &changes)
     if (changes.Port)
         SetOptionInteger(options[OptionSlot::HttpPort], *changes.Port);
 }
-
-bool ConfigCommandCarriesPort(const TOptions &options)
-{
-    return DeviceWebAccess(options[OptionSlot::DeviceType].toU32()) != 0;
-}

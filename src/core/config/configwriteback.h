@@ -31,6 +31,3 @@ struct TConfigChanges
 // Writes the changes into the settings in the order the device expects them to be edited;
 // flag bits are set or cleared one by one and the other bits are kept.
 void ApplyConfigChanges(TOptions &options, const TConfigChanges &changes);
-
-// A device with a web interface takes its settings with the port, any other without it.
-bool ConfigCommandCarriesPort(const TOptions &options);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/locator/answerlist.h"
+#include "core/locator/commandoutcome.h"
 #include "core/locator/optionvalue.h"
 
 #include <QObject>
@@ -12,24 +13,40 @@
 // the command while the command waits; the list is valid only during the call.
 using TAnswersCallback = std::function<void(const TAnswerList &)>;
 
+// Receives the progress of an upload on the creating thread: the file or delete being done,
+// the percent of the current file, and whether the device is now writing what it received.
+using TProgressCallback = std::function<void(const QString &text, int percent, bool done)>;
+
 // One locator command run in the background. The window or front end that creates it calls
 // one Prepare operation, connects Terminated and calls Start; the command deletes itself after
-// Terminated has been delivered. Errors are shown through ShowDeviceError on the creating thread.
+// Terminated has been delivered. Nobody else deletes it: the destructor is not public, and a
+// deleteLater() while it runs only abandons it (it then ends without calling back).
 class ILocatorCommand : public QObject
 {
     Q_OBJECT
 public:
-    using QObject::QObject;
-
     virtual void PrepareScan(TAnswersCallback onAnswers) = 0;
     virtual void PrepareConfigWithPort(const TOptions &options, quint64 target) = 0;
     virtual void PrepareConfig(const TOptions &options, quint64 target) = 0;
     virtual void PrepareDropbear(const QString &host) = 0;
+    virtual void PrepareTftpUpgrade(const QString &host, const QString &fileName,
+                                    TProgressCallback onProgress) = 0;
+    virtual void PrepareFtpUpgrade(const QString &host, const QString &fileName,
+                                   TProgressCallback onProgress) = 0;
+    virtual void PrepareFtpConfig(const QString &host, const QString &listFileName,
+                                  TProgressCallback onProgress) = 0;
+    virtual void PrepareFtpArchive(const QString &host, const QString &fileName,
+                                   TProgressCallback onProgress) = 0;
     virtual void Start() = 0;
 
 Q_SIGNALS:
-    // Emitted on the creating thread once the command has ended, whatever its outcome.
-    void Terminated();
+    // Emitted on the creating thread once the command has ended, whatever its outcome; an
+    // error is in the outcome and has not been shown to anybody yet.
+    void Terminated(const TCommandOutcome &outcome);
+
+protected:
+    explicit ILocatorCommand(QObject *parent = nullptr) : QObject(parent) {}
+    ~ILocatorCommand() override = default;
 };
 
 // Creates the command a window runs next; tests hand in a fake.

@@ -2,13 +2,12 @@
 
 #include "core/branding/edition.h"
 #include "core/branding/messagetable.h"
-#include "core/locator/locatorrequests.h"
+#include "core/locator/commanderror.h"
+#include "core/locator/locatorexchange.h"
 #include "core/locator/udplocatortransport.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QScopeGuard>
-#include <QTimer>
+#include <QEvent>
 
 #include <exception>
 
@@ -25,8 +24,8 @@ TLocatorThread::TLocatorThread(QObject *parent)
 
 TLocatorThread::~TLocatorThread()
 {
-    // Reached while the run goes on only when an owner deletes the command early; the thread
-    // uses this object and must end first.
+    // Reached early only through the application's end or an owner; the thread uses this
+    // object and must end first.
     Interrupt();
     m_thread->wait();
 }
@@ -34,27 +33,60 @@ TLocatorThread::~TLocatorThread()
 void TLocatorThread::PrepareScan(TAnswersCallback onAnswers)
 {
     m_onAnswers = std::move(onAnswers);
-    m_command = LocatorCommandCode::Scan;
+    m_parameters.Command = LocatorCommandCode::Scan;
 }
 
 void TLocatorThread::PrepareConfigWithPort(const TOptions &options, quint64 target)
 {
-    m_options = options;
-    m_target = target;
-    m_command = LocatorCommandCode::ConfigWithPort;
+    m_parameters.Options = options;
+    m_parameters.Target = target;
+    m_parameters.Command = LocatorCommandCode::ConfigWithPort;
 }
 
 void TLocatorThread::PrepareConfig(const TOptions &options, quint64 target)
 {
-    m_options = options;
-    m_target = target;
-    m_command = LocatorCommandCode::Config;
+    m_parameters.Options = options;
+    m_parameters.Target = target;
+    m_parameters.Command = LocatorCommandCode::Config;
 }
 
 void TLocatorThread::PrepareDropbear(const QString &host)
 {
-    m_host = host;
-    m_command = LocatorCommandCode::Dropbear;
+    m_parameters.Host = host;
+    m_parameters.Command = LocatorCommandCode::Dropbear;
+}
+
+void TLocatorThread::PrepareUpload(int command, const QString &host, const QString &fileName,
+                                   TProgressCallback onProgress)
+{
+    m_parameters.Host = host;
+    m_parameters.FileName = fileName;
+    m_parameters.Command = command;
+    m_onProgress = std::move(onProgress);
+}
+
+void TLocatorThread::PrepareTftpUpgrade(const QString &host, const QString &fileName,
+                                        TProgressCallback onProgress)
+{
+    PrepareUpload(LocatorCommandCode::TftpUpgrade, host, fileName, std::move(onProgress));
+}
+
+void TLocatorThread::PrepareFtpUpgrade(const QString &host, const QString &fileName,
+                                       TProgressCallback onProgress)
+{
+    PrepareUpload(LocatorCommandCode::FtpUpgrade, host, fileName, std::move(onProgress));
+}
+
+void TLocatorThread::PrepareFtpConfig(const QString &host, const QString &listFileName,
+                                      TProgressCallback onProgress)
+{
+    PrepareUpload(LocatorCommandCode::FtpConfig, host, listFileName, std::move(onProgress));
+}
+
+void TLocatorThread::PrepareFtpArchive(const QString &host, const QString &fileName,
+                                       TProgressCallback onProgress)
+{
+    PrepareUpload(LocatorCommandCode::FtpArchive, host, fileName, std::move(onProgress));
 }
 
 void TLocatorThread::Start()
@@ -63,9 +95,12 @@ void TLocatorThread::Start()
         return;
     m_started = true;
     if (IsAbandoned()) {
+        m_ended = true;
         deleteLater();
         return;
     }
+    m_outcome.Command = m_parameters.Command;
+    m_parameters.FinishWait = m_finishWait;
     m_thread->start();
 }
 
@@ -74,19 +109,23 @@ void TLocatorThread::Abandon()
     Interrupt();
     if (!m_started) {
         m_started = true;
+        m_ended = true;
         deleteLater();
     }
 }
 
 void TLocatorThread::Interrupt()
 {
-    {
-        QMutexLocker lock(&m_callMutex);
-        m_abandoned = true;
-        m_callChanged.wakeAll();
+    m_calls.Abandon();
+}
+
+bool TLocatorThread::event(QEvent *event)
+{
+    if (event->type() == QEvent::DeferredDelete && !m_ended) {
+        Abandon();
+        return true;
     }
-    // Ends the wait in progress, and no later wait of the thread blocks.
-    m_thread->exit();
+    return ILocatorCommand::event(event);
 }
 
 void TLocatorThread::ApplicationQuitting()
@@ -94,151 +133,71 @@ void TLocatorThread::ApplicationQuitting()
     // The creating thread no longer serves events: nothing may wait for it now.
     Interrupt();
     m_thread->wait();
+    m_ended = true;
     deleteLater();
 }
 
 void TLocatorThread::RunFinished()
 {
+    m_ended = true;
     if (!IsAbandoned())
-        emit Terminated();
+        Q_EMIT Terminated(m_outcome);
     deleteLater();
 }
 
 void TLocatorThread::Execute()
 {
-    QString error;
-    bool ok = false;
+    const auto stop = [this] { return IsAbandoned(); };
     try {
         std::unique_ptr<ILocatorTransport> transport =
             m_transportFactory ? m_transportFactory() : std::make_unique<TUdpLocatorTransport>();
-        ok = transport->Open([this](const TReceivedDatagram &d) { AnswerReceived(d); }, error) &&
-             RunCommand(*transport, error);
+        TLocatorExchange exchange(std::move(transport), m_family, m_sendWait, stop);
+        try {
+            exchange.Open();
+            RunCommandSteps(exchange, m_parameters, *this, m_outcome);
+        } catch (...) {
+            m_outcome.DroppedAnswers = exchange.Answers().Dropped();
+            throw;
+        }
+        m_outcome.DroppedAnswers = exchange.Answers().Dropped();
+        // The socket closes here, so the port is free by the time the user reads a message.
+    } catch (const TCommandAbandoned &) {
+    } catch (const TCallbackError &e) {
+        m_outcome.Error = TDisplayError{-1, e.Text()};
+        m_outcome.Message = e.Text();
+    } catch (const TCommandError &e) {
+        m_outcome.Error = TDisplayError{DeviceError::ConnectionError, e.Text()};
+        m_outcome.Message = FormatDeviceError(DeviceError::ConnectionError, e.Text());
     } catch (const std::exception &e) {
-        error = QString::fromLocal8Bit(e.what());
-    }
-    // The socket is closed by now, so the port is free while the user reads the message.
-    if (!ok && !IsAbandoned())
-        ReportError(DeviceError::ConnectionError, error);
-}
-
-bool TLocatorThread::RunCommand(ILocatorTransport &transport, QString &error)
-{
-    switch (m_command) {
-    case LocatorCommandCode::Scan:
-        return RunScan(transport, BuildScanRequest(m_family), error);
-    case LocatorCommandCode::ConfigWithPort:
-    case LocatorCommandCode::Config: {
-        const bool withPort = m_command == LocatorCommandCode::ConfigWithPort;
-        return SendUntil(
-            transport, BuildSettingsRequest(m_options, m_target, withPort, m_family),
-            [this] { return m_answers.HasAnswerFrom(m_target); }, error);
-    }
-    case LocatorCommandCode::Dropbear:
-        return SendUntil(
-            transport, BuildDropbearRequest(m_host, m_family),
-            [this] { return m_answers.HasTag(AckTag::Dropbear); }, error);
-    default:
-        error = u"Unknown locator command %1"_s.arg(m_command);
-        return false;
+        const QString text = QString::fromLocal8Bit(e.what());
+        m_outcome.Error = TDisplayError{DeviceError::ConnectionError, text};
+        m_outcome.Message = FormatDeviceError(DeviceError::ConnectionError, text);
     }
 }
 
-bool TLocatorThread::RunScan(ILocatorTransport &transport, const TSendBuf &request, QString &error)
+void TLocatorThread::CallBack(const std::function<void()> &call)
 {
-    for (int sends = 0; sends < MaxSends && !IsAbandoned(); ++sends) {
-        if (!SendRequest(transport, request, error))
-            return false;
-        if (m_onAnswers && !IsAbandoned())
-            DeliverAnswers();
+    QString error;
+    switch (m_calls.Call(call, &error)) {
+    case TCrossThreadCalls::Result::Ran:
+        return;
+    case TCrossThreadCalls::Result::Abandoned:
+        throw TCommandAbandoned();
+    case TCrossThreadCalls::Result::Threw:
+        throw TCallbackError(error);
     }
-    return true;
 }
 
-bool TLocatorThread::SendUntil(ILocatorTransport &transport, const TSendBuf &request,
-                               const std::function<bool()> &answered, QString &error)
+void TLocatorThread::DeliverAnswers(const TLockedAnswerList &answers)
 {
-    for (int sends = 0; sends < MaxSends && !IsAbandoned(); ++sends) {
-        if (!SendRequest(transport, request, error))
-            return false;
-        if (answered()) {
-            m_acknowledged = true;
-            break;
-        }
-    }
-    return true;
+    if (m_onAnswers)
+        CallBack([this, &answers] { answers.Deliver(m_onAnswers); });
 }
 
-bool TLocatorThread::SendRequest(ILocatorTransport &transport, const TSendBuf &request,
-                                 QString &error)
+void TLocatorThread::ReportProgress(const TDisplayProgress &progress)
 {
-    if (!transport.Broadcast(request, error))
-        return false;
-    WaitForAnswers();
-    return true;
-}
-
-void TLocatorThread::WaitForAnswers()
-{
-    // The answers are read on this thread while the loop runs.
-    QEventLoop loop;
-    QTimer::singleShot(m_sendWait, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-void TLocatorThread::AnswerReceived(const TReceivedDatagram &datagram)
-{
-    auto answer = ParseAnswer(datagram.PeerIP, datagram.PeerPort, datagram.LocalIP,
-                              datagram.LocalPort, datagram.Data, m_family);
-    if (answer)
-        m_answers.Append(std::move(answer));
-}
-
-void TLocatorThread::DeliverAnswers()
-{
-    CallOnCreatingThread([this] { m_answers.Deliver(m_onAnswers); });
-}
-
-void TLocatorThread::ReportError(int code, const QString &text)
-{
-    m_failed = true;
-    m_error = {code, text};
-    CallOnCreatingThread([code, text] { ShowDeviceError(code, text); });
-}
-
-bool TLocatorThread::CallOnCreatingThread(const std::function<void()> &call)
-{
-    QMutexLocker lock(&m_callMutex);
-    if (IsAbandoned())
-        return false;
-    const quint64 serial = ++m_callSerial;
-    m_callState = CallState::Pending;
-    QMetaObject::invokeMethod(
-        this, [this, serial, call] { RunCall(serial, call); }, Qt::QueuedConnection);
-    while (m_callState != CallState::Done) {
-        // A call the creating thread has not begun is dropped on abandon; one it runs is
-        // waited for, as that thread is busy with it and will finish it.
-        if (m_callState == CallState::Pending && IsAbandoned()) {
-            m_callState = CallState::Idle;
-            return false;
-        }
-        m_callChanged.wait(&m_callMutex);
-    }
-    m_callState = CallState::Idle;
-    return true;
-}
-
-void TLocatorThread::RunCall(quint64 serial, const std::function<void()> &call)
-{
-    {
-        QMutexLocker lock(&m_callMutex);
-        if (serial != m_callSerial || m_callState != CallState::Pending || IsAbandoned())
-            return;
-        m_callState = CallState::Running;
-    }
-    const auto done = qScopeGuard([this] {
-        QMutexLocker lock(&m_callMutex);
-        m_callState = CallState::Done;
-        m_callChanged.wakeAll();
-    });
-    call();
+    if (m_onProgress)
+        CallBack([this, &progress] {
+            m_onProgress(progress.Text, progress.Percent, progress.Done);
+        });
 }

@@ -3,6 +3,7 @@
 #include "core/locator/locatordatagram.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 
 #include <functional>
@@ -19,19 +20,27 @@ struct TReceivedDatagram
 };
 
 using TDatagramHandler = std::function<void(const TReceivedDatagram &)>;
+// Polled during every wait; true ends the wait at once.
+using TStopCheck = std::function<bool()>;
 
 // How a locator command reaches the network. It is created, used and destroyed on the thread
-// that runs the command, and hands over datagrams while that thread runs its event loop.
+// that runs the command.
 class ILocatorTransport
 {
 public:
     virtual ~ILocatorTransport() = default;
 
-    // Starts listening. `handler` then gets every datagram except those sent from one of the
-    // machine's own addresses. False with a text for the user when the port cannot be opened.
-    virtual bool Open(TDatagramHandler handler, QString &error) = 0;
-    // Sends one request as a broadcast. False with a text for the user on failure.
-    virtual bool Broadcast(const TSendBuf &request, QString &error) = 0;
+    // Starts listening. False with a text for the user when the port cannot be opened.
+    virtual bool Open(QString &error) = 0;
+    // Sends one request as a broadcast, waiting while the network cannot take it yet. False
+    // with the platform's text on a real failure; false with an empty text when `stop` ended
+    // the wait.
+    virtual bool Broadcast(const TSendBuf &request, const TStopCheck &stop, QString &error) = 0;
+    // Hands every datagram that arrives to `handler`, except those sent from one of the
+    // machine's own addresses, until `deadline` or until `stop` holds. It returns on time
+    // however many datagrams keep arriving.
+    virtual void Receive(const QDeadlineTimer &deadline, const TDatagramHandler &handler,
+                         const TStopCheck &stop) = 0;
 };
 
 // Creates the transport of one run, on the thread of that run.

@@ -2,10 +2,36 @@
 
 #include <algorithm>
 
-void TLockedAnswerList::Append(std::unique_ptr<TLocatorAnswer> answer)
+bool TLockedAnswerList::HasRoomLocked(const QString &peerIP) const
+{
+    const auto found = m_perSender.find(peerIP);
+    if (found == m_perSender.end())
+        return m_perSender.size() < size_t(MaxSenders);
+    return found->second < MaxAnswersPerSender;
+}
+
+bool TLockedAnswerList::HasRoomFor(const QString &peerIP) const
 {
     QMutexLocker lock(&m_mutex);
+    return HasRoomLocked(peerIP);
+}
+
+bool TLockedAnswerList::Append(std::unique_ptr<TLocatorAnswer> answer)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!HasRoomLocked(answer->PeerIP)) {
+        ++m_dropped;
+        return false;
+    }
+    ++m_perSender[answer->PeerIP];
     m_answers.push_back(std::move(answer));
+    return true;
+}
+
+void TLockedAnswerList::CountDropped()
+{
+    QMutexLocker lock(&m_mutex);
+    ++m_dropped;
 }
 
 bool TLockedAnswerList::HasTag(quint16 tag) const
@@ -34,4 +60,10 @@ qsizetype TLockedAnswerList::Count() const
 {
     QMutexLocker lock(&m_mutex);
     return qsizetype(m_answers.size());
+}
+
+qint64 TLockedAnswerList::Dropped() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_dropped;
 }

@@ -3,16 +3,34 @@
 #include "core/locator/answerlist.h"
 
 #include <QMutex>
+#include <QString>
 
 #include <functional>
+#include <unordered_map>
 
 // The answers of one command run, shared between the thread that collects them and the thread
 // that reads them. One lock guards every append, every search and a whole delivery, so a
 // receiver never sees the list change under it.
+//
+// Memory stays bounded whatever arrives: a device answers each request once or twice, so only
+// the first answers of each sender address are kept, and only so many senders. A stream from a
+// few misbehaving addresses thus fills only their own share, and a device that answers
+// normally in the middle of it is still listed and still found by HasTag and HasAnswerFrom.
 class TLockedAnswerList
 {
 public:
-    void Append(std::unique_ptr<TLocatorAnswer> answer);
+    // Five requests, each answered at most twice, with room to spare.
+    static constexpr int MaxAnswersPerSender = 16;
+    // Far more devices than one broadcast domain holds in practice.
+    static constexpr int MaxSenders = 4096;
+
+    // Whether an answer of `peerIP` would still be kept; asked before the datagram is decoded,
+    // so that a stream costs no decoding once its sender's share is full.
+    bool HasRoomFor(const QString &peerIP) const;
+    // Appends the answer unless its sender's share is full; returns whether it was kept.
+    bool Append(std::unique_ptr<TLocatorAnswer> answer);
+    // Counts an answer set aside before decoding.
+    void CountDropped();
 
     // Whether some answer carries `tag` (compared on its low 16 bits).
     bool HasTag(quint16 tag) const;
@@ -24,8 +42,13 @@ public:
     void Deliver(const std::function<void(const TAnswerList &)> &receiver) const;
 
     qsizetype Count() const;
+    qint64 Dropped() const;
 
 private:
+    bool HasRoomLocked(const QString &peerIP) const;
+
     mutable QMutex m_mutex;
     TAnswerList m_answers;
+    std::unordered_map<QString, int> m_perSender;
+    qint64 m_dropped = 0;
 };

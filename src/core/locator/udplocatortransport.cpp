@@ -4,6 +4,7 @@
 
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
+#include <QThread>
 #include <QVariant>
 
 #include <algorithm>
@@ -18,6 +19,10 @@ namespace {
 
 // Thousands of devices answer one broadcast within milliseconds.
 constexpr int ReceiveBufferBytes = 4 * 1024 * 1024;
+// Datagrams read between two looks at the clock and the stop flag: a few milliseconds of work.
+constexpr int ReadBatchSize = 64;
+// The longest a quiet socket is waited on before the stop flag is looked at again.
+constexpr int PollSliceMs = 20;
 
 // Loopback alone reaches no device.
 QString NoAddressText()
@@ -35,7 +40,6 @@ bool SameIPv4(const QHostAddress &a, const QHostAddress &b)
 TUdpLocatorTransport::TUdpLocatorTransport(const QHostAddress &bindAddress, QObject *parent)
     : QObject(parent), m_bindAddress(bindAddress), m_socket(new QUdpSocket(this))
 {
-    connect(m_socket, &QUdpSocket::readyRead, this, &TUdpLocatorTransport::ReadPending);
 }
 
 QList<TUdpLocatorTransport::TLocalAddress> TUdpLocatorTransport::LocalAddresses()
@@ -43,7 +47,9 @@ QList<TUdpLocatorTransport::TLocalAddress> TUdpLocatorTransport::LocalAddresses(
     QList<TLocalAddress> result;
     const auto interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface &iface : interfaces) {
-        if (!iface.flags().testFlag(QNetworkInterface::IsUp))
+        const auto flags = iface.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp) ||
+            !flags.testFlag(QNetworkInterface::IsRunning))
             continue;
         const auto entries = iface.addressEntries();
         for (const QNetworkAddressEntry &entry : entries) {
@@ -56,9 +62,8 @@ QList<TUdpLocatorTransport::TLocalAddress> TUdpLocatorTransport::LocalAddresses(
     return result;
 }
 
-bool TUdpLocatorTransport::Open(TDatagramHandler handler, QString &error)
+bool TUdpLocatorTransport::Open(QString &error)
 {
-    m_handler = std::move(handler);
     m_local = LocalAddresses();
     if (m_local.isEmpty()) {
         error = NoAddressText();
@@ -87,7 +92,8 @@ void TUdpLocatorTransport::EnlargeReceiveBuffer()
 #endif
 }
 
-bool TUdpLocatorTransport::Broadcast(const TSendBuf &request, QString &error)
+bool TUdpLocatorTransport::Broadcast(const TSendBuf &request, const TStopCheck &stop,
+                                     QString &error)
 {
     // Addresses may come and go during a run; the own-address filter follows them.
     m_local = LocalAddresses();
@@ -99,35 +105,56 @@ bool TUdpLocatorTransport::Broadcast(const TSendBuf &request, QString &error)
     // Sent from the first address, so the broadcast leaves through that address's interface.
     if (m_bindAddress == QHostAddress(QHostAddress::AnyIPv4))
         datagram.setSender(m_local.first().IP, LocatorPort);
-    QString sendError;
-    switch (SendFrom(*m_socket, datagram, &sendError)) {
-    case TSendResult::Sent:
-        return true;
-    case TSendResult::TryLater:
-        error = u"The network could not take the request now"_s;
-        return false;
-    case TSendResult::Failed:
-        break;
+    // A full send queue only delays the request: it goes as soon as the queue has room.
+    for (;;) {
+        QString sendError;
+        switch (SendFrom(*m_socket, datagram, &sendError)) {
+        case TSendResult::Sent:
+            return true;
+        case TSendResult::TryLater:
+            if (stop && stop()) {
+                error.clear();
+                return false;
+            }
+            m_socket->waitForBytesWritten(PollSliceMs);
+            QThread::msleep(1);
+            continue;
+        case TSendResult::Failed:
+            error = sendError;
+            return false;
+        }
     }
-    error = sendError;
-    return false;
 }
 
-void TUdpLocatorTransport::ReadPending()
+void TUdpLocatorTransport::Receive(const QDeadlineTimer &deadline, const TDatagramHandler &handler,
+                                   const TStopCheck &stop)
 {
-    while (m_socket->hasPendingDatagrams()) {
+    while (!deadline.hasExpired() && !(stop && stop())) {
+        if (ReadBatch(handler, ReadBatchSize) > 0)
+            continue;
+        const qint64 left = deadline.remainingTime();
+        m_socket->waitForReadyRead(int(std::clamp<qint64>(left, 0, PollSliceMs)));
+    }
+}
+
+int TUdpLocatorTransport::ReadBatch(const TDatagramHandler &handler, int limit)
+{
+    int read = 0;
+    while (read < limit && m_socket->hasPendingDatagrams()) {
         const QNetworkDatagram datagram = m_socket->receiveDatagram();
         if (!datagram.isValid())
             break;
+        ++read;
         // The own broadcast comes back, and other programs of the machine may use the port.
         if (IsOwnAddress(datagram.senderAddress()))
             continue;
-        if (m_handler) {
-            m_handler({datagram.senderAddress().toString(),
-                       static_cast<quint16>(datagram.senderPort()), LocalAddressOf(datagram),
-                       m_socket->localPort(), datagram.data()});
+        if (handler) {
+            handler({datagram.senderAddress().toString(),
+                     static_cast<quint16>(datagram.senderPort()), LocalAddressOf(datagram),
+                     m_socket->localPort(), datagram.data()});
         }
     }
+    return read;
 }
 
 bool TUdpLocatorTransport::IsOwnAddress(const QHostAddress &address) const

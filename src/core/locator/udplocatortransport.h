@@ -13,6 +13,9 @@
 // Linux a socket bound to a unicast address never sees broadcasts, and devices may answer by
 // broadcast. The datagram's destination and interface tell which local address it came in on.
 // The port is not shared, so another program holding it makes Open fail.
+//
+// The socket is read without an event loop, in batches with a look at the clock between them,
+// so a stream of datagrams can neither stretch a wait nor keep a quitting program waiting.
 class TUdpLocatorTransport final : public QObject, public ILocatorTransport
 {
     Q_OBJECT
@@ -20,8 +23,10 @@ public:
     explicit TUdpLocatorTransport(const QHostAddress &bindAddress = QHostAddress::AnyIPv4,
                                   QObject *parent = nullptr);
 
-    bool Open(TDatagramHandler handler, QString &error) override;
-    bool Broadcast(const TSendBuf &request, QString &error) override;
+    bool Open(QString &error) override;
+    bool Broadcast(const TSendBuf &request, const TStopCheck &stop, QString &error) override;
+    void Receive(const QDeadlineTimer &deadline, const TDatagramHandler &handler,
+                 const TStopCheck &stop) override;
 
     struct TLocalAddress
     {
@@ -29,17 +34,19 @@ public:
         int PrefixLength = 32;
         int InterfaceIndex = 0;
     };
-    // The machine's IPv4 addresses without loopback, in the network stack's order.
+    // The machine's IPv4 addresses without loopback, in the network stack's order. An
+    // interface without carrier is left out, as a disconnected adapter is on Windows: a
+    // static address on an unplugged card must not become the sending address.
     static QList<TLocalAddress> LocalAddresses();
 
 private:
-    void ReadPending();
+    // Reads at most `limit` datagrams; returns how many it read.
+    int ReadBatch(const TDatagramHandler &handler, int limit);
     bool IsOwnAddress(const QHostAddress &address) const;
     QString LocalAddressOf(const QNetworkDatagram &datagram) const;
     void EnlargeReceiveBuffer();
 
     QHostAddress m_bindAddress;
     QUdpSocket *m_socket;
-    TDatagramHandler m_handler;
     QList<TLocalAddress> m_local;
 };

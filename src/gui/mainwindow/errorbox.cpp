@@ -3,7 +3,6 @@
 #include "core/branding/messagetable.h"
 
 #include <QMessageBox>
-#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -12,8 +11,7 @@ void ShowErrorBox(QWidget *parent, const QString &text)
     QMessageBox::critical(parent, u"Error"_s, text, QMessageBox::Ok);
 }
 
-void InstallDeviceErrorBox(QWidget *window)
+void ShowDeviceError(QWidget *parent, int code, const QString &arg)
 {
-    SetDeviceErrorPresenter(
-        [guard = QPointer<QWidget>(window)](const QString &text) { ShowErrorBox(guard, text); });
+    ShowErrorBox(parent, FormatDeviceError(code, arg));
 }

@@ -7,5 +7,5 @@ class QWidget;
 // Every error the program reports is shown this way: a modal error box with one OK button.
 void ShowErrorBox(QWidget *parent, const QString &text);
 
-// Routes the device errors of the message table to ShowErrorBox over the given window.
-void InstallDeviceErrorBox(QWidget *window);
+// Shows entry `code` of the message table with its argument in an error box.
+void ShowDeviceError(QWidget *parent, int code, const QString &arg);

@@ -77,7 +77,7 @@ private:
     ILocatorCommand *CreateWorker();
     void EnterBusy();
     void RestoreIdle();
-    void WorkerTerminated();
+    void WorkerTerminated(const TCommandOutcome &outcome);
     void DisableCloseBox();
     void EnableCloseBox();
 

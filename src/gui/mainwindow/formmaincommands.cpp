@@ -4,7 +4,7 @@
 
 #include "ui_formmain.h"
 
-#include "core/config/configwriteback.h"
+#include "core/config/configcommand.h"
 #include "core/devices/webaddress.h"
 
 #include <QApplication>
@@ -36,10 +36,7 @@ void TFormMain::ActionConfigExecute()
     EnterBusy();
     if (ILocatorCommand *worker = CreateWorker()) {
         // The worker keeps its own copy of the settings the dialog left in the entry.
-        if (ConfigCommandCarriesPort(entry.Options))
-            worker->PrepareConfigWithPort(entry.Options, entry.Source);
-        else
-            worker->PrepareConfig(entry.Options, entry.Source);
+        PrepareConfigCommand(*worker, entry);
         worker->Start();
     }
     RestoreIdle();
@@ -120,8 +117,11 @@ ILocatorCommand *TFormMain::CreateWorker()
     return m_worker;
 }
 
-void TFormMain::WorkerTerminated()
+void TFormMain::WorkerTerminated(const TCommandOutcome &outcome)
 {
+    // The error is shown while the window is still busy, before it returns to idle.
+    if (outcome.Failed())
+        m_services.ShowError(outcome.Message);
     m_worker = nullptr;
     RestoreIdle();
 }

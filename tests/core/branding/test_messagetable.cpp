@@ -60,17 +60,3 @@ TEST_P(FormatDeviceErrorTest, Text)
 
 INSTANTIATE_TEST_SUITE_P(Table, FormatDeviceErrorTest, testing::ValuesIn(FormatCases),
                          [](const auto &row) { return std::string(row.param.Name); });
-
-TEST(ShowDeviceError, GoesToThePresenterThenBackToStderr)
-{
-    QStringList shown;
-    SetDeviceErrorPresenter([&](const QString &text) { shown.append(text); });
-    ShowDeviceError(DeviceError::ConnectionError, u"refused"_s);
-    EXPECT_EQ(shown, QStringList{u"Connection Error: refused"_s});
-
-    SetDeviceErrorPresenter({});
-    testing::internal::CaptureStderr();
-    ShowDeviceError(DeviceError::NeedBin, QString());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "File must be *.bin\n");
-    EXPECT_EQ(shown.size(), 1);
-}

@@ -4,9 +4,11 @@
 
 #include <QList>
 #include <QMutex>
+#include <QThread>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 // What a fake network saw and how it answers; shared by the test and the transport that a
 // worker creates on its own thread.
@@ -57,18 +59,17 @@ public:
     {
     }
 
-    bool Open(TDatagramHandler handler, QString &error) override
+    bool Open(QString &error) override
     {
         if (!m_network->OpenError.isEmpty()) {
             error = m_network->OpenError;
             return false;
         }
         m_network->RecordOpen();
-        m_handler = std::move(handler);
         return true;
     }
 
-    bool Broadcast(const TSendBuf &request, QString &error) override
+    bool Broadcast(const TSendBuf &request, const TStopCheck &, QString &error) override
     {
         const int send = m_network->Record(request);
         if (m_network->Sent)
@@ -77,14 +78,23 @@ public:
             error = m_network->SendError;
             return false;
         }
-        if (m_network->Respond) {
-            for (const TReceivedDatagram &datagram : m_network->Respond(send, request))
-                m_handler(datagram);
-        }
+        if (m_network->Respond)
+            m_pending.append(m_network->Respond(send, request));
         return true;
+    }
+
+    // Hands over the answers to the last request at once, then waits out the deadline.
+    void Receive(const QDeadlineTimer &deadline, const TDatagramHandler &handler,
+                 const TStopCheck &stop) override
+    {
+        const QList<TReceivedDatagram> pending = std::exchange(m_pending, {});
+        for (const TReceivedDatagram &datagram : pending)
+            handler(datagram);
+        while (!deadline.hasExpired() && !stop())
+            QThread::msleep(1);
     }
 
 private:
     std::shared_ptr<TFakeNetwork> m_network;
-    TDatagramHandler m_handler;
+    QList<TReceivedDatagram> m_pending;
 };

@@ -1,6 +1,5 @@
 #include "fakelocatortransport.h"
 
-#include "core/branding/messagetable.h"
 #include "core/locator/locatorrequests.h"
 #include "core/locator/locatorthread.h"
 
@@ -13,6 +12,7 @@
 #include <QtEndian>
 
 #include <future>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -39,15 +39,6 @@ TReceivedDatagram answerFrom(const QString &ip, quint64 source, QList<quint16> a
 class LocatorThreadTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        SetDeviceErrorPresenter([this](const QString &text) {
-            errors.append(text);
-            reportThreads.append(QThread::currentThread());
-        });
-    }
-    void TearDown() override { SetDeviceErrorPresenter({}); }
-
     TLocatorThread *newCommand(int wait = kShortWait)
     {
         auto *command = new TLocatorThread;
@@ -55,11 +46,16 @@ protected:
         command->SetFamily(kFamily);
         command->SetTransportFactory(
             [net = network] { return std::make_unique<TFakeLocatorTransport>(net); });
-        QObject::connect(command, &ILocatorCommand::Terminated, command, [this, command] {
-            ++terminated;
-            acknowledged = command->Acknowledged();
-            failed = command->Failed();
-        });
+        QObject::connect(command, &ILocatorCommand::Terminated, command,
+                         [this](const TCommandOutcome &outcome) {
+                             ++terminated;
+                             acknowledged = outcome.Acknowledged;
+                             failed = outcome.Failed();
+                             if (failed) {
+                                 errors.append(outcome.Message);
+                                 reportThreads.append(QThread::currentThread());
+                             }
+                         });
         return command;
     }
 
@@ -279,17 +275,39 @@ TEST_F(LocatorThreadTest, QuittingTheApplicationDuringAScanDoesNotHang)
     EXPECT_EQ(terminated, 0);
 }
 
-TEST_F(LocatorThreadTest, DeletingARunningCommandWaitsForItsThread)
+TEST_F(LocatorThreadTest, DeleteLaterOfARunningCommandOnlyAbandonsIt)
 {
+    // Deleting the command under its running thread would free it too early; the interface
+    // turns a deleteLater() into an abandon, and the command deletes itself once it has ended.
     auto *command = newCommand(60000);
+    QPointer<TLocatorThread> alive(command);
     command->PrepareScan({});
     std::promise<void> firstSend;
     network->Sent = [&firstSend](int) { firstSend.set_value(); };
     command->Start();
     firstSend.get_future().wait();
-    delete command;
+    command->deleteLater();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 10000));
     EXPECT_EQ(network->Requests().size(), 1);
     EXPECT_EQ(terminated, 0);
+}
+
+TEST_F(LocatorThreadTest, AnExceptionOfACallbackEndsTheCommandWithItsText)
+{
+    network->Respond = [](int, const QByteArray &) {
+        return QList<TReceivedDatagram>{answerFrom(u"10.77.0.10"_s, kDoorMac)};
+    };
+    int deliveries = 0;
+    auto *command = newCommand();
+    command->PrepareScan([&](const TAnswerList &) {
+        ++deliveries;
+        throw std::runtime_error("The grid could not take the device");
+    });
+    runToEnd(command);
+    EXPECT_EQ(deliveries, 1);
+    EXPECT_EQ(network->Requests().size(), 1);
+    EXPECT_EQ(terminated, 1);
+    EXPECT_EQ(errors, QStringList{u"The grid could not take the device"_s});
 }
 
 int main(int argc, char *argv[])

@@ -70,3 +70,32 @@ TEST_F(LockedAnswerListTest, ThrowingReceiverReleasesTheLock)
     list.Append(answer(4, {}));
     EXPECT_EQ(list.Count(), 4);
 }
+
+TEST(LockedAnswerListBounds, AStreamFillsOnlyItsSendersShareAndLateDevicesStillCount)
+{
+    TLockedAnswerList list;
+    const auto from = [](const QString &ip, quint64 source, QList<qint32> tags) {
+        auto a = answer(source, std::move(tags));
+        a->PeerIP = ip;
+        return a;
+    };
+    // 200 addresses stream thousands of answers each, as a misbehaving segment would.
+    for (int round = 0; round < 100; ++round) {
+        for (int host = 0; host < 200; ++host)
+            list.Append(from(QStringLiteral("10.77.9.%1").arg(host), 0x0001'0000'0000'9000ULL, {}));
+    }
+    // A device that answers normally in the middle of the stream.
+    EXPECT_TRUE(list.HasRoomFor(QStringLiteral("10.77.0.10")));
+    EXPECT_TRUE(list.Append(from(QStringLiteral("10.77.0.10"), 0x0001'0011'2233'4455ULL, {0xFFF9})));
+    EXPECT_EQ(list.Count(), 200 * TLockedAnswerList::MaxAnswersPerSender + 1);
+    EXPECT_EQ(list.Dropped(), 200 * (100 - TLockedAnswerList::MaxAnswersPerSender));
+    EXPECT_TRUE(list.HasTag(0xFFF9));
+    EXPECT_TRUE(list.HasAnswerFrom(0x0001'0011'2233'4455ULL));
+    EXPECT_FALSE(list.HasRoomFor(QStringLiteral("10.77.9.7")));
+
+    // Beyond the cap on senders, new addresses are set aside and counted.
+    for (int host = 0; host < TLockedAnswerList::MaxSenders; ++host)
+        list.Append(from(QStringLiteral("10.78.%1.%2").arg(host / 256).arg(host % 256), 1, {}));
+    EXPECT_FALSE(list.HasRoomFor(QStringLiteral("10.79.0.1")));
+    EXPECT_TRUE(list.HasRoomFor(QStringLiteral("10.77.0.10"))); // a known sender keeps its share
+}

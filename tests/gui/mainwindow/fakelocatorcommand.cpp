@@ -30,9 +30,43 @@ void TFakeLocatorCommand::PrepareDropbear(const QString &host)
     Host = host;
 }
 
-void TFakeLocatorCommand::Finish()
+void TFakeLocatorCommand::PrepareUpload(Kind kind, const QString &host, const QString &fileName,
+                                        TProgressCallback onProgress)
 {
-    Q_EMIT Terminated();
+    Prepared = kind;
+    ++Prepares;
+    Host = host;
+    FileName = fileName;
+    OnProgress = std::move(onProgress);
+}
+
+void TFakeLocatorCommand::PrepareTftpUpgrade(const QString &host, const QString &fileName,
+                                             TProgressCallback onProgress)
+{
+    PrepareUpload(Kind::TftpUpgrade, host, fileName, std::move(onProgress));
+}
+
+void TFakeLocatorCommand::PrepareFtpUpgrade(const QString &host, const QString &fileName,
+                                            TProgressCallback onProgress)
+{
+    PrepareUpload(Kind::FtpUpgrade, host, fileName, std::move(onProgress));
+}
+
+void TFakeLocatorCommand::PrepareFtpConfig(const QString &host, const QString &listFileName,
+                                           TProgressCallback onProgress)
+{
+    PrepareUpload(Kind::FtpConfig, host, listFileName, std::move(onProgress));
+}
+
+void TFakeLocatorCommand::PrepareFtpArchive(const QString &host, const QString &fileName,
+                                            TProgressCallback onProgress)
+{
+    PrepareUpload(Kind::FtpArchive, host, fileName, std::move(onProgress));
+}
+
+void TFakeLocatorCommand::Finish(const TCommandOutcome &outcome)
+{
+    Q_EMIT Terminated(outcome);
     deleteLater();
 }
 

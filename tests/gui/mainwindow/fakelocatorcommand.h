@@ -17,17 +17,30 @@ public:
         Scan,
         ConfigWithPort,
         Config,
-        Dropbear
+        Dropbear,
+        TftpUpgrade,
+        FtpUpgrade,
+        FtpConfig,
+        FtpArchive
     };
+    ~TFakeLocatorCommand() override = default;
 
     void PrepareScan(TAnswersCallback onAnswers) override;
     void PrepareConfigWithPort(const TOptions &options, quint64 target) override;
     void PrepareConfig(const TOptions &options, quint64 target) override;
     void PrepareDropbear(const QString &host) override;
+    void PrepareTftpUpgrade(const QString &host, const QString &fileName,
+                            TProgressCallback onProgress) override;
+    void PrepareFtpUpgrade(const QString &host, const QString &fileName,
+                           TProgressCallback onProgress) override;
+    void PrepareFtpConfig(const QString &host, const QString &listFileName,
+                          TProgressCallback onProgress) override;
+    void PrepareFtpArchive(const QString &host, const QString &fileName,
+                           TProgressCallback onProgress) override;
     void Start() override { ++Starts; }
 
     void Deliver(const TAnswerList &answers) const { OnAnswers(answers); }
-    void Finish();
+    void Finish(const TCommandOutcome &outcome = {});
 
     Kind Prepared = Kind::None;
     int Prepares = 0;
@@ -36,6 +49,12 @@ public:
     TOptions Options;
     quint64 Target = 0;
     QString Host;
+    QString FileName;
+    TProgressCallback OnProgress;
+
+private:
+    void PrepareUpload(Kind kind, const QString &host, const QString &fileName,
+                       TProgressCallback onProgress);
 };
 
 // Hands out fakes and keeps track of them; whatever a test leaves running is freed with it.

@@ -1,0 +1,11 @@
+#include "core/config/configcommand.h"
+
+#include "core/config/devicetypes.h"
+
+void PrepareConfigCommand(ILocatorCommand &command, const TInfo &device)
+{
+    if (DeviceWebAccess(device.TypeCode()) != 0)
+        command.PrepareConfigWithPort(device.Options, device.Source);
+    else
+        command.PrepareConfig(device.Options, device.Source);
+}

@@ -1,0 +1,53 @@
+#include "core/locator/locatorexchange.h"
+
+#include "core/locator/commanderror.h"
+
+TLocatorExchange::TLocatorExchange(std::unique_ptr<ILocatorTransport> transport, quint16 family,
+                                   int sendWait, TStopCheck abandoned)
+    : m_transport(std::move(transport)), m_family(family), m_sendWait(sendWait),
+      m_abandoned(std::move(abandoned))
+{
+}
+
+void TLocatorExchange::ThrowIfAbandoned() const
+{
+    if (m_abandoned())
+        throw TCommandAbandoned();
+}
+
+void TLocatorExchange::Open()
+{
+    QString error;
+    if (!m_transport->Open(error))
+        throw TCommandError(error);
+}
+
+void TLocatorExchange::SendRequest(const TSendBuf &request)
+{
+    ThrowIfAbandoned();
+    QString error;
+    if (!m_transport->Broadcast(request, m_abandoned, error)) {
+        ThrowIfAbandoned();
+        throw TCommandError(error);
+    }
+    Sleep(m_sendWait);
+}
+
+void TLocatorExchange::Sleep(int milliseconds)
+{
+    m_transport->Receive(
+        QDeadlineTimer(milliseconds),
+        [this](const TReceivedDatagram &datagram) { AnswerReceived(datagram); }, m_abandoned);
+    ThrowIfAbandoned();
+}
+
+void TLocatorExchange::AnswerReceived(const TReceivedDatagram &datagram)
+{
+    if (!m_answers.HasRoomFor(datagram.PeerIP)) {
+        m_answers.CountDropped();
+        return;
+    }
+    if (auto answer = ParseAnswer(datagram.PeerIP, datagram.PeerPort, datagram.LocalIP,
+                                  datagram.LocalPort, datagram.Data, m_family))
+        m_answers.Append(std::move(answer));
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/locator/locatortransport.h"
+#include "core/locator/lockedanswerlist.h"
+
+#include <memory>
+
+// The exchange of locator datagrams of one command run, on the worker thread: sending a
+// request, waiting for the answers and looking at what came. Failures throw TCommandError,
+// an abandoned run throws TCommandAbandoned.
+class TLocatorExchange
+{
+public:
+    TLocatorExchange(std::unique_ptr<ILocatorTransport> transport, quint16 family, int sendWait,
+                     TStopCheck abandoned);
+
+    quint16 Family() const { return m_family; }
+
+    // Opens the locator port.
+    void Open();
+    // Sends the request as one broadcast, then waits the send wait for answers.
+    void SendRequest(const TSendBuf &request);
+    // Waits without sending (the end of an upload), still taking answers.
+    void Sleep(int milliseconds);
+
+    bool HasTag(quint16 tag) const { return m_answers.HasTag(tag); }
+    bool HasAnswerFrom(quint64 address) const { return m_answers.HasAnswerFrom(address); }
+    const TLockedAnswerList &Answers() const { return m_answers; }
+    void ThrowIfAbandoned() const;
+
+private:
+    void AnswerReceived(const TReceivedDatagram &datagram);
+
+    std::unique_ptr<ILocatorTransport> m_transport;
+    quint16 m_family;
+    int m_sendWait;
+    TStopCheck m_abandoned;
+    TLockedAnswerList m_answers;
+};
