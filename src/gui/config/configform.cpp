@@ -8,6 +8,7 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include <iterator>
 
@@ -58,6 +59,9 @@ TConfigForm::TConfigForm(QWidget *parent)
     }
     connect(m_ui->DHCP, &QCheckBox::toggled, this, &TConfigForm::DHCPChange);
     connect(m_ui->HTTPAccess, &QRadioButton::toggled, this, &TConfigForm::HTTPAccessChange);
+    for (QRadioButton *button : {m_ui->HTTPSAccess, m_ui->HTTPAccess})
+        connect(button, &QRadioButton::toggled, this, &TConfigForm::AccessTabStops);
+    AccessTabStops();
 }
 
 TConfigForm::~TConfigForm() = default;
@@ -175,6 +179,15 @@ void TConfigForm::DHCPChange()
     const bool manual = !m_ui->DHCP->isChecked();
     for (TIPEdit *edit : {IPAddressEdit, SubnetMaskEdit, GatewayEdit, DNS1Edit, DNS2Edit})
         edit->setEnabled(manual);
+}
+
+// Tab reaches the checked button of the HTTP/HTTPS pair only, as in a radio group on Windows:
+// a Space on the unchecked one would switch the device's access. The arrow keys still move
+// between the two.
+void TConfigForm::AccessTabStops()
+{
+    for (QRadioButton *button : {m_ui->HTTPSAccess, m_ui->HTTPAccess})
+        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TConfigForm::HTTPAccessChange()

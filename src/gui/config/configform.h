@@ -42,6 +42,7 @@ private:
     void ApplyLayout(qint32 webAccess);
     void DHCPChange();
     void HTTPAccessChange();
+    void AccessTabStops();
 
     std::unique_ptr<Ui::TConfigForm> m_ui;
     TIPEdit *IPAddressEdit = nullptr;

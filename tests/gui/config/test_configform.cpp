@@ -93,6 +93,7 @@ private slots:
     void cancelLeavesTheEntry();
     void tabOrder_data();
     void tabOrder();
+    void accessChoiceByArrowKeys();
 
 private:
     // Runs Execute with `act` called inside its modal loop.
@@ -474,6 +475,11 @@ void TestConfigForm::tabOrder_data()
 
     QTest::newRow("ok_port_only") << TypePortOnly << 0x00u
                                   << QStringList{u"lumiro_authorized"_s, u"Port"_s};
+    // Tab reaches only the checked one of HTTPS and HTTP; the port only while it is enabled.
+    QTest::newRow("ok_http_checked")
+        << TypeFullWeb << 0x00u << QStringList{u"lumiro_authorized"_s, u"Port"_s, u"HTTPAccess"_s};
+    QTest::newRow("ok_https_checked")
+        << TypeFullWeb << 0x80u << QStringList{u"lumiro_authorized"_s, u"HTTPSAccess"_s};
 }
 
 void TestConfigForm::tabOrder()
@@ -517,6 +523,23 @@ void TestConfigForm::tabOrder()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), address("DNS2Edit")->Field(0));
     QCOMPARE(address("DNS2Edit")->Field(0)->selectedText(), u"192"_s);
+}
+
+// The unchecked button is reached by the arrow keys, which check it; Tab then stops there.
+void TestConfigForm::accessChoiceByArrowKeys()
+{
+    m_form->Fill(device(TypeFullWeb, 0x00).Options);
+    showActive();
+    auto *http = child<QRadioButton>("HTTPAccess");
+    auto *https = child<QRadioButton>("HTTPSAccess");
+    http->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(http, Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), https);
+    QVERIFY(https->isChecked());
+    QVERIFY(!http->isChecked());
+    child<QCheckBox>("lumiro_authorized")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), https);
 }
 
 QTEST_MAIN(TestConfigForm)
