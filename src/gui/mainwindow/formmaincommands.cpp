@@ -4,10 +4,18 @@
 
 #include "ui_formmain.h"
 
+#include "gui/options/optionsform.h"
+
 #include "core/config/configcommand.h"
+#include "core/config/devicetypes.h"
 #include "core/devices/webaddress.h"
+#include "core/maclog/maclog.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QScopeGuard>
+
+using namespace Qt::StringLiterals;
 
 void TFormMain::ActionScanExecute()
 {
@@ -68,8 +76,58 @@ void TFormMain::ActionAdminExecute()
 
 // The upgrade dialog, the MAC label, the options dialog and the about box attach here.
 void TFormMain::ActionUpdateExecute() {}
-void TFormMain::ActionPrintMacExecute() {}
-void TFormMain::ActionOptionsExecute() {}
+
+void TFormMain::ActionPrintMacExecute()
+{
+    if (!HasSelectedDevice())
+        return;
+    const TInfo device = m_devices.Devices().at(m_selected);
+    if (!IsKnownDeviceType(device.TypeCode()))
+        return;
+    const QString mac = MacToText(u"-"_s, device.MAC);
+    const TLabelPrinter print =
+        m_services.PrintLabel ? m_services.PrintLabel : PrintMacLabelOnDefaultPrinter;
+
+    TMacLogResult logged{TMacLogOutcome::Failed, {}};
+    bool logTried = false;
+    TLabelPrintResult printed;
+    {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        // The address is logged while the page is open, once its label has been made.
+        printed = print(m_title + u' ' + mac, {mac, font().family()}, [&] {
+            logTried = true;
+            logged = AddMacToLog(m_macFileName, device);
+        });
+    }
+
+    // Reported once the page has gone and the cursor is back.
+    if (!printed.Error.isEmpty())
+        m_services.ShowError(printed.Error);
+    if (!logTried)
+        return;
+    if (logged.Outcome == TMacLogOutcome::AlreadyLogged) {
+        if (m_services.ShowWarning)
+            m_services.ShowWarning(MacAlreadyLoggedText());
+        else
+            QMessageBox::warning(this, u"Warning"_s, MacAlreadyLoggedText(), QMessageBox::Ok);
+    } else if (logged.Outcome == TMacLogOutcome::Failed) {
+        m_services.ShowError(logged.Error);
+    }
+}
+
+void TFormMain::ActionOptionsExecute()
+{
+    QString macFileName = m_macFileName;
+    const int result = m_services.OptionsDialog ? m_services.OptionsDialog(macFileName)
+                                                : TOptionsForm::Execute(this, macFileName);
+    if (result != 1)
+        return;
+    // Taken as it is: an empty or unusable path shows when the log is next written.
+    m_macFileName = macFileName;
+    SaveSettings();
+}
+
 void TFormMain::MenuAboutClick() {}
 
 void TFormMain::MenuExitClick()

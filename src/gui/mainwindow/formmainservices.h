@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/label/labelprinter.h"
 #include "gui/mainwindow/hiddenprocess.h"
 
 #include "core/branding/edition.h"
@@ -21,6 +22,12 @@ struct TFormMainServices
     std::function<bool(const QUrl &)> OpenUrl;
     TProcessRunner RunProcess;
     std::function<void(const QString &)> ShowError;
+    std::function<void(const QString &)> ShowWarning;
+    // Empty: the user's default printer.
+    TLabelPrinter PrintLabel;
+    // Shows the Options dialog with the MAC log's path: 1 for OK with the path changed in place,
+    // 2 for Cancel. Empty: the program's own dialog.
+    std::function<int(QString &macFileName)> OptionsDialog;
     // When set, the window runs this edition instead of the one of the program's build.
     std::optional<TEditionSettings> Edition;
     // Empty: the program file's name.
