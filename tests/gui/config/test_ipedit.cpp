@@ -157,6 +157,10 @@ void TestIPEdit::typing_data()
     QTest::newRow("ok_whole_address")
         << empty << 0 << false << keys(u"192168001010"_s)
         << QStringList{u"192"_s, u"168"_s, u"001"_s, u"010"_s} << 3 << 3 << QString() << QString();
+    QTest::newRow("ok_third_digit_before_the_caret_end_stays")
+        << QStringList{u"12"_s, u""_s, u""_s, u""_s} << 0 << false
+        << key(Qt::Key_Home) + keys(u"1"_s) << QStringList{u"112"_s, u""_s, u""_s, u""_s} << 0 << 1
+        << QString() << QString();
     QTest::newRow("ok_two_digits_stay")
         << empty << 0 << false << keys(u"19"_s) << QStringList{u"19"_s, u""_s, u""_s, u""_s} << 0
         << 2 << QString() << QString();
@@ -323,7 +327,7 @@ void TestIPEdit::paste()
     QCOMPARE(field->text(), expected);
     QCOMPARE(m_messages.size(), messages);
     // What reached the field reads back as an address.
-    m_edit->Text();
+    QCOMPARE(m_edit->Text(), expected.isEmpty() ? QString() : u"0.0.0."_s + expected);
 }
 
 void TestIPEdit::readText_data()
