@@ -2,7 +2,11 @@
 # Scans N simulated devices (default 2000) that all answer every request at once, and prints
 # what the scan costs: see scanbench.cpp. Needs root (test network).
 #
-#   bench/run-scan-bench.sh [N] [--send-wait MS]
+#   bench/run-scan-bench.sh [N] [--flood HOSTS] [--send-wait MS]
+#
+# --flood HOSTS adds that many other hosts that stream well-formed answers at the PC throughout
+# the scan (60,000 a second in all, tests/net/flood.py): the waits must still end on time and
+# memory stay bounded.
 #
 # Takes the programs from MARIVOLEN_BUILD_DIR (default: build/ next to bench/).
 set -euo pipefail
@@ -11,6 +15,11 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=${MARIVOLEN_BUILD_DIR:-$here/../build}
 count=${1:-2000}
 shift $(($# ? 1 : 0))
+flood_args=()
+if [[ "${1:-}" == --flood ]]; then
+  flood_args=(--device-side "exec python3 $here/../tests/net/flood.py --hosts ${2:?} --first 10.77.250.1")
+  shift 2
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,5 +42,5 @@ PY
 
 echo "net.core.rmem_max = $(cat /proc/sys/net/core/rmem_max), rmem_default = $(cat /proc/sys/net/core/rmem_default)"
 TESTNET_SHOW_DEVSIM=1 "$here/../scripts/testnet.sh" --devices "$work/devices.json" \
-    --devsim "$build/src/devsim/marivolen-devsim" --sim-log "$work/sim.jsonl" -- \
+    --devsim "$build/src/devsim/marivolen-devsim" --sim-log "$work/sim.jsonl" "${flood_args[@]}" -- \
     "$build/bench/scanbench" --expect "$count" --sim-log "$work/sim.jsonl" "$@"

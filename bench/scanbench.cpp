@@ -152,6 +152,14 @@ int main(int argc, char *argv[])
                 cpuMs(after.ru_utime) - cpuMs(before.ru_utime),
                 cpuMs(after.ru_stime) - cpuMs(before.ru_stime));
     std::printf("wall time:                      %lld ms\n", static_cast<long long>(wallMs));
+    std::printf("peak resident memory:           %.1f MiB\n", double(after.ru_maxrss) / 1024.0);
+    std::printf("wait lengths (between deliveries):");
+    qint64 previousMs = 0;
+    for (const auto &entry : progress) {
+        std::printf(" %lld", static_cast<long long>(entry.first - previousMs));
+        previousMs = entry.first;
+    }
+    std::printf(" ms\n");
     std::printf("listed after each delivery:    ");
     for (const auto &[ms, listed] : progress)
         std::printf(" %lld@%lldms", static_cast<long long>(listed), static_cast<long long>(ms));

@@ -4,7 +4,7 @@
 #
 #   scripts/testnet.sh --devices FILE.json [--sim-log FILE] [--devsim PATH] [--sim-arg ARG]...
 #                      [--pc-extra-address 10.77.X.Y] [--tftp-root DIR] [--ftp-root DIR]
-#                      [--ftp-log FILE] -- COMMAND [ARGS...]
+#                      [--ftp-log FILE] [--device-side CMD] -- COMMAND [ARGS...]
 #
 # Two fresh network namespaces, named uniquely per run so that runs may overlap, are joined by a
 # veth pair: the PC side has 10.77.0.1/16 and a default route over the veth; the device side has
@@ -24,6 +24,9 @@
 # commands and replies. COMMAND finds the servers' process ids (each leads a process group) in
 # TESTNET_TFTP_PIDS (one per device, in the order of the device addresses) and TESTNET_FTP_PID,
 # so that a test can make a server stop answering.
+#
+# --device-side runs CMD (a shell command line) in the device namespace beside the simulator,
+# from before COMMAND starts until it has ended: a stream of datagrams from other hosts, say.
 #
 # Exit status 77 means the test network cannot be made here (not root, no ip netns): CTest
 # reports that as skipped. Needs root; reads nothing from stdin.
@@ -55,6 +58,7 @@ pc_extra=""
 tftp_root=""
 ftp_root=""
 ftp_log=""
+device_side=""
 while (($#)); do
     case "$1" in
     --devices) devices="${2:?}"; shift 2 ;;
@@ -65,6 +69,7 @@ while (($#)); do
     --tftp-root) tftp_root="${2:?}"; shift 2 ;;
     --ftp-root) ftp_root="${2:?}"; shift 2 ;;
     --ftp-log) ftp_log="${2:?}"; shift 2 ;;
+    --device-side) device_side="${2:?}"; shift 2 ;;
     --) shift; break ;;
     -h | --help) usage ;;
     *) die "unknown option $1" ;;
@@ -165,8 +170,9 @@ if ! ip netns add "$pc_ns" 2>"$work/err" || ! ip netns add "$dev_ns" 2>>"$work/e
 fi
 
 setup() {
-    # Both ends are born inside their namespaces: nothing appears in the host's namespace.
-    ip link add veth0 netns "$pc_ns" address "$PC_MAC" type veth \
+    # Both ends are born inside their namespaces: nothing appears in the host's namespace. The
+    # PC end takes a high interface index, so that a test can list an interface before it.
+    ip link add veth0 netns "$pc_ns" index 20 address "$PC_MAC" type veth \
         peer name veth0 netns "$dev_ns" address "$DEVICE_MAC" || return
     ip -n "$pc_ns" link set lo up &&
         ip -n "$pc_ns" link set veth0 up &&
@@ -258,6 +264,12 @@ if [[ -n "$tftp_root$ftp_root" ]] && ! start_file_servers; then
     echo "testnet.sh: the file servers did not start:" >&2
     cat "$work/servers.out" >&2
     exit 2
+fi
+
+if [[ -n "$device_side" ]]; then
+    # A process group of its own, ended with the servers.
+    ip netns exec "$dev_ns" setsid bash -c "$device_side" </dev/null >>"$work/device-side.out" 2>&1 &
+    server_pids+=($!)
 fi
 
 # In the background, so that a signal to this script is handled at once; stdin passes through.

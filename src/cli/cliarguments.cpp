@@ -16,6 +16,7 @@ const QStringList ConfigureOptions = {u"dhcp"_s, u"ip"_s,       u"mask"_s,      
                                       u"dns1"_s, u"dns2"_s,     u"authorized"_s, u"https"_s,
                                       u"port"_s, u"send-wait"_s};
 const QStringList DropbearOptions = {u"send-wait"_s};
+const QStringList LabelOptions = {u"pdf"_s, u"log"_s, u"send-wait"_s};
 
 constexpr int MaxSendWait = 600000;
 
@@ -24,9 +25,10 @@ void AddOptions(QCommandLineParser &parser)
     parser.addHelpOption();
     parser.addOption({u"json"_s, u"Print the devices as JSON."_s});
     const std::pair<QString, QString> valued[] = {
-        {u"dhcp"_s, u"on|off"_s},       {u"ip"_s, u"address"_s},   {u"mask"_s, u"address"_s},
-        {u"gateway"_s, u"address"_s},   {u"dns1"_s, u"address"_s}, {u"dns2"_s, u"address"_s},
-        {u"authorized"_s, u"on|off"_s}, {u"https"_s, u"on|off"_s}, {u"port"_s, u"number"_s},
+        {u"pdf"_s, u"file"_s},     {u"log"_s, u"file"_s},     {u"dhcp"_s, u"on|off"_s},
+        {u"ip"_s, u"address"_s},   {u"mask"_s, u"address"_s}, {u"gateway"_s, u"address"_s},
+        {u"dns1"_s, u"address"_s}, {u"dns2"_s, u"address"_s}, {u"authorized"_s, u"on|off"_s},
+        {u"https"_s, u"on|off"_s}, {u"port"_s, u"number"_s},
     };
     for (const auto &[name, valueName] : valued)
         parser.addOption({name, QString(), valueName});
@@ -43,6 +45,8 @@ std::optional<CliVerb> VerbNamed(const QString &name)
         return CliVerb::Configure;
     if (name == u"dropbear")
         return CliVerb::Dropbear;
+    if (name == u"label")
+        return CliVerb::Label;
     if (name == u"version")
         return CliVerb::Version;
     if (name == u"help")
@@ -60,6 +64,8 @@ const QStringList &OptionsOf(CliVerb verb)
         return ConfigureOptions;
     case CliVerb::Dropbear:
         return DropbearOptions;
+    case CliVerb::Label:
+        return LabelOptions;
     default:
         return none;
     }
@@ -138,7 +144,8 @@ QString ReadVerbArguments(const QCommandLineParser &parser, const QString &verbN
     }
 
     const QStringList positional = parser.positionalArguments();
-    const bool wantsAddress = result.Verb == CliVerb::Configure || result.Verb == CliVerb::Dropbear;
+    const bool wantsAddress = result.Verb == CliVerb::Configure ||
+                              result.Verb == CliVerb::Dropbear || result.Verb == CliVerb::Label;
     const qsizetype expected = wantsAddress ? 2 : 1;
     if (positional.size() < expected)
         return u"%1 needs the device's IP address"_s.arg(verbName);
@@ -159,6 +166,11 @@ QString ReadVerbArguments(const QCommandLineParser &parser, const QString &verbN
             return error;
     }
     result.Json = parser.isSet(u"json"_s);
+    result.PdfFile = parser.value(u"pdf"_s);
+    if (parser.isSet(u"pdf"_s) && result.PdfFile.isEmpty())
+        return u"--pdf needs a file name"_s;
+    if (parser.isSet(u"log"_s))
+        result.LogFile = parser.value(u"log"_s);
     if (result.Verb == CliVerb::Configure)
         return ReadConfigChanges(parser, result.Changes);
     return {};
@@ -202,6 +214,10 @@ Commands:
   scan [--json]            list the devices on the local network
   configure IP [OPTIONS]   change the network settings of the device at IP
   dropbear IP              start the Dropbear SSH service of the device at IP
+  label IP [--pdf FILE] [--log FILE]
+                           print the MAC label of the device at IP on the default
+                           printer (or into FILE as PDF) and add it to the MAC log
+                           (the window's MAC log file, or the --log FILE)
   version                  show the program's version and edition
 
 Options of configure (a setting not given keeps the device's value):
@@ -211,5 +227,7 @@ Options of configure (a setting not given keeps the device's value):
 
 Exit status: 0 done, 1 connection error, 2 usage error,
 3 device not found or no acknowledgement.
+label: 0 printed and logged, 1 the label or the log could not be written,
+3 device not found or of an unknown type, 4 printed but already in the log.
 )"_s;
 }

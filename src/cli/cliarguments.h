@@ -5,12 +5,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 enum class CliVerb
 {
     Help,
     Scan,
     Configure,
     Dropbear,
+    Label,
     Version
 };
 
@@ -19,17 +22,21 @@ namespace CliExit {
 inline constexpr int Done = 0;
 inline constexpr int ConnectionError = 1;
 inline constexpr int Usage = 2;
-inline constexpr int NoDevice = 3; // not found, or it did not acknowledge
+inline constexpr int NoDevice = 3;      // not found, or it did not acknowledge
+inline constexpr int NotWritten = 1;    // label: the label or the MAC log could not be written
+inline constexpr int AlreadyLogged = 4; // label: printed, but the address was logged before
 } // namespace CliExit
 
 struct CliArguments
 {
     CliVerb Verb = CliVerb::Help;
     bool Json = false;
-    QString IP;             // the device of configure and dropbear
-    TConfigChanges Changes; // only what configure was given
-    int SendWait = 1000;    // milliseconds after each send
-    QString Error;          // set when the command line is not usable
+    QString IP;                     // the device of configure and dropbear
+    TConfigChanges Changes;         // only what configure was given
+    int SendWait = 1000;            // milliseconds after each send
+    QString PdfFile;                // label: a PDF file instead of the default printer
+    std::optional<QString> LogFile; // label: the MAC log instead of the window's setting
+    QString Error;                  // set when the command line is not usable
 
     bool IsValid() const { return Error.isEmpty(); }
 };

@@ -1,6 +1,7 @@
 #include "cli/cliarguments.h"
 #include "cli/configureverb.h"
 #include "cli/dropbearverb.h"
+#include "cli/labelverb.h"
 #include "cli/scanverb.h"
 #include "cli/versionverb.h"
 #include "core/branding/edition.h"
@@ -12,11 +13,15 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Parsed before the application exists: the verb decides which application it is.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CliArguments args = ParseCliArguments(arguments);
+    const auto app = CreateCliApplication(argc, argv, args.Verb);
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    const CliArguments args = ParseCliArguments(QCoreApplication::arguments());
     if (!args.IsValid()) {
         err << u"marivolen-cli: "_s << args.Error << u"\n\n"_s << CliUsage();
         return CliExit::Usage;
@@ -36,6 +41,8 @@ int main(int argc, char *argv[])
         return RunConfigureVerb(args, out, err);
     case CliVerb::Dropbear:
         return RunDropbearVerb(args, out, err);
+    case CliVerb::Label:
+        return RunLabelVerb(args, out, err);
     case CliVerb::Version:
         return RunVersionVerb(out);
     case CliVerb::Help:

@@ -5,7 +5,13 @@
                                                 machine's own address, as its own broadcast
                                                 would come back, then run CMD
   pcside.py sequence -- CMD1... ';;' CMD2...    run commands one after another, stop at a failure
+  pcside.py measure OUT_FILE -- CMD...           run CMD, write its run time (ms) and peak
+                                                resident memory (KiB)
+  pcside.py dead-first -- CMD...                 add an interface that is up without carrier,
+                                                with an address, listed before veth0; run CMD
 """
+
+import resource
 
 import socket
 import subprocess
@@ -83,6 +89,26 @@ def sequence(argv):
     return 0
 
 
+def measure(out_file, command):
+    started = time.monotonic()
+    rc = subprocess.call(command)
+    elapsed = int((time.monotonic() - started) * 1000)
+    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    with open(out_file, "w", encoding="utf-8") as f:
+        f.write(f"{elapsed} {peak}\n")
+    return rc
+
+
+def dead_first(command):
+    # An unplugged card with a static address: up, but its peer is down, so it has no carrier.
+    # A lower interface index than veth0's (testnet.sh gives it 20) lists it first.
+    subprocess.run(["ip", "link", "add", "dead0", "index", "2", "type", "veth",
+                    "peer", "name", "dead1", "index", "3"], check=True)
+    subprocess.run(["ip", "addr", "add", "10.78.0.1/16", "dev", "dead0"], check=True)
+    subprocess.run(["ip", "link", "set", "dead0", "up"], check=True)
+    return subprocess.call(command)
+
+
 def main():
     mode = sys.argv[1]
     command = split_command(sys.argv)
@@ -92,6 +118,10 @@ def main():
         return echo_answer(command)
     if mode == "sequence":
         return sequence(command)
+    if mode == "measure":
+        return measure(sys.argv[2], command)
+    if mode == "dead-first":
+        return dead_first(command)
     print(f"pcside.py: unknown mode {mode}", file=sys.stderr)
     return 2
 

@@ -18,7 +18,7 @@ struct TDisplayError
 // What a progress report of an upload carries.
 struct TDisplayProgress
 {
-    QString Text;      // the file being sent, or "Deleting " and a file name
+    QString Text;       // the file being sent, or "Deleting " and a file name
     qint32 Percent = 0; // of the current file, 0 to 100
     bool Done = false;  // the transfer is over and the device is writing what it received
     qint32 WorkMax = 0; // size of the current file as the transfer announced it

@@ -46,8 +46,7 @@ void RunCommandSteps(TLocatorExchange &exchange, const TCommandParameters &param
         const bool withPort = parameters.Command == LocatorCommandCode::ConfigWithPort;
         const quint64 target = parameters.Target;
         outcome.Acknowledged = SendUntil(
-            exchange,
-            BuildSettingsRequest(parameters.Options, target, withPort, exchange.Family()),
+            exchange, BuildSettingsRequest(parameters.Options, target, withPort, exchange.Family()),
             [&exchange, target] { return exchange.HasAnswerFrom(target); });
         return;
     }

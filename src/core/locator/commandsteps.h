@@ -22,10 +22,10 @@ inline constexpr int Dropbear = 9;
 struct TCommandParameters
 {
     int Command = LocatorCommandCode::Scan;
-    QString Host;       // the device's address text (uploads, Dropbear)
-    quint64 Target = 0; // the device's locator address (settings)
-    TOptions Options;   // the settings to write
-    QString FileName;   // the local file to send
+    QString Host;           // the device's address text (uploads, Dropbear)
+    quint64 Target = 0;     // the device's locator address (settings)
+    TOptions Options;       // the settings to write
+    QString FileName;       // the local file to send
     int FinishWait = 10000; // milliseconds after the done report of an upload
 };
 

@@ -8,8 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-TCrossThreadCalls::Result TCrossThreadCalls::Call(const std::function<void()> &call,
-                                                  QString *error)
+TCrossThreadCalls::Result TCrossThreadCalls::Call(const std::function<void()> &call, QString *error)
 {
     QMutexLocker lock(&m_mutex);
     if (IsAbandoned())

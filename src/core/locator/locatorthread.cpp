@@ -197,7 +197,6 @@ void TLocatorThread::DeliverAnswers(const TLockedAnswerList &answers)
 void TLocatorThread::ReportProgress(const TDisplayProgress &progress)
 {
     if (m_onProgress)
-        CallBack([this, &progress] {
-            m_onProgress(progress.Text, progress.Percent, progress.Done);
-        });
+        CallBack(
+            [this, &progress] { m_onProgress(progress.Text, progress.Percent, progress.Done); });
 }

@@ -86,7 +86,8 @@ TEST(LockedAnswerListBounds, AStreamFillsOnlyItsSendersShareAndLateDevicesStillC
     }
     // A device that answers normally in the middle of the stream.
     EXPECT_TRUE(list.HasRoomFor(QStringLiteral("10.77.0.10")));
-    EXPECT_TRUE(list.Append(from(QStringLiteral("10.77.0.10"), 0x0001'0011'2233'4455ULL, {0xFFF9})));
+    EXPECT_TRUE(
+        list.Append(from(QStringLiteral("10.77.0.10"), 0x0001'0011'2233'4455ULL, {0xFFF9})));
     EXPECT_EQ(list.Count(), 200 * TLockedAnswerList::MaxAnswersPerSender + 1);
     EXPECT_EQ(list.Dropped(), 200 * (100 - TLockedAnswerList::MaxAnswersPerSender));
     EXPECT_TRUE(list.HasTag(0xFFF9));

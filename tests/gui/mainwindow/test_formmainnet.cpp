@@ -19,6 +19,7 @@ private Q_SLOTS:
     void cleanup();
     void scanListsDevices();
     void exitDuringScan();
+    void exitDuringFlood();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -101,6 +102,30 @@ void TestFormMainNet::exitDuringScan()
     QVERIFY(clock.elapsed() < 4000);
     QCOMPARE(m_window->Devices().size(), 4);
     QVERIFY(!m_window->isVisible());
+}
+
+// The same while 200 other hosts stream answers at the locator port (testnet.sh --device-side):
+// the worker reads in batches and looks at the clock and at the exit between them, so Exit still
+// returns at once and the devices that answered normally are listed.
+void TestFormMainNet::exitDuringFlood()
+{
+    QTest::keyClick(m_window.get(), Qt::Key_F5);
+    QAction *exit = m_window->findChild<QAction *>(u"MenuExit"_s);
+    QTimer::singleShot(1500, m_window.get(), [exit] { exit->trigger(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
+    guard.start(10000);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(QCoreApplication::exec(), 0);
+    qInfo("event loop ended after %lld ms", clock.elapsed());
+    QVERIFY(clock.elapsed() < 4000);
+    QStringList addresses;
+    for (const TInfo &device : m_window->Devices().Devices())
+        addresses << device.IPAddress;
+    for (const QString &steady : {u"10.77.4.1"_s, u"10.77.4.2"_s, u"10.77.4.3"_s, u"10.77.4.4"_s})
+        QVERIFY2(addresses.contains(steady), qPrintable(steady));
 }
 
 QTEST_MAIN(TestFormMainNet)
