@@ -4,6 +4,7 @@
 
 #include "ui_formmain.h"
 
+#include "gui/branding/formabout.h"
 #include "gui/options/optionsform.h"
 
 #include "core/config/configcommand.h"
@@ -128,7 +129,11 @@ void TFormMain::ActionOptionsExecute()
     SaveSettings();
 }
 
-void TFormMain::MenuAboutClick() {}
+void TFormMain::MenuAboutClick()
+{
+    TFormAbout about(this, {m_title, m_services.OpenUrl, {}});
+    about.Execute();
+}
 
 void TFormMain::MenuExitClick()
 {

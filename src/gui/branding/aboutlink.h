@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QLabel>
+
+// A label that reports the mouse entering, leaving and clicking it, so the about box can show
+// its text as a link.
+class TAboutLink final : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit TAboutLink(QWidget *parent = nullptr);
+
+Q_SIGNALS:
+    void MouseEntered();
+    void MouseLeft();
+    void Clicked();
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_pressed = false;
+};
