@@ -184,7 +184,7 @@ class Ftp(unittest.TestCase):
         run = work.run("ftp", DEVICE, "b", "list", ftp=True, env=[env])
         self.assertEqual(run.rc, 1, run)
         self.assertEqual(run.err, "error: 530 Authentication failed.\n")
-        for text in (run.out, run.err, open(work.ftp_log, encoding="utf-8").read()):
+        for text in (run.out, run.err, read(work.ftp_log).decode("latin-1")):
             self.assertNotIn(password, text)
         # The factory login of the same user logs in.
         run = work.run("ftp", DEVICE, "b", "list", ftp=True)
