@@ -4,6 +4,7 @@
 #include "versionblockwriter.h"
 
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -153,13 +154,59 @@ TEST(VersionBlock, EveryTruncationGivesNothing)
 TEST(VersionBlock, CorruptFieldsStayInsideTheBlock)
 {
     const QByteArray block = fullBlock();
+    // Where each string's value area lies: after its node's key and padding, up to the node's end.
+    struct TValueArea
+    {
+        qsizetype Begin;
+        qsizetype End;
+    };
+    QMap<QString, TValueArea> areas;
+    for (const auto &[key, value] : AllKeys) {
+        const QByteArrayView keyBytes(reinterpret_cast<const char *>(key.utf16()), key.size() * 2);
+        const qsizetype keyAt = block.indexOf(keyBytes);
+        ASSERT_GT(keyAt, 6);
+        const qsizetype nodeAt = keyAt - 6;
+        const TValueArea area{(keyAt + keyBytes.size() + 2 + 3) & ~qsizetype(3),
+                              nodeAt + qFromLittleEndian<quint16>(block.data() + nodeAt)};
+        ASSERT_TRUE(
+            QString::fromUtf16(reinterpret_cast<const char16_t *>(block.data() + area.Begin),
+                               (area.End - area.Begin) / 2)
+                .startsWith(value + QChar(0)));
+        areas[key] = area;
+    }
+    // The block sits between guard bytes that no field holds, so that text read from outside it
+    // shows in a plain build too (and the read itself in the sanitizer build).
+    const QByteArray guard(64, char(0xA5));
     // Every 16-bit field set to values that point before, at and past the ends of nodes.
     for (qsizetype at = 0; at + 1 < block.size(); at += 2) {
         for (quint16 value : {0, 1, 5, 6, 7, 0x7FFF, 0xFFFF}) {
-            QByteArray corrupt = block;
-            qToLittleEndian(value, corrupt.data() + at);
-            // Reading outside the block shows up in the sanitizer build.
-            infoFrom(corrupt);
+            QByteArray guarded = guard + block + guard;
+            qToLittleEndian(value, guarded.data() + guard.size() + at);
+            const QByteArrayView corrupt =
+                QByteArrayView(guarded).sliced(guard.size(), block.size());
+            const TVersionInfo info = infoFrom(corrupt);
+            const std::pair<QString, QString> texts[] = {
+                {u"CompanyName"_s, info.CompanyName},
+                {u"FileDescription"_s, info.FileDescription},
+                {u"FileVersion"_s, info.FileVersion},
+                {u"InternalName"_s, info.Internalname},
+                {u"LegalCopyright"_s, info.LegalCopyright},
+                {u"LegalTradeMarks"_s, info.LegalTradeMarks},
+                {u"OriginalFilename"_s, info.OriginalFilename},
+                {u"ProductName"_s, info.ProductName},
+                {u"ProductVersion"_s, info.ProductVersion},
+                {u"Comments"_s, info.Comments}};
+            // Each text is the fallback, or its own value as far as it reads from the corrupt
+            // block: a length or a zero may cut it short, nothing makes it come from elsewhere.
+            for (const auto &[key, text] : texts) {
+                const TValueArea area = areas.value(key);
+                const QString stored = QString::fromUtf16(
+                    reinterpret_cast<const char16_t *>(corrupt.data() + area.Begin),
+                    (area.End - area.Begin) / 2);
+                EXPECT_TRUE(text == VersionInfoNotAvailable || stored.startsWith(text))
+                    << "word " << at << " = " << value << ", " << key.toStdString() << ": "
+                    << text.toStdString();
+            }
         }
     }
 }
