@@ -2,7 +2,8 @@
 # Re-stamps the build text of an already built executable, which selects its edition:
 #   restamp-build.sh EXE BUILDTEXT
 # Any text is accepted ("1", "01", " 1", "x"); the FileVersion becomes MAJOR.MINOR.PATCH.BUILDTEXT.
-# The block writer is taken from $MKVERSIONBLOCK, else from PATH.
+# The block writer is taken from $MKVERSIONBLOCK, else from the build tree that holds EXE (the
+# nearest folder above it with a CMakeCache.txt, as in build/src/app/marivolen), else from PATH.
 set -euo pipefail
 
 if (($# != 2)); then
@@ -13,9 +14,35 @@ exe=$1
 build=$2
 section=.mvversion
 objcopy=${OBJCOPY:-objcopy}
-mkversionblock=${MKVERSIONBLOCK:-$(command -v mkversionblock || true)}
+
+# The block writer built with EXE: the one of another build may write another block layout.
+build_tree_writer() {
+  local dir
+  dir=$(cd "$(dirname "$1")" 2>/dev/null && pwd -P) || return 0
+  while [[ -n $dir ]]; do
+    if [[ -f $dir/CMakeCache.txt ]]; then
+      [[ -x $dir/tools/mkversionblock ]] && echo "$dir/tools/mkversionblock"
+      return 0
+    fi
+    [[ $dir == / ]] && return 0
+    dir=$(dirname "$dir")
+  done
+}
+
+if [[ ! -f $exe ]]; then
+  echo "$0: $exe: no such file" >&2
+  exit 1
+fi
+mkversionblock=${MKVERSIONBLOCK:-}
+if [[ -z $mkversionblock ]]; then
+  mkversionblock=$(build_tree_writer "$exe")
+fi
+if [[ -z $mkversionblock ]]; then
+  mkversionblock=$(command -v mkversionblock || true)
+fi
 if [[ -z $mkversionblock || ! -x $mkversionblock ]]; then
-  echo "$0: set MKVERSIONBLOCK to the built tools/mkversionblock" >&2
+  echo "$0: no block writer: $exe is not inside a build folder with tools/mkversionblock;" \
+    "set MKVERSIONBLOCK to the built tools/mkversionblock" >&2
   exit 2
 fi
 

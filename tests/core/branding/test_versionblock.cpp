@@ -3,6 +3,7 @@
 #include "printers.h"
 #include "versionblockwriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -107,6 +108,48 @@ TEST(VersionBlock, BlockWrittenByTheTool)
     EXPECT_EQ(restamped->Value(u"CompanyName"), u"Acme = Co"_s);
     EXPECT_EQ(restamped->FixedInfo->FileVersionLS, 0x00050000u); // " 1" is not a number
     EXPECT_EQ(restamped->StringTables[0].Entries.size(), stamped->StringTables[0].Entries.size());
+}
+
+// The re-stamp script run as the README shows it, on a program inside a build folder, finds
+// that build's block writer by itself: no MKVERSIONBLOCK, and none on PATH.
+TEST(VersionBlock, RestampFindsTheBlockWriterOfItsBuild)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString build = dir.filePath(u"build"_s);
+    const QString program = build + u"/src/app/program"_s;
+    const QString block = dir.filePath(u"block"_s);
+    ASSERT_TRUE(QDir().mkpath(build + u"/src/app"_s) && QDir().mkpath(build + u"/tools"_s));
+    ASSERT_TRUE(QFile(build + u"/CMakeCache.txt"_s).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(MKVERSIONBLOCK_PATH), build + u"/tools/mkversionblock"_s));
+    // Any executable will do as the stamped program; the block writer is one at hand.
+    ASSERT_EQ(QProcess::execute(
+                  QStringLiteral(MKVERSIONBLOCK_PATH),
+                  {u"--output"_s, block, u"--file-version"_s, u"3.4.5"_s, u"--build"_s, u"17"_s}),
+              0);
+    ASSERT_EQ(QProcess::execute(u"objcopy"_s, {u"--add-section"_s, u".mvversion="_s + block,
+                                               QStringLiteral(MKVERSIONBLOCK_PATH), program}),
+              0);
+
+    QProcess restamp;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(u"MKVERSIONBLOCK"_s);
+    env.insert(u"PATH"_s, u"/usr/bin:/bin"_s);
+    restamp.setProcessEnvironment(env);
+    restamp.setWorkingDirectory(dir.path());
+    restamp.start(QStringLiteral(RESTAMP_SCRIPT), {u"build/src/app/program"_s, u"1"_s});
+    ASSERT_TRUE(restamp.waitForFinished());
+    ASSERT_EQ(restamp.exitCode(), 0) << restamp.readAllStandardError().toStdString();
+
+    ASSERT_EQ(QProcess::execute(u"objcopy"_s, {u"--dump-section"_s, u".mvversion="_s + block,
+                                               program, dir.filePath(u"scratch"_s)}),
+              0);
+    QFile restamped(block);
+    ASSERT_TRUE(restamped.open(QIODevice::ReadOnly));
+    const auto parsed = ParseVersionBlock(restamped.readAll());
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->Value(u"FileVersion"), u"3.4.5.1"_s);
 }
 
 TEST(VersionBlock, MissingKeyNeverReusesEarlierText)
