@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
 
 using namespace Qt::StringLiterals;
 
@@ -97,9 +99,18 @@ class LoadSimConfigErrors : public testing::TestWithParam<std::pair<const char *
 
 TEST_P(LoadSimConfigErrors, NamesTheFaultyField)
 {
+    const QByteArray json(GetParam().first);
+    QString expected = QString::fromLatin1(GetParam().second);
+    if (expected.isEmpty()) {
+        // Text that is not JSON at all is reported with the JSON reader's own reason.
+        QJsonParseError parseError;
+        QJsonDocument::fromJson(json, &parseError);
+        expected = parseError.errorString();
+    }
+    ASSERT_FALSE(expected.isEmpty());
     QString error;
-    EXPECT_FALSE(LoadSimConfig(QByteArray(GetParam().first), &error));
-    EXPECT_TRUE(error.contains(QLatin1StringView(GetParam().second))) << error.toStdString();
+    EXPECT_FALSE(LoadSimConfig(json, &error));
+    EXPECT_TRUE(error.contains(expected)) << error.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
