@@ -21,6 +21,18 @@ for p in "${packages[@]}"; do
 done
 if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
+  # A package's service (tftpd-hpa's daemon) must not start on the machine's own network: the
+  # tests start their servers inside the test network only. Debian asks policy-rc.d first.
+  policy=/usr/sbin/policy-rc.d
+  own_policy=""
+  if [[ ! -e $policy ]]; then
+    printf '#!/bin/sh\nexit 101\n' >"$policy" && chmod +x "$policy" && own_policy=1
+  fi
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+  [[ -n $own_policy ]] && rm -f "$policy"
+fi
+# Should it have started all the same (systemd ignores no policy-rc.d), stop and disable it.
+if command -v systemctl >/dev/null && systemctl is-active --quiet tftpd-hpa 2>/dev/null; then
+  systemctl disable --now tftpd-hpa >/dev/null 2>&1 || true
 fi

@@ -17,6 +17,7 @@ const QStringList ConfigureOptions = {u"dhcp"_s, u"ip"_s,       u"mask"_s,      
                                       u"port"_s, u"send-wait"_s};
 const QStringList DropbearOptions = {u"send-wait"_s};
 const QStringList LabelOptions = {u"pdf"_s, u"log"_s, u"send-wait"_s};
+const QStringList UpgradeOptions = {u"yes"_s, u"send-wait"_s, u"finish-wait"_s};
 
 constexpr int MaxSendWait = 600000;
 
@@ -24,6 +25,7 @@ void AddOptions(QCommandLineParser &parser)
 {
     parser.addHelpOption();
     parser.addOption({u"json"_s, u"Print the devices as JSON."_s});
+    parser.addOption({u"yes"_s, u"Accept the firmware warning."_s});
     const std::pair<QString, QString> valued[] = {
         {u"pdf"_s, u"file"_s},     {u"log"_s, u"file"_s},     {u"dhcp"_s, u"on|off"_s},
         {u"ip"_s, u"address"_s},   {u"mask"_s, u"address"_s}, {u"gateway"_s, u"address"_s},
@@ -35,6 +37,9 @@ void AddOptions(QCommandLineParser &parser)
     QCommandLineOption sendWait(u"send-wait"_s, QString(), u"ms"_s);
     sendWait.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(sendWait);
+    QCommandLineOption finishWait(u"finish-wait"_s, QString(), u"ms"_s);
+    finishWait.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(finishWait);
 }
 
 std::optional<CliVerb> VerbNamed(const QString &name)
@@ -47,6 +52,8 @@ std::optional<CliVerb> VerbNamed(const QString &name)
         return CliVerb::Dropbear;
     if (name == u"label")
         return CliVerb::Label;
+    if (name == u"upgrade")
+        return CliVerb::Upgrade;
     if (name == u"version")
         return CliVerb::Version;
     if (name == u"help")
@@ -66,6 +73,8 @@ const QStringList &OptionsOf(CliVerb verb)
         return DropbearOptions;
     case CliVerb::Label:
         return LabelOptions;
+    case CliVerb::Upgrade:
+        return UpgradeOptions;
     default:
         return none;
     }
@@ -145,10 +154,14 @@ QString ReadVerbArguments(const QCommandLineParser &parser, const QString &verbN
 
     const QStringList positional = parser.positionalArguments();
     const bool wantsAddress = result.Verb == CliVerb::Configure ||
-                              result.Verb == CliVerb::Dropbear || result.Verb == CliVerb::Label;
-    const qsizetype expected = wantsAddress ? 2 : 1;
-    if (positional.size() < expected)
+                              result.Verb == CliVerb::Dropbear || result.Verb == CliVerb::Label ||
+                              result.Verb == CliVerb::Upgrade;
+    const bool wantsFile = result.Verb == CliVerb::Upgrade;
+    const qsizetype expected = 1 + (wantsAddress ? 1 : 0) + (wantsFile ? 1 : 0);
+    if (positional.size() < 2 && wantsAddress)
         return u"%1 needs the device's IP address"_s.arg(verbName);
+    if (positional.size() < expected)
+        return u"%1 needs the file to send"_s.arg(verbName);
     if (positional.size() > expected)
         return u"unexpected argument \"%1\""_s.arg(positional.at(expected));
 
@@ -159,6 +172,18 @@ QString ReadVerbArguments(const QCommandLineParser &parser, const QString &verbN
             return error;
         result.IP = *ip;
     }
+    if (wantsFile) {
+        result.File = positional.at(2);
+        if (result.File.isEmpty())
+            return u"%1 needs the file to send"_s.arg(verbName);
+    }
+    if (parser.isSet(u"finish-wait"_s)) {
+        if (QString error = ReadNumber(u"finish-wait"_s, parser.value(u"finish-wait"_s), 0,
+                                       MaxSendWait, result.FinishWait);
+            !error.isEmpty())
+            return error;
+    }
+    result.Yes = parser.isSet(u"yes"_s);
     if (parser.isSet(u"send-wait"_s)) {
         if (QString error = ReadNumber(u"send-wait"_s, parser.value(u"send-wait"_s), 0, MaxSendWait,
                                        result.SendWait);
@@ -218,6 +243,9 @@ Commands:
                            print the MAC label of the device at IP on the default
                            printer (or into FILE as PDF) and add it to the MAC log
                            (the window's MAC log file, or the --log FILE)
+  upgrade IP FILE [--yes]  send a firmware image, configuration list or archive to
+                           the device at IP (--yes accepts the firmware warning
+                           when there is no terminal to ask on)
   version                  show the program's version and edition
 
 Options of configure (a setting not given keeps the device's value):
@@ -227,6 +255,8 @@ Options of configure (a setting not given keeps the device's value):
 
 Exit status: 0 done, 1 connection error, 2 usage error,
 3 device not found or no acknowledgement.
+upgrade: 0 sent and programmed, 1 connection error, 2 usage or a file refused,
+3 device not found, upload not acknowledged or its closing exchange unanswered.
 label: 0 printed and logged, 1 the label or the log could not be written,
 3 device not found or of an unknown type, 4 printed but already in the log.
 )"_s;

@@ -14,6 +14,7 @@ enum class CliVerb
     Configure,
     Dropbear,
     Label,
+    Upgrade,
     Version
 };
 
@@ -36,6 +37,9 @@ struct CliArguments
     int SendWait = 1000;            // milliseconds after each send
     QString PdfFile;                // label: a PDF file instead of the default printer
     std::optional<QString> LogFile; // label: the MAC log instead of the window's setting
+    QString File;                   // upgrade: the file to send
+    bool Yes = false;               // upgrade: the firmware warning is accepted
+    int FinishWait = 10000;         // upgrade: milliseconds after the done report
     QString Error;                  // set when the command line is not usable
 
     bool IsValid() const { return Error.isEmpty(); }

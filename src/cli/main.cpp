@@ -3,6 +3,7 @@
 #include "cli/dropbearverb.h"
 #include "cli/labelverb.h"
 #include "cli/scanverb.h"
+#include "cli/upgradeverb.h"
 #include "cli/versionverb.h"
 #include "core/branding/edition.h"
 
@@ -41,6 +42,8 @@ int main(int argc, char *argv[])
         return RunConfigureVerb(args, out, err);
     case CliVerb::Dropbear:
         return RunDropbearVerb(args, out, err);
+    case CliVerb::Upgrade:
+        return RunUpgradeVerb(args, out, err);
     case CliVerb::Label:
         return RunLabelVerb(args, out, err);
     case CliVerb::Version:

@@ -27,6 +27,7 @@ public:
     bool HasAnswerFrom(quint64 address) const { return m_answers.HasAnswerFrom(address); }
     const TLockedAnswerList &Answers() const { return m_answers; }
     void ThrowIfAbandoned() const;
+    bool IsAbandoned() const { return m_abandoned(); }
 
 private:
     void AnswerReceived(const TReceivedDatagram &datagram);

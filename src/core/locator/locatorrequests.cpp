@@ -41,7 +41,12 @@ TSendBuf BuildSettingsRequest(const TOptions &options, quint64 target, bool with
 
 TSendBuf BuildDropbearRequest(const QString &host, quint16 family)
 {
-    return BuildRequest(WireCommand::Dropbear, MakeIPForm(TextToIP(host)), family);
+    return BuildHostRequest(WireCommand::Dropbear, host, family);
+}
+
+TSendBuf BuildHostRequest(quint8 command, const QString &host, quint16 family)
+{
+    return BuildRequest(command, MakeIPForm(TextToIP(host)), family);
 }
 
 TOptionValue SettingAtWireWidth(const TOptionValue &value, TOptionValue::Kind width)

@@ -19,6 +19,9 @@ TSendBuf BuildSettingsRequest(const TOptions &options, quint64 target, bool with
 // Wire command 9 to the IP form of `host` (dotted text).
 TSendBuf BuildDropbearRequest(const QString &host, quint16 family);
 
+// A request without options to the IP form of `host`: the handshakes of the uploads.
+TSendBuf BuildHostRequest(quint8 command, const QString &host, quint16 family);
+
 // A setting converted to the number width its option has on the wire. The configuration
 // writes the port back as a signed 32-bit value and an unreported slot is empty; both must
 // still go out at the device's width (empty as 0).

@@ -1,11 +1,214 @@
 #include "core/locator/uploadsteps.h"
 
 #include "core/locator/commanderror.h"
+#include "core/locator/locatorrequests.h"
+#include "core/locator/uploadprogress.h"
+#include "core/transfer/ftpclient.h"
+#include "core/transfer/ftplogins.h"
+#include "core/transfer/tftpclient.h"
+#include "core/upgrade/configurationlist.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
-void RunUploadSteps(TLocatorExchange &, const TCommandParameters &parameters, ICommandReports &,
-                    TCommandOutcome &)
+namespace {
+
+const QString TftpRemoteName = u"/"_s;
+const QString EmptyDirectoryLine = u"Empty Directory"_s;
+const QString DeletingText = u"Deleting "_s;
+
+// The context every upload step shares.
+struct TUpload
 {
-    throw TCommandError(u"Unknown locator command %1"_s.arg(parameters.Command));
+    TLocatorExchange &Exchange;
+    const TCommandParameters &Parameters;
+    TUploadProgress Progress;
+    TCommandOutcome &Outcome;
+
+    TTransferEvents Events()
+    {
+        return Progress.Events([this] { return Exchange.IsAbandoned(); });
+    }
+
+    // One request without options to the device, then the test of its acknowledgement.
+    bool Handshake(quint8 wireCommand, quint16 ackTag)
+    {
+        Exchange.SendRequest(BuildHostRequest(wireCommand, Parameters.Host, Exchange.Family()));
+        return Exchange.HasTag(ackTag);
+    }
+
+    // A failed step ends the command with its cause, unless the command was abandoned.
+    void Check(bool ok, const QString &error) const
+    {
+        if (ok)
+            return;
+        Exchange.ThrowIfAbandoned();
+        throw TCommandError(error);
+    }
+
+    void Finish()
+    {
+        Progress.SetDone();
+        Progress.Report();
+        Exchange.Sleep(Parameters.FinishWait);
+        Outcome.Finished = true;
+    }
+};
+
+QString FileNameOf(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+void FirmwareByTftp(TUpload &upload)
+{
+    if (!upload.Handshake(WireCommand::Upload, AckTag::Upload))
+        return;
+    upload.Outcome.Acknowledged = true;
+    const QString &file = upload.Parameters.FileName;
+    upload.Progress.SetText(FileNameOf(file));
+    TTftpClient client(upload.Parameters.Host);
+    client.SetEvents(upload.Events());
+    QString error;
+    upload.Check(client.Put(file, TftpRemoteName, error), error);
+    upload.Finish();
+}
+
+// The device takes a firmware image under one of two names, told by the image's whole path with
+// its ASCII letters folded to lower case.
+QString FtpFirmwareName(QString path)
+{
+    for (QChar &c : path) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    if (path.contains(u"image.bin"_s))
+        return u"image.bin"_s;
+    if (path.contains(u"rom.bin"_s))
+        return u"rom.bin"_s;
+    return {};
+}
+
+void FirmwareByFtp(TUpload &upload)
+{
+    if (!upload.Handshake(WireCommand::Upload, AckTag::UploadAlt))
+        return;
+    upload.Outcome.Acknowledged = true;
+    const QString &file = upload.Parameters.FileName;
+    const QString remote = FtpFirmwareName(file);
+    if (remote.isEmpty())
+        return;
+    upload.Progress.SetText(FileNameOf(file));
+    TFtpClient client(upload.Parameters.Host, FtpLoginA());
+    client.SetEvents(upload.Events());
+    QString error;
+    upload.Check(client.Connect(error), error);
+    upload.Check(client.Put(file, remote, error), error);
+    client.Disconnect();
+    upload.Finish();
+}
+
+// The files a configuration list names, each in the list's folder. A line that would reach
+// outside that folder refuses the whole list before anything is sent.
+QStringList ListedFiles(const QString &listFile)
+{
+    QFile list(listFile);
+    if (!list.open(QIODevice::ReadOnly))
+        throw TCommandError(u"%1: %2"_s.arg(listFile, list.errorString()));
+    const QByteArray content = list.readAll();
+    if (list.error() != QFileDevice::NoError)
+        throw TCommandError(u"%1: %2"_s.arg(listFile, list.errorString()));
+    const QDir folder = QFileInfo(listFile).absoluteDir();
+    QStringList files;
+    for (const QString &line : SplitConfigurationList(content)) {
+        const QString problem = ConfigurationLineProblem(line);
+        if (!problem.isEmpty())
+            throw TCommandError(problem);
+        files.append(folder.filePath(line));
+    }
+    return files;
+}
+
+void ConfigurationByFtp(TUpload &upload)
+{
+    if (!upload.Handshake(WireCommand::UploadConfig, AckTag::Config))
+        return;
+    upload.Outcome.Acknowledged = true;
+    const QStringList files = ListedFiles(upload.Parameters.FileName);
+    TFtpClient client(upload.Parameters.Host, FtpLoginA());
+    client.SetEvents(upload.Events());
+    QString error;
+    upload.Check(client.Connect(error), error);
+
+    QStringList present;
+    upload.Check(client.NameList(present, error), error);
+    if (!(present.size() == 1 && present.first() == EmptyDirectoryLine)) {
+        for (const QString &name : std::as_const(present)) {
+            upload.Progress.SetText(DeletingText + name);
+            upload.Progress.Report();
+            upload.Check(client.Delete(name, error), error);
+        }
+    }
+    for (const QString &path : files) {
+        // A line naming no file is skipped; the upgrade rules refuse such lists beforehand.
+        if (!QFileInfo(path).isFile())
+            continue;
+        upload.Progress.SetText(FileNameOf(path));
+        upload.Check(client.Put(path, FileNameOf(path), error), error);
+    }
+    client.Disconnect();
+    upload.Finish();
+}
+
+void ArchiveByFtp(TUpload &upload)
+{
+    if (!upload.Handshake(WireCommand::Upload, AckTag::Upload))
+        return;
+    upload.Outcome.Acknowledged = true;
+    const QString &file = upload.Parameters.FileName;
+    const QString name = FileNameOf(file);
+    upload.Progress.SetText(name);
+    {
+        TFtpClient client(upload.Parameters.Host, FtpLoginB());
+        client.SetEvents(upload.Events());
+        QString error;
+        upload.Check(client.Connect(error), error);
+        // The device may not hold an older archive of that name: no error.
+        QString ignored;
+        client.Delete(name, ignored);
+        upload.Check(client.Put(file, name, error), error);
+        client.Disconnect();
+    }
+    if (!upload.Handshake(WireCommand::UploadConfig, AckTag::Upload))
+        return;
+    if (!upload.Handshake(WireCommand::ArchiveClose, AckTag::ArchiveClose))
+        return;
+    upload.Finish();
+}
+
+} // namespace
+
+void RunUploadSteps(TLocatorExchange &exchange, const TCommandParameters &parameters,
+                    ICommandReports &reports, TCommandOutcome &outcome)
+{
+    TUpload upload{exchange, parameters, TUploadProgress(reports), outcome};
+    switch (parameters.Command) {
+    case LocatorCommandCode::TftpUpgrade:
+        FirmwareByTftp(upload);
+        return;
+    case LocatorCommandCode::FtpUpgrade:
+        FirmwareByFtp(upload);
+        return;
+    case LocatorCommandCode::FtpConfig:
+        ConfigurationByFtp(upload);
+        return;
+    case LocatorCommandCode::FtpArchive:
+        ArchiveByFtp(upload);
+        return;
+    default:
+        throw TCommandError(u"Unknown locator command %1"_s.arg(parameters.Command));
+    }
 }

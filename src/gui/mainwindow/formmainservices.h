@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/label/labelprinter.h"
-#include "gui/mainwindow/hiddenprocess.h"
+#include "core/devices/hiddenprocess.h"
 
 #include "core/branding/edition.h"
 #include "core/devices/deviceinfo.h"

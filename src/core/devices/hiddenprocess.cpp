@@ -1,4 +1,4 @@
-#include "gui/mainwindow/hiddenprocess.h"
+#include "core/devices/hiddenprocess.h"
 
 #include <QProcess>
 
@@ -13,9 +13,10 @@ std::optional<QString> RunHiddenAndWait(const QString &program, const QStringLis
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
-    // Nothing of the tool's output is read: it goes where ours goes.
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    // Hidden: the tool's output is neither read nor mixed into ours.
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
 #ifdef Q_OS_WIN
     // A console tool started from a GUI program would flash a console window.
     process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *args) {

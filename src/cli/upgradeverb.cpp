@@ -1,0 +1,169 @@
+#include "cli/upgradeverb.h"
+
+#include "cli/commandrun.h"
+#include "cli/upgradeprogress.h"
+#include "core/branding/edition.h"
+#include "core/devices/devicelist.h"
+#include "core/devices/hiddenprocess.h"
+#include "core/upgrade/firmwarewarning.h"
+#include "core/upgrade/upgradefilecheck.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <cstdio>
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool IsTerminal(FILE *stream)
+{
+#ifdef Q_OS_UNIX
+    return ::isatty(::fileno(stream)) != 0;
+#else
+    Q_UNUSED(stream);
+    return false;
+#endif
+}
+
+// A scan that ends as soon as the device at `ip` has answered, after at most five requests.
+// False on a connection error, which is then written to `err`.
+bool FindDevice(const CliArguments &args, std::optional<TInfo> &found, QTextStream &err)
+{
+    TDeviceList devices;
+    TLocatorThread *command = NewLocatorCommand(args.SendWait);
+    QPointer<TLocatorThread> alive(command);
+    command->PrepareScan([&](const TAnswerList &answers) {
+        devices.AnswersArrived(answers);
+        for (const TInfo &device : devices.Devices()) {
+            if (device.IPAddress == args.IP) {
+                found = device;
+                // Found: the rest of the scan would only cost time.
+                alive->Abandon();
+                return;
+            }
+        }
+    });
+    TCommandOutcome outcome;
+    QEventLoop loop;
+    QObject::connect(command, &ILocatorCommand::Terminated, &loop,
+                     [&](const TCommandOutcome &ended) { outcome = ended; });
+    QObject::connect(command, &QObject::destroyed, &loop, &QEventLoop::quit);
+    command->Start();
+    loop.exec();
+    if (outcome.Failed()) {
+        err << outcome.Message << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+bool AcceptsWarning(const CliArguments &args, QTextStream &err)
+{
+    if (args.Yes)
+        return true;
+    if (!IsTerminal(stdin) || !IsTerminal(stderr)) {
+        err << u"marivolen-cli: this edition asks before a firmware upgrade; "
+               u"run on a terminal or pass --yes"_s
+            << Qt::endl;
+        return false;
+    }
+    err << FirmwareWarningText().replace(u"\r\n"_s, u"\n"_s) << u"\n\nUpgrade? [y/N] "_s;
+    err.flush();
+    char answer[16] = {};
+    if (!std::fgets(answer, sizeof answer, stdin))
+        return false;
+    return answer[0] == 'y' || answer[0] == 'Y';
+}
+
+void FlushArpCache(QTextStream &err)
+{
+    const TCommandLine flush = ArpFlushCommand();
+    // A cache that cannot be flushed is no reason not to upgrade: the device keeps its address.
+    if (const auto error = RunHiddenAndWait(flush.Program, flush.Arguments))
+        err << u"marivolen-cli: the ARP cache was not flushed: "_s << *error << Qt::endl;
+}
+
+void Prepare(TLocatorThread &command, UpgradeCommand::Code code, const QString &host,
+             const QString &file, TProgressCallback progress)
+{
+    switch (code) {
+    case UpgradeCommand::TftpFirmware:
+        command.PrepareTftpUpgrade(host, file, std::move(progress));
+        return;
+    case UpgradeCommand::FtpFirmware:
+        command.PrepareFtpUpgrade(host, file, std::move(progress));
+        return;
+    case UpgradeCommand::FtpConfigurationList:
+        command.PrepareFtpConfig(host, file, std::move(progress));
+        return;
+    case UpgradeCommand::FtpArchive:
+    case UpgradeCommand::None:
+        command.PrepareFtpArchive(host, file, std::move(progress));
+        return;
+    }
+}
+
+} // namespace
+
+int RunUpgradeVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
+{
+    if (!Edition().UpdateEnabled) {
+        err << u"marivolen-cli: this edition does not upgrade devices"_s << Qt::endl;
+        return CliExit::Usage;
+    }
+    std::optional<TInfo> device;
+    if (!FindDevice(args, device, err))
+        return CliExit::ConnectionError;
+    if (!device) {
+        err << u"marivolen-cli: no device found at "_s << args.IP << Qt::endl;
+        return CliExit::NoDevice;
+    }
+
+    // The warning comes first, then the rules, as in the window.
+    if (Edition().FirmwareWarning && !AcceptsWarning(args, err))
+        return CliExit::Usage;
+    const QString file = QFileInfo(args.File).absoluteFilePath();
+    const TUpgradeCheck check = CheckUpgradeFile(device->TypeCode(), file);
+    if (!check.Accepted()) {
+        err << u"marivolen-cli: "_s << check.Message << Qt::endl;
+        return CliExit::Usage;
+    }
+
+    FlushArpCache(err);
+    TUpgradeProgressDisplay display(out, IsTerminal(stdout));
+    QHash<QString, qint64> sizes;
+    for (const QString &sent : check.Files)
+        sizes.insert(QFileInfo(sent).fileName(), QFileInfo(sent).size());
+    display.SetFileSizes(sizes);
+
+    TLocatorThread *command = NewLocatorCommand(args.SendWait);
+    command->SetFinishWait(args.FinishWait);
+    Prepare(*command, check.Command, device->IPAddress, file,
+            [&display](const QString &text, int percent, bool done) {
+                display.Report(text, percent, done);
+            });
+    const TCommandOutcome outcome = RunLocatorCommand(command, err);
+    display.Close();
+    if (outcome.Failed())
+        return CliExit::ConnectionError;
+    if (!outcome.Acknowledged) {
+        err << u"marivolen-cli: the device at "_s << args.IP
+            << u" did not acknowledge the upload request"_s << Qt::endl;
+        return CliExit::NoDevice;
+    }
+    if (!outcome.Finished) {
+        err << u"marivolen-cli: the device at "_s << args.IP
+            << u" did not answer the closing exchange of the upload"_s << Qt::endl;
+        return CliExit::NoDevice;
+    }
+    out << u"Upgrade sent to "_s << args.IP << Qt::endl;
+    return CliExit::Done;
+}
