@@ -12,7 +12,9 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-build=${MARIVOLEN_BUILD_DIR:-$here/../build}
+source "$here/../scripts/programs.sh"
+devsim=$(marivolen_program marivolen-devsim) || exit 2
+scanbench=$(marivolen_program scanbench) || exit 2
 count=${1:-2000}
 shift $(($# ? 1 : 0))
 flood_args=()
@@ -42,5 +44,5 @@ PY
 
 echo "net.core.rmem_max = $(cat /proc/sys/net/core/rmem_max), rmem_default = $(cat /proc/sys/net/core/rmem_default)"
 TESTNET_SHOW_DEVSIM=1 "$here/../scripts/testnet.sh" --devices "$work/devices.json" \
-    --devsim "$build/src/devsim/marivolen-devsim" --sim-log "$work/sim.jsonl" "${flood_args[@]}" -- \
-    "$build/bench/scanbench" --expect "$count" --sim-log "$work/sim.jsonl" "$@"
+    --devsim "$devsim" --sim-log "$work/sim.jsonl" "${flood_args[@]}" -- \
+    "$scanbench" --expect "$count" --sim-log "$work/sim.jsonl" "$@"

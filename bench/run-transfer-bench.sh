@@ -9,13 +9,13 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-build=${MARIVOLEN_BUILD_DIR:-$here/../build}
+source "$here/../scripts/programs.sh"
 readonly DEVICE=10.77.3.1
 
 # Inside the PC namespace: one line per upload, "<what> <seconds> [<ours' figures>]".
 if [[ "${1:-}" == --inside ]]; then
     work=$2 rounds=$3
-    bench=$build/bench/transferbench
+    bench=$(marivolen_program transferbench) || exit 2
     for _ in $(seq "$rounds"); do
         for size in 32 64; do
             file=$work/image-$size.bin
@@ -46,7 +46,7 @@ echo "{\"devices\":[{\"ip\":\"$DEVICE\",\"mac\":\"02:42:00:00:03:01\",\"typeCode
     >"$work/devices.json"
 
 "$here/../scripts/testnet.sh" --devices "$work/devices.json" \
-    --devsim "$build/src/devsim/marivolen-devsim" --tftp-root "$work/tftp" --ftp-root "$work/ftp" \
+    --devsim "$(marivolen_program marivolen-devsim)" --tftp-root "$work/tftp" --ftp-root "$work/ftp" \
     -- "${BASH_SOURCE[0]}" --inside "$work" "$rounds" >"$work/results"
 
 cmp -s "$work/image-32.bin" "$work/tftp/$DEVICE/firmware.bin" &&

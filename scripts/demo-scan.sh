@@ -8,14 +8,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-build=${MARIVOLEN_BUILD_DIR:-$here/../build}
-cli=$build/src/cli/marivolen-cli
-devsim=$build/src/devsim/marivolen-devsim
-
-for program in "$cli" "$devsim"; do
-    if [[ ! -x "$program" ]]; then
-        echo "demo-scan.sh: $program not found; build first (scripts/build.sh)" >&2
-        exit 2
-    fi
-done
+source "$here/programs.sh"
+cli=$(marivolen_program marivolen-cli) || exit 2
+devsim=$(marivolen_program marivolen-devsim) || exit 2
 exec "$here/testnet.sh" --devices "$here/demo-devices.json" --devsim "$devsim" -- "$cli" scan "$@"

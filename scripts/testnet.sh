@@ -80,10 +80,8 @@ done
 [[ -r "$devices" ]] || die "cannot read $devices"
 
 if [[ -z "$devsim" ]]; then
-    for candidate in "${MARIVOLEN_BUILD_DIR:-}/src/devsim/marivolen-devsim" \
-        "$here/../build/src/devsim/marivolen-devsim"; do
-        [[ -x "$candidate" ]] && devsim="$candidate" && break
-    done
+    source "$here/programs.sh"
+    devsim=$(marivolen_program marivolen-devsim 2>/dev/null) || devsim=""
 fi
 [[ -x "$devsim" ]] || die "marivolen-devsim not found; pass --devsim or set MARIVOLEN_DEVSIM"
 
