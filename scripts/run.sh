@@ -5,6 +5,12 @@
 #
 #   scripts/run.sh            with a display: the window (press F5 to scan)
 #                             without one: a command-line scan, printed as a table
+#   scripts/run.sh ARGS...    marivolen-cli ARGS in the demo network, for example
+#                             scripts/run.sh upgrade 10.77.10.11 /path/to/dev.bin
+#
+# The window and marivolen-cli ARGS run beside a TFTP and an FTP server on every demo device,
+# so an upgrade can be tried without hardware; what the devices received is listed at the end
+# and then removed with the servers' temporary folder.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -12,10 +18,32 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$("$root/scripts/build.sh" normal)
 export MARIVOLEN_BUILD_DIR=$build
 
+# Runs a program of the build in the demo network, with file servers on the devices.
+run_in_demo_network() {
+  local uploads status=0
+  uploads=$(mktemp -d "${TMPDIR:-/tmp}/marivolen-demo.XXXXXX")
+  mkdir "$uploads/tftp" "$uploads/ftp"
+  "$root/scripts/testnet.sh" --devices "$root/scripts/demo-devices.json" \
+    --devsim "$build/src/devsim/marivolen-devsim" \
+    --tftp-root "$uploads/tftp" --ftp-root "$uploads/ftp" -- "$@" || status=$?
+  # The servers make an empty folder per device: list only the files that arrived.
+  if [[ -n "$(find "$uploads" -type f -print -quit)" ]]; then
+    echo "Received by the demo devices (TFTP firmware is stored as firmware.bin):"
+    (cd "$uploads" && find . -type f -printf '  %P  %s bytes\n' | sort)
+  fi
+  rm -rf "$uploads"
+  return "$status"
+}
+
+if (($#)); then
+  run_in_demo_network "$build/src/cli/marivolen-cli" "$@"
+  exit
+fi
+
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   echo "Starting the window in the test network with the demo devices; press F5 to scan."
-  exec "$root/scripts/testnet.sh" --devices "$root/scripts/demo-devices.json" \
-    --devsim "$build/src/devsim/marivolen-devsim" -- "$build/src/app/marivolen"
+  run_in_demo_network "$build/src/app/marivolen"
+  exit
 fi
 
 echo "No display: scanning the demo devices from the command line (takes five seconds)."
@@ -24,5 +52,8 @@ cat <<EOT
 
 To see the window, run this command from a desktop session, or on a virtual display:
   xvfb-run -a $root/scripts/run.sh
+To try an upgrade, give marivolen-cli's arguments to this script (demo devices in
+$root/scripts/demo-devices.json), for example:
+  $root/scripts/run.sh upgrade 10.77.10.11 /path/to/dev.bin
 The programs are in $build/src (marivolen, marivolen-cli, marivolen-devsim).
 EOT
