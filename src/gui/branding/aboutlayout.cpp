@@ -44,7 +44,7 @@ private:
 
 int AboutDialogWidth(int pixelsPerInch)
 {
-    // Scaled from 440 and truncated before the 30 come off, as the box always was.
+    // Scaled from 440 and truncated before the 30 come off, so 100 pixels per inch give 428.
     return pixelsPerInch * 440 / 96 - 30;
 }
 
