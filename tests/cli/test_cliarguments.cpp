@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -13,12 +15,52 @@ CliArguments parse(const QString &line)
     return ParseCliArguments(args);
 }
 
+// What a row that parses must give: the whole struct, so that a setting the parser drops or
+// misreads fails the row.
+CliArguments expected(CliVerb verb, const char *ip = "", TConfigChanges changes = {},
+                      bool json = false, int sendWait = 1000)
+{
+    CliArguments args;
+    args.Verb = verb;
+    args.Json = json;
+    args.IP = QString::fromLatin1(ip);
+    args.Changes = changes;
+    args.SendWait = sendWait;
+    return args;
+}
+
+TConfigChanges portOnly(qint32 port)
+{
+    TConfigChanges changes;
+    changes.Port = port;
+    return changes;
+}
+
+void expectSame(const CliArguments &actual, const CliArguments &wanted)
+{
+    EXPECT_EQ(actual.Verb, wanted.Verb);
+    EXPECT_EQ(actual.Json, wanted.Json);
+    EXPECT_EQ(actual.IP, wanted.IP);
+    EXPECT_EQ(actual.SendWait, wanted.SendWait);
+    EXPECT_EQ(actual.Error, wanted.Error);
+    const TConfigChanges &a = actual.Changes;
+    const TConfigChanges &w = wanted.Changes;
+    EXPECT_EQ(a.Dhcp, w.Dhcp);
+    EXPECT_EQ(a.IPAddress, w.IPAddress);
+    EXPECT_EQ(a.SubnetMask, w.SubnetMask);
+    EXPECT_EQ(a.Gateway, w.Gateway);
+    EXPECT_EQ(a.Dns1, w.Dns1);
+    EXPECT_EQ(a.Dns2, w.Dns2);
+    EXPECT_EQ(a.LumiroAuthorized, w.LumiroAuthorized);
+    EXPECT_EQ(a.HttpsAccess, w.HttpsAccess);
+    EXPECT_EQ(a.Port, w.Port);
+}
+
 struct TArgsCase
 {
     const char *name;
     const char *line;
-    CliVerb verb; // when valid
-    bool valid;
+    std::optional<CliArguments> parsed; // empty: the line is a usage error
 };
 
 class CliArgumentsTest : public testing::TestWithParam<TArgsCase>
@@ -31,47 +73,46 @@ TEST_P(CliArgumentsTest, Parses)
 {
     const TArgsCase &c = GetParam();
     const CliArguments args = parse(QString::fromLatin1(c.line));
-    EXPECT_EQ(args.IsValid(), c.valid) << qPrintable(args.Error);
-    if (c.valid) {
-        EXPECT_EQ(args.Verb, c.verb);
-    }
+    if (c.parsed)
+        expectSame(args, *c.parsed);
+    else
+        EXPECT_FALSE(args.IsValid());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CliArguments, CliArgumentsTest,
     testing::Values(
-        TArgsCase{"ok_scan", "scan", CliVerb::Scan, true},
-        TArgsCase{"ok_scan_json", "scan --json", CliVerb::Scan, true},
-        TArgsCase{"ok_version", "version", CliVerb::Version, true},
-        TArgsCase{"ok_help_option", "--help", CliVerb::Help, true},
-        TArgsCase{"ok_help_verb", "help", CliVerb::Help, true},
-        TArgsCase{"ok_dropbear", "dropbear 10.77.0.10", CliVerb::Dropbear, true},
-        TArgsCase{"ok_configure_nothing_changed", "configure 10.77.0.10", CliVerb::Configure, true},
-        TArgsCase{"ok_port_bounds", "configure 10.77.0.10 --port 65535", CliVerb::Configure, true},
-        TArgsCase{"error_no_verb", "", CliVerb::Help, false},
-        TArgsCase{"error_unknown_verb", "discover", CliVerb::Help, false},
-        TArgsCase{"error_unknown_option", "scan --all", CliVerb::Help, false},
-        TArgsCase{"error_scan_extra_argument", "scan 10.77.0.10", CliVerb::Help, false},
-        TArgsCase{"error_option_of_other_verb", "scan --port 80", CliVerb::Help, false},
-        TArgsCase{"error_json_on_version", "version --json", CliVerb::Help, false},
-        TArgsCase{"error_json_on_configure", "configure 10.77.0.10 --json", CliVerb::Help, false},
-        TArgsCase{"error_dropbear_no_address", "dropbear", CliVerb::Help, false},
-        TArgsCase{"error_dropbear_two_addresses", "dropbear 10.77.0.10 10.77.0.11", CliVerb::Help,
-                  false},
-        TArgsCase{"error_octet_256", "dropbear 10.77.0.256", CliVerb::Help, false},
-        TArgsCase{"error_three_fields", "configure 10.77.0", CliVerb::Help, false},
-        TArgsCase{"error_bad_ip_option", "configure 10.77.0.10 --ip 10.77.0.x", CliVerb::Help,
-                  false},
+        TArgsCase{"ok_scan", "scan", expected(CliVerb::Scan)},
+        TArgsCase{"ok_scan_json", "scan --json", expected(CliVerb::Scan, "", {}, true)},
+        TArgsCase{"ok_version", "version", expected(CliVerb::Version)},
+        TArgsCase{"ok_help_option", "--help", expected(CliVerb::Help)},
+        TArgsCase{"ok_help_verb", "help", expected(CliVerb::Help)},
+        TArgsCase{"ok_dropbear", "dropbear 10.77.0.10", expected(CliVerb::Dropbear, "10.77.0.10")},
+        TArgsCase{"ok_configure_nothing_changed", "configure 10.77.0.10",
+                  expected(CliVerb::Configure, "10.77.0.10")},
+        TArgsCase{"ok_port_bounds", "configure 10.77.0.10 --port 65535",
+                  expected(CliVerb::Configure, "10.77.0.10", portOnly(65535))},
+        TArgsCase{"error_no_verb", "", std::nullopt},
+        TArgsCase{"error_unknown_verb", "discover", std::nullopt},
+        TArgsCase{"error_unknown_option", "scan --all", std::nullopt},
+        TArgsCase{"error_scan_extra_argument", "scan 10.77.0.10", std::nullopt},
+        TArgsCase{"error_option_of_other_verb", "scan --port 80", std::nullopt},
+        TArgsCase{"error_json_on_version", "version --json", std::nullopt},
+        TArgsCase{"error_json_on_configure", "configure 10.77.0.10 --json", std::nullopt},
+        TArgsCase{"error_dropbear_no_address", "dropbear", std::nullopt},
+        TArgsCase{"error_dropbear_two_addresses", "dropbear 10.77.0.10 10.77.0.11", std::nullopt},
+        TArgsCase{"error_octet_256", "dropbear 10.77.0.256", std::nullopt},
+        TArgsCase{"error_three_fields", "configure 10.77.0", std::nullopt},
+        TArgsCase{"error_bad_ip_option", "configure 10.77.0.10 --ip 10.77.0.x", std::nullopt},
         TArgsCase{"error_leading_zero_mask", "configure 10.77.0.10 --mask 255.255.0.00",
-                  CliVerb::Help, false},
+                  std::nullopt},
         TArgsCase{"error_five_fields_gateway", "configure 10.77.0.10 --gateway 10.77.0.1.1",
-                  CliVerb::Help, false},
-        TArgsCase{"error_port_zero", "configure 10.77.0.10 --port 0", CliVerb::Help, false},
-        TArgsCase{"error_port_too_big", "configure 10.77.0.10 --port 65536", CliVerb::Help, false},
-        TArgsCase{"error_port_not_number", "configure 10.77.0.10 --port http", CliVerb::Help,
-                  false},
-        TArgsCase{"error_switch_value", "configure 10.77.0.10 --dhcp yes", CliVerb::Help, false},
-        TArgsCase{"error_send_wait_negative", "scan --send-wait -5", CliVerb::Help, false}),
+                  std::nullopt},
+        TArgsCase{"error_port_zero", "configure 10.77.0.10 --port 0", std::nullopt},
+        TArgsCase{"error_port_too_big", "configure 10.77.0.10 --port 65536", std::nullopt},
+        TArgsCase{"error_port_not_number", "configure 10.77.0.10 --port http", std::nullopt},
+        TArgsCase{"error_switch_value", "configure 10.77.0.10 --dhcp yes", std::nullopt},
+        TArgsCase{"error_send_wait_negative", "scan --send-wait -5", std::nullopt}),
     [](const testing::TestParamInfo<TArgsCase> &param) { return std::string(param.param.name); });
 
 TEST(CliArguments, ConfigureTakesEveryGivenSetting)
