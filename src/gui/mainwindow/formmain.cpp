@@ -4,6 +4,7 @@
 #include "gui/mainwindow/closebox.h"
 #include "gui/mainwindow/devicetablemodel.h"
 #include "gui/mainwindow/errorbox.h"
+#include "gui/mainwindow/gridcolumns.h"
 #include "gui/mainwindow/propertiessettings.h"
 #include "ui_formmain.h"
 
@@ -18,6 +19,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
+
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +40,8 @@ constexpr QSize ToolButtonSize{39, 38};
 constexpr int DefaultRowHeight = 16;
 constexpr int WindowFontPixels = 11;
 constexpr int ColumnWidths[] = {150, 160, 90, 100, 0};
+constexpr int DesignColumnsWidth =
+    std::accumulate(std::begin(ColumnWidths), std::end(ColumnWidths), 0);
 // What the grid's borders take from the window's width besides the columns.
 constexpr int GridBorderAllowance = 8;
 
@@ -113,7 +118,12 @@ void TFormMain::FormCreate()
     // Like any grid, it has a current row from the start: the blank one.
     m_ui->StringGrid->setCurrentIndex(m_model->index(0, 0));
 
-    resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    // Columns grown for the font widen the window by as much, so that they fill it as designed.
+    int columnsWidth = 0;
+    for (int column = 0; column < TDeviceTableModel::ColumnFiller; ++column)
+        columnsWidth += m_ui->StringGrid->columnWidth(column);
+    resize(ClientWidth + columnsWidth - DesignColumnsWidth,
+           ClientHeight + menuBar()->sizeHint().height());
     if (const QScreen *screen = this->screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
@@ -166,8 +176,12 @@ void TFormMain::SetUpGrid()
     titles->setMinimumSectionSize(0);
     titles->setSectionResizeMode(QHeaderView::Interactive);
     titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The design widths fit the longest addresses in an 8-point font only.
+    const qreal scale = ColumnScale(
+        *grid, {{ColumnWidths[TDeviceTableModel::ColumnIP], u"255.255.255.255"_s},
+                {ColumnWidths[TDeviceTableModel::ColumnMac], WidestMacText(grid->fontMetrics())}});
     for (int column = 0; column < TDeviceTableModel::ColumnCount; ++column)
-        grid->setColumnWidth(column, ColumnWidths[column]);
+        grid->setColumnWidth(column, qRound(ColumnWidths[column] * scale));
 
     // The filler column follows the window's width, the other columns' widths and the
     // horizontal scroll position.

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void gridShowsDevices();
     void selectCellFollowsRowCount();
     void popupRules();
+    void columnsFitTheLongestAddresses();
     void fillerColumn_data();
     void fillerColumn();
     void settingsRoundTrip();
@@ -129,19 +130,15 @@ void TestFormMain::startState()
              (QStringList{u"ButtonScan"_s, u"ButtonConfig"_s, u"ButtonHome"_s, u"ToolButton1"_s,
                           u"ButtonUpdate"_s, u"ToolButton2"_s, u"ToolButton3"_s}));
     QCOMPARE(toolBar->height(), 42);
-    QCOMPARE(h.Window->width(), 504);
 
     QTableView *grid = h.Grid();
     QCOMPARE(grid->model()->rowCount(), 1);
     QCOMPARE(grid->model()->columnCount(), 5);
     QStringList titles;
-    QList<int> widths;
-    for (int column = 0; column < 5; ++column) {
+    for (int column = 0; column < 5; ++column)
         titles << grid->model()->headerData(column, Qt::Horizontal).toString();
-        widths << grid->columnWidth(column);
-    }
     QCOMPARE(titles, (QStringList{u"Name"_s, u"Type"_s, u"IP Address"_s, u"MAC Address"_s, {}}));
-    QCOMPARE(widths, (QList<int>{150, 160, 90, 100, 0}));
+    QCOMPARE(grid->columnWidth(4), 0);
     for (int column = 0; column < 4; ++column)
         QCOMPARE(grid->model()->index(0, column).data().toString(), QString());
 }
@@ -342,6 +339,38 @@ void TestFormMain::popupRules()
     }
 }
 
+// A technician reads MAC addresses off the grid: the longest addresses show whole in the
+// window's font, and the columns keep the layout's proportions 150 : 160 : 90 : 100.
+void TestFormMain::columnsFitTheLongestAddresses()
+{
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    TAnswerList answers;
+    for (quint64 mac : {0x000000000000ULL, 0xDDDDDDDDDDDDULL, 0xBBBBBBBBBBBBULL, 0x888888888888ULL,
+                        0xFFFFFFFFFFFFULL, 0x001A2B3C4D5EULL})
+        answers.push_back(
+            MakeAnswer(u"255.255.255.%1"_s.arg(255 - answers.size()), TypeClass3, {}, mac));
+    h.Scan(answers);
+
+    QTableView *grid = h.Grid();
+    // What the grid itself needs to show a column's cells whole.
+    const QAbstractItemView *view = grid;
+    for (int column : {2, 3})
+        QVERIFY2(grid->columnWidth(column) >= view->sizeHintForColumn(column),
+                 qPrintable(u"column %1: %2 < %3"_s.arg(column)
+                                .arg(grid->columnWidth(column))
+                                .arg(view->sizeHintForColumn(column))));
+    const int design[] = {150, 160, 90, 100};
+    const qreal scale = grid->columnWidth(3) / 100.0;
+    QVERIFY(scale >= 1.0);
+    for (int column = 0; column < 3; ++column)
+        QVERIFY2(qAbs(grid->columnWidth(column) - design[column] * scale) <= 1.0,
+                 qPrintable(u"column %1: %2"_s.arg(column).arg(grid->columnWidth(column))));
+    // The window opens wide enough to show them all, as the layout's 504 pixels did.
+    QVERIFY(grid->columnViewportPosition(3) + grid->columnWidth(3) <= grid->viewport()->width());
+    QCOMPARE(grid->columnWidth(4), 0);
+}
+
 void TestFormMain::fillerColumn_data()
 {
     QTest::addColumn<int>("clientWidth");
@@ -369,7 +398,10 @@ void TestFormMain::fillerColumn()
     QTableView *grid = h.Grid();
     h.Window->resize(clientWidth, h.Window->height());
     QCOMPARE(h.Window->width(), clientWidth);
-    grid->setColumnWidth(0, firstColumnWidth);
+    // The layout's widths, whatever the font made of them.
+    const int widths[] = {firstColumnWidth, 160, 90, 100};
+    for (int column = 0; column < 4; ++column)
+        grid->setColumnWidth(column, widths[column]);
     // The scroll range follows the new widths once the view has laid itself out.
     QTRY_VERIFY(grid->horizontalScrollBar()->maximum() >= scrolledColumns);
     grid->horizontalScrollBar()->setValue(scrolledColumns);
