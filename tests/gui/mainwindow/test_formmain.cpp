@@ -70,6 +70,7 @@ private Q_SLOTS:
     void selectCellFollowsRowCount();
     void popupRules();
     void columnsFitTheLongestAddresses();
+    void gridLinesOnlyInTheTitleRow();
     void fillerColumn_data();
     void fillerColumn();
     void settingsRoundTrip();
@@ -369,6 +370,13 @@ void TestFormMain::columnsFitTheLongestAddresses()
     // The window opens wide enough to show them all, as the layout's 504 pixels did.
     QVERIFY(grid->columnViewportPosition(3) + grid->columnWidth(3) <= grid->viewport()->width());
     QCOMPARE(grid->columnWidth(4), 0);
+}
+
+void TestFormMain::gridLinesOnlyInTheTitleRow()
+{
+    TFormMainHarness h;
+    QVERIFY(!h.Grid()->showGrid());
+    QVERIFY(!h.Grid()->horizontalHeader()->isHidden());
 }
 
 void TestFormMain::fillerColumn_data()
