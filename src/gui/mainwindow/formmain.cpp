@@ -2,6 +2,7 @@
 
 #include "gui/mainwindow/applicationtitle.h"
 #include "gui/mainwindow/closebox.h"
+#include "gui/mainwindow/currentrowselection.h"
 #include "gui/mainwindow/devicetablemodel.h"
 #include "gui/mainwindow/errorbox.h"
 #include "gui/mainwindow/gridcolumns.h"
@@ -64,6 +65,10 @@ TFormMain::TFormMain(TFormMainServices services, QWidget *parent)
     m_ui->setupUi(this);
     m_model = new TDeviceTableModel(m_devices, this);
     m_ui->StringGrid->setModel(m_model);
+    // setModel made a plain selection model; setSelectionModel leaves it to be deleted.
+    QItemSelectionModel *plainSelection = m_ui->StringGrid->selectionModel();
+    m_ui->StringGrid->setSelectionModel(new TCurrentRowSelection(m_model, m_ui->StringGrid));
+    delete plainSelection;
 
     const std::pair<QAction *, void (TFormMain::*)()> handlers[] = {
         {m_ui->ActionScan, &TFormMain::ActionScanExecute},

@@ -71,6 +71,7 @@ private Q_SLOTS:
     void popupRules();
     void columnsFitTheLongestAddresses();
     void gridLinesOnlyInTheTitleRow();
+    void currentRowStaysHighlighted();
     void fillerColumn_data();
     void fillerColumn();
     void settingsRoundTrip();
@@ -377,6 +378,32 @@ void TestFormMain::gridLinesOnlyInTheTitleRow()
     TFormMainHarness h;
     QVERIFY(!h.Grid()->showGrid());
     QVERIFY(!h.Grid()->horizontalHeader()->isHidden());
+}
+
+// The device actions act on the current row, so it is always the highlighted one.
+void TestFormMain::currentRowStaysHighlighted()
+{
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    h.Scan(threeDevices());
+    QTableView *grid = h.Grid();
+    h.ClickRow(1);
+    const QPoint row1 = grid->visualRect(grid->model()->index(1, 0)).center();
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, row1);
+    QCOMPARE(grid->currentIndex().row(), 1);
+    QVERIFY(grid->selectionModel()->isRowSelected(1));
+    QTest::keyClick(grid, Qt::Key_Space, Qt::ControlModifier);
+    QVERIFY(grid->selectionModel()->isRowSelected(1));
+    QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(h.Window->Selected(), 1);
+
+    // Another row by Ctrl+click becomes the current and only highlighted one.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      grid->visualRect(grid->model()->index(2, 0)).center());
+    QCOMPARE(h.Window->Selected(), 2);
+    QVERIFY(grid->selectionModel()->isRowSelected(2));
+    QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
 }
 
 void TestFormMain::fillerColumn_data()
