@@ -5,9 +5,11 @@
 #include "gui/mainwindow/applicationtitle.h"
 #include "gui/mainwindow/propertiessettings.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
@@ -72,6 +74,7 @@ private Q_SLOTS:
     void columnsFitTheLongestAddresses();
     void gridLinesOnlyInTheTitleRow();
     void currentRowStaysHighlighted();
+    void titleFromTheNameStartedBy();
     void fillerColumn_data();
     void fillerColumn();
     void settingsRoundTrip();
@@ -404,6 +407,40 @@ void TestFormMain::currentRowStaysHighlighted()
     QCOMPARE(h.Window->Selected(), 2);
     QVERIFY(grid->selectionModel()->isRowSelected(2));
     QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
+}
+
+// Started through a link under another name, the program takes that name: the title and the
+// setting's key are the link's, not those of the file it points to.
+void TestFormMain::titleFromTheNameStartedBy()
+{
+    const QString expected = qEnvironmentVariable("MARIVOLEN_TEST_EXPECTED_TITLE");
+    if (!expected.isEmpty()) {
+        // The run through the link.
+        QCOMPARE(ApplicationTitle(), expected);
+        TFormMainServices services;
+        services.Edition = EditionForBuild(u"0"_s);
+        TFormMain window(std::move(services));
+        QCOMPARE(window.windowTitle(), expected);
+        QCOMPARE(window.Title(), expected);
+        return;
+    }
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString link = dir.filePath(u"marivolen-linked.bin"_s);
+    QVERIFY(QFile::link(QCoreApplication::applicationFilePath(), link));
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"MARIVOLEN_TEST_EXPECTED_TITLE"_s, u"marivolen-linked"_s);
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(link, {u"titleFromTheNameStartedBy"_s});
+    QVERIFY(run.waitForFinished(30000));
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0,
+             run.readAll().constData());
+#else
+    QSKIP("makes a symbolic link");
+#endif
 }
 
 void TestFormMain::fillerColumn_data()
