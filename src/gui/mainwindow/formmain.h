@@ -100,4 +100,5 @@ private:
     QString m_title;
     bool m_hourglass = false;
     bool m_exiting = false;
+    bool m_arpToolMissingSaid = false;
 };

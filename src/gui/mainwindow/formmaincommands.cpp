@@ -148,11 +148,23 @@ void TFormMain::MenuExitClick()
 bool TFormMain::FlushArpCache()
 {
     const TCommandLine flush = ArpFlushCommand();
-    if (const auto error = m_services.RunProcess(flush.Program, flush.Arguments)) {
-        m_services.ShowError(*error);
-        return false;
+    const auto error = m_services.RunProcess(flush.Program, flush.Arguments);
+    if (!error)
+        return true;
+#ifdef Q_OS_WIN
+    // arp.exe is part of every Windows: one that cannot start is an error, and the page waits.
+    m_services.ShowError(*error);
+    return false;
+#else
+    // Without root the flush fails quietly; a machine without the tool is no worse off, so the
+    // page opens all the same. Said once, not at every page.
+    if (!m_arpToolMissingSaid) {
+        m_arpToolMissingSaid = true;
+        qWarning("The ARP cache was not flushed: %s could not be started (%s).",
+                 qUtf8Printable(flush.Program), qUtf8Printable(*error));
     }
     return true;
+#endif
 }
 
 void TFormMain::OpenDevicePage(const QString &address)

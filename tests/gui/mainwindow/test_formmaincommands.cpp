@@ -4,10 +4,11 @@
 
 #include "core/config/configwriteback.h"
 #include "core/config/optionaccess.h"
-#include "gui/mainwindow/hiddenprocess.h"
+#include "core/devices/hiddenprocess.h"
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -305,10 +306,24 @@ void TestFormMainCommands::webPagesArpCannotStart()
     h.Scan(answers);
     h.RunError = u"No such program"_s;
 
+#ifdef Q_OS_WIN
+    // arp.exe that cannot start is shown, and the page stays closed.
     h.Action("ActionHome")->trigger();
     h.Action("ActionAdmin")->trigger();
     QCOMPARE(h.Events, (QStringList{arpRun(), arpRun()}));
     QCOMPARE(h.Errors, (QStringList{u"No such program"_s, u"No such program"_s}));
+#else
+    // A missing tool is a failed flush: said once on stderr, and the pages open.
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(u"The ARP cache was not flushed: %1 could not be started "
+                                    "(No such program)."_s.arg(ArpFlushCommand().Program)));
+    QTest::failOnWarning(QRegularExpression(u"ARP"_s));
+    h.Action("ActionHome")->trigger();
+    h.Action("ActionAdmin")->trigger();
+    QCOMPARE(h.Events, (QStringList{arpRun(), u"open: http://10.77.0.10/"_s, arpRun(),
+                                    u"open: http://10.77.0.10/sysadmin.htm"_s}));
+    QVERIFY(h.Errors.isEmpty());
+#endif
 }
 
 // The flush behind the web pages: a tool that cannot start is reported, one that fails is not,
