@@ -163,13 +163,16 @@ void TestFormMainCommands::configure_data()
     QTest::addColumn<quint32>("type");
     QTest::addColumn<int>("dialogResult");
     QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("home"); // what Home opens afterwards; empty: Home is disabled
 
     using Kind = TFakeLocatorCommand::Kind;
     QTest::newRow("ok_web_device_with_port")
-        << TypeClass3 << 1 << static_cast<int>(Kind::ConfigWithPort);
+        << TypeClass3 << 1 << static_cast<int>(Kind::ConfigWithPort)
+        << u"http://10.77.0.11:8080/"_s;
     QTest::newRow("ok_no_web_access_without_port")
-        << TypeClass0Dropbear << 1 << static_cast<int>(Kind::Config);
-    QTest::newRow("ok_cancel_sends_nothing") << TypeClass3 << 2 << static_cast<int>(Kind::None);
+        << TypeClass0Dropbear << 1 << static_cast<int>(Kind::Config) << QString();
+    QTest::newRow("ok_cancel_sends_nothing")
+        << TypeClass3 << 2 << static_cast<int>(Kind::None) << QString();
 }
 
 void TestFormMainCommands::configure()
@@ -177,6 +180,7 @@ void TestFormMainCommands::configure()
     QFETCH(quint32, type);
     QFETCH(int, dialogResult);
     QFETCH(int, command);
+    QFETCH(QString, home);
 
     TFormMainHarness h;
     QVERIFY(h.Show());
@@ -227,9 +231,10 @@ void TestFormMainCommands::configure()
     QCOMPARE(h.Window->Selected(), 1);
 
     // The listed entry keeps the new settings: Home uses them until the next scan.
-    if (h.Action("ActionHome")->isEnabled()) {
+    QCOMPARE(h.Action("ActionHome")->isEnabled(), !home.isEmpty());
+    if (!home.isEmpty()) {
         QTest::keyClick(h.Window.get(), Qt::Key_F8);
-        QCOMPARE(h.Events.last(), u"open: http://10.77.0.11:8080/"_s);
+        QCOMPARE(h.Events.last(), u"open: "_s + home);
     }
 }
 
