@@ -1,7 +1,7 @@
 #include "gui/config/configform.h"
 #include "gui/mainwindow/applicationtitle.h"
 #include "gui/mainwindow/formmain.h"
-
+#include "gui/upgrade/upgradeform.h"
 
 #include <QApplication>
 
@@ -14,6 +14,9 @@ int main(int argc, char *argv[])
     TFormMain formMain;
     TConfigForm configForm(&formMain);
     formMain.SetConfigDialog([&configForm](TInfo &entry) { return configForm.Execute(entry); });
+    TUpgradeForm upgradeForm({}, &formMain);
+    formMain.SetUpgradeDialog(
+        [&upgradeForm](const TInfo &device) { return upgradeForm.Execute(device); });
 
     formMain.show();
     return QApplication::exec();

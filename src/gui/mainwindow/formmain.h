@@ -16,6 +16,9 @@ namespace Ui {
 class TFormMain;
 }
 
+// Shows the upgrade dialog for a copy of the device; true when the window is to scan again.
+using TUpgradeDialog = std::function<bool(const TInfo &device)>;
+
 // The main window: the device grid, the actions on the selected device, and the locator
 // command that runs in the background, one at a time. While a command runs the window is busy:
 // the device actions are disabled, the cursor is the hourglass and the window cannot be closed
@@ -29,6 +32,7 @@ public:
     ~TFormMain() override;
 
     void SetConfigDialog(TConfigDialog dialog) { m_configDialog = std::move(dialog); }
+    void SetUpgradeDialog(TUpgradeDialog dialog) { m_upgradeDialog = std::move(dialog); }
 
     const TDeviceList &Devices() const { return m_devices; }
     int Selected() const { return m_selected; }
@@ -87,6 +91,7 @@ private:
     std::unique_ptr<Ui::TFormMain> m_ui;
     TFormMainServices m_services;
     TConfigDialog m_configDialog;
+    TUpgradeDialog m_upgradeDialog;
     QMenu *m_gridPopupMenu = nullptr;
     QAction *m_separatorN4 = nullptr;
     QAction *m_separatorN5 = nullptr;

@@ -75,8 +75,15 @@ void TFormMain::ActionAdminExecute()
         OpenDevicePage(DeviceAdminAddress(m_devices.Devices().at(m_selected)));
 }
 
-// The upgrade dialog, the MAC label, the options dialog and the about box attach here.
-void TFormMain::ActionUpdateExecute() {}
+void TFormMain::ActionUpdateExecute()
+{
+    if (IsBusy() || !HasSelectedDevice() || !m_upgradeDialog)
+        return;
+    // The dialog runs its own worker while it is open; afterwards the list may no longer hold
+    // what the device is, so it is rebuilt.
+    if (m_upgradeDialog(m_devices.Devices().at(m_selected)))
+        ActionScanExecute();
+}
 
 void TFormMain::ActionPrintMacExecute()
 {

@@ -1,0 +1,71 @@
+#include "gui/upgrade/formwarning.h"
+
+#include "core/upgrade/firmwarewarning.h"
+#include "ui_formwarning.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+using namespace Qt::StringLiterals;
+
+// The sign lives in the static GUI library, whose resource initialiser no code refers to.
+// Outside any namespace, as the resource's initialiser is declared in the global one.
+static void initUpgradeResources()
+{
+    Q_INIT_RESOURCE(upgrade);
+}
+
+namespace {
+
+constexpr QSize FormSize{394, 135};
+constexpr int FontPixels = 11;
+constexpr int SignSize = 32;
+
+QPixmap warningSign(qreal devicePixelRatio)
+{
+    QPixmap sign(QSize(SignSize, SignSize) * devicePixelRatio);
+    sign.setDevicePixelRatio(devicePixelRatio);
+    sign.fill(Qt::transparent);
+    QSvgRenderer renderer(u":/upgrade/warning.svg"_s);
+    QPainter painter(&sign);
+    renderer.render(&painter, QRectF(0, 0, SignSize, SignSize));
+    return sign;
+}
+
+} // namespace
+
+TFormWarning::TFormWarning(QWidget *parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TFormWarning>())
+{
+    initUpgradeResources();
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(FormSize);
+    QFont font = this->font();
+    font.setPixelSize(FontPixels);
+    setFont(font);
+
+    // The text keeps its CR LF line ends elsewhere; a label breaks lines at LF alone.
+    m_ui->Label1->setText(FirmwareWarningText().remove(u'\r'));
+    m_ui->Image1->setPixmap(warningSign(devicePixelRatioF()));
+
+    connect(m_ui->Button1, &QPushButton::clicked, this, [this] { done(ResultYes); });
+    connect(m_ui->Button2, &QPushButton::clicked, this, [this] { done(ResultNo); });
+    // Return takes the focus first, so Enter on a dialog just opened means Return too.
+    m_ui->Button2->setFocus();
+}
+
+TFormWarning::~TFormWarning() = default;
+
+void TFormWarning::reject()
+{
+    done(ResultNo);
+}
+
+bool TFormWarning::Confirm(QWidget *parent)
+{
+    TFormWarning warning(parent);
+    return warning.exec() == ResultYes;
+}

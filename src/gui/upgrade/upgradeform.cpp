@@ -1,0 +1,297 @@
+#include "gui/upgrade/upgradeform.h"
+
+#include "gui/config/ipedit.h"
+#include "gui/mainwindow/closebox.h"
+#include "gui/mainwindow/errorbox.h"
+#include "gui/upgrade/formwarning.h"
+#include "ui_upgradeform.h"
+
+#include "core/branding/edition.h"
+#include "core/config/devicetypes.h"
+#include "core/locator/locatorthread.h"
+#include "core/upgrade/upgradefilecheck.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QSize FormSize{436, 129};
+constexpr QPoint AddressPlace{118, 34};
+
+// The patterns after the shown text make the upgrade files' entry match names in any case:
+// name filters are case-sensitive where the file system is.
+const QStringList UpgradeFileFilters{
+    u"Upgrade files (*.bin;*.cfg;*.gz;*.zip) "
+    u"(*.[bB][iI][nN] *.[cC][fF][gG] *.[gG][zZ] *.[zZ][iI][pP])"_s,
+    u"All files (*.*) (*)"_s,
+};
+
+// Positions inside a group box count from its contents area, below its title; Qt counts a
+// child's position from the box's outer edge.
+QPoint contentsOrigin(const QWidget *widget)
+{
+    return widget->parentWidget()->contentsRect().topLeft();
+}
+
+bool isExistingFile(const QString &path)
+{
+    // A name with a NUL cannot exist, and the file system calls would cut it short.
+    return !path.contains(QChar(0)) && QFileInfo(path).isFile();
+}
+
+// The folder part of a file name, up to and including its last separator.
+QString folderPart(const QString &fileName)
+{
+    qsizetype last = fileName.lastIndexOf(u'/');
+#ifdef Q_OS_WIN
+    last = std::max(last, fileName.lastIndexOf(u'\\'));
+#endif
+    return fileName.left(last + 1);
+}
+
+void prepareUpload(ILocatorCommand &worker, UpgradeCommand::Code command, const QString &host,
+                   const QString &fileName, TProgressCallback progress)
+{
+    switch (command) {
+    case UpgradeCommand::TftpFirmware:
+        worker.PrepareTftpUpgrade(host, fileName, std::move(progress));
+        return;
+    case UpgradeCommand::FtpFirmware:
+        worker.PrepareFtpUpgrade(host, fileName, std::move(progress));
+        return;
+    case UpgradeCommand::FtpConfigurationList:
+        worker.PrepareFtpConfig(host, fileName, std::move(progress));
+        return;
+    case UpgradeCommand::FtpArchive:
+    case UpgradeCommand::None:
+        worker.PrepareFtpArchive(host, fileName, std::move(progress));
+        return;
+    }
+}
+
+} // namespace
+
+TUpgradeForm::TUpgradeForm(TUpgradeFormServices services, QWidget *parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TUpgradeForm>()), m_services(std::move(services))
+{
+    if (!m_services.CreateCommand)
+        m_services.CreateCommand = [] { return new TLocatorThread(); };
+    if (!m_services.RunProcess)
+        m_services.RunProcess = RunHiddenAndWait;
+    if (!m_services.ShowError)
+        m_services.ShowError = [this](const QString &text) { ShowErrorBox(this, text); };
+    if (!m_services.ConfirmWarning)
+        m_services.ConfirmWarning = [this] { return TFormWarning::Confirm(this); };
+
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(FormSize);
+    for (QWidget *child : m_ui->GroupBox1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        child->move(contentsOrigin(child) + child->pos());
+    FormCreate();
+
+    m_ui->UpgradeFile->SetDialogTitle(u"Choose the upgrade file"_s);
+    m_ui->UpgradeFile->SetNameFilters(UpgradeFileFilters);
+    connect(m_ui->UpgradeFile, &TUpgradeFileEdit::changed, this, &TUpgradeForm::UpgradeFileChange);
+    connect(m_ui->CancelBtn, &QPushButton::clicked, this, &TUpgradeForm::CancelBtnClick);
+    connect(m_ui->UpgradeBtn, &QPushButton::clicked, this, &TUpgradeForm::UpgradeBtnClick);
+}
+
+TUpgradeForm::~TUpgradeForm()
+{
+    // An upload still running at exit outlives the dialog: it must no longer call back into it.
+    if (m_worker)
+        disconnect(m_worker, nullptr, this, nullptr);
+    SetHourglass(false);
+}
+
+void TUpgradeForm::FormCreate()
+{
+    AddressEdit = new TIPEdit(m_ui->GroupBox1);
+    AddressEdit->setObjectName(u"AddressEdit"_s);
+    AddressEdit->move(contentsOrigin(AddressEdit) + AddressPlace);
+    AddressEdit->SetReadOnly(true);
+    setTabOrder(m_ui->UpgradeFile, AddressEdit);
+    setTabOrder(AddressEdit, m_ui->CancelBtn);
+    setTabOrder(m_ui->CancelBtn, m_ui->UpgradeBtn);
+    m_ui->ProgressBar->setRange(0, 100);
+    m_ui->ProgressBar->setValue(0);
+}
+
+bool TUpgradeForm::Execute(const TInfo &device)
+{
+    m_upgradeStarted = false;
+    m_deviceInfo = device;
+    AddressEdit->SetText(device.IPAddress);
+    UpdateUpgradeButton();
+    m_ui->FileLabel->hide();
+    m_ui->WaitLabel->hide();
+    m_ui->ProgressBar->hide();
+    // A path can be typed or pasted at once.
+    m_ui->UpgradeFile->setFocus();
+    exec();
+    return m_upgradeStarted;
+}
+
+void TUpgradeForm::UpdateUpgradeButton()
+{
+    m_ui->UpgradeBtn->setEnabled(!AddressEdit->Text().isEmpty() &&
+                                 isExistingFile(m_ui->UpgradeFile->FileName()));
+}
+
+void TUpgradeForm::UpgradeFileChange()
+{
+    m_ui->UpgradeFile->SetInitialDir(folderPart(m_ui->UpgradeFile->FileName()));
+    UpdateUpgradeButton();
+}
+
+void TUpgradeForm::CancelBtnClick()
+{
+    reject();
+}
+
+void TUpgradeForm::reject()
+{
+    if (!m_running)
+        QDialog::reject();
+}
+
+void TUpgradeForm::UpgradeBtnClick()
+{
+    const QString fileName = m_ui->UpgradeFile->FileName();
+    if (AddressEdit->Text().isEmpty() || !isExistingFile(fileName))
+        return;
+    const quint32 type = m_deviceInfo.TypeCode();
+    if (DeviceUpgradeMethod(type) == 0)
+        return;
+    if (Edition().FirmwareWarning && !m_services.ConfirmWarning())
+        return;
+    // From here on the caller scans again, even when the file is refused below.
+    m_upgradeStarted = true;
+
+    const TUpgradeCheck check = CheckUpgradeFile(type, fileName);
+    if (!check.Accepted()) {
+        m_services.ShowError(check.Message);
+        return;
+    }
+    StartUpgradeWorker(check);
+}
+
+void TUpgradeForm::StartUpgradeWorker(const TUpgradeCheck &check)
+{
+    if (!FlushArpCache())
+        return;
+    m_ui->CancelBtn->setEnabled(false);
+    m_ui->UpgradeBtn->setEnabled(false);
+    SetHourglass(true);
+
+    ILocatorCommand *worker = m_services.CreateCommand();
+    if (!worker) {
+        m_ui->UpgradeBtn->setEnabled(true);
+        m_ui->CancelBtn->setEnabled(true);
+        SetHourglass(false);
+        m_services.ShowError(u"The upload could not be started."_s);
+        return;
+    }
+    m_worker = worker;
+    m_running = true;
+    m_sentFile = QFileInfo(m_ui->UpgradeFile->FileName()).fileName();
+    SetCloseBoxEnabled(this, false);
+    connect(worker, &ILocatorCommand::Terminated, this, &TUpgradeForm::WorkerTerminated);
+    prepareUpload(
+        *worker, check.Command, m_deviceInfo.IPAddress, m_ui->UpgradeFile->FileName(),
+        [form = QPointer<TUpgradeForm>(this)](const QString &text, int percent, bool done) {
+            if (form)
+                form->WorkerProgress(text, percent, done);
+        });
+    worker->Start();
+}
+
+void TUpgradeForm::WorkerProgress(const QString &text, int percent, bool done)
+{
+    if (done) {
+        // The data has gone; the device is now writing it.
+        m_ui->FileLabel->hide();
+        m_ui->ProgressBar->hide();
+        m_ui->WaitLabel->show();
+        return;
+    }
+    m_ui->WaitLabel->hide();
+    m_ui->FileLabel->setText(text);
+    m_ui->FileLabel->show();
+    m_ui->FileLabel->repaint();
+    m_ui->ProgressBar->setValue(percent);
+    m_ui->ProgressBar->show();
+    m_ui->ProgressBar->repaint();
+}
+
+void TUpgradeForm::WorkerTerminated(const TCommandOutcome &outcome)
+{
+    m_worker = nullptr;
+    m_running = false;
+    SetCloseBoxEnabled(this, true);
+    m_ui->FileLabel->hide();
+    m_ui->ProgressBar->hide();
+    m_ui->CancelBtn->setEnabled(true);
+    m_ui->UpgradeBtn->setEnabled(true);
+    SetHourglass(false);
+    // Shown over the dialog, before it closes and the main window scans again.
+    if (const QString problem = OutcomeProblem(outcome); !problem.isEmpty())
+        m_services.ShowError(problem);
+    done(QDialog::Accepted);
+}
+
+// A device that stays silent is no error of the worker, yet the user must not take the
+// dialog's closing for a finished upgrade.
+QString TUpgradeForm::OutcomeProblem(const TCommandOutcome &outcome) const
+{
+    if (outcome.Failed())
+        return outcome.Message;
+    if (!outcome.Acknowledged)
+        return u"The device at %1 did not acknowledge the upload request: nothing was sent."_s.arg(
+            m_deviceInfo.IPAddress);
+    if (!outcome.Finished)
+        return u"%1 was sent, but the device at %2 did not confirm the end of the upload."_s.arg(
+            m_sentFile, m_deviceInfo.IPAddress);
+    return {};
+}
+
+// A device that changed its address keeps answering to the old one in the ARP cache until the
+// entry expires, so the cache is emptied before the upload connects.
+bool TUpgradeForm::FlushArpCache()
+{
+    const TCommandLine flush = ArpFlushCommand();
+    const auto error = m_services.RunProcess(flush.Program, flush.Arguments);
+    if (!error)
+        return true;
+#ifdef Q_OS_WIN
+    // arp.exe is part of every Windows: one that cannot start is an error, and nothing is sent.
+    m_services.ShowError(u"The ARP cache was not flushed: %1"_s.arg(*error));
+    return false;
+#else
+    // Without root the flush fails quietly; a machine without the tool is no worse off, so the
+    // upload goes on. Said once, not at every upgrade.
+    if (!m_arpToolMissingSaid) {
+        m_arpToolMissingSaid = true;
+        qWarning("The ARP cache was not flushed: %s could not be started (%s).",
+                 qUtf8Printable(flush.Program), qUtf8Printable(*error));
+    }
+    return true;
+#endif
+}
+
+void TUpgradeForm::SetHourglass(bool on)
+{
+    if (on == m_hourglass)
+        return;
+    if (on)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+    m_hourglass = on;
+}
