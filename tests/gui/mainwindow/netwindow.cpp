@@ -23,9 +23,14 @@ bool InsideTestNetwork()
     return found;
 }
 
-TFormMainServices NetWindowServices()
+TFormMainServices NetWindowServices(int sendWait)
 {
     TFormMainServices services;
+    services.CreateCommand = [sendWait] {
+        auto *worker = new TLocatorThread();
+        worker->SetSendWait(sendWait);
+        return worker;
+    };
     services.Edition = EditionForBuild(u"0"_s);
     services.Title = u"marivolen-test-net"_s;
     services.OpenUrl = [](const QUrl &) { return true; };

@@ -2,6 +2,8 @@
 
 #include "gui/mainwindow/formmainservices.h"
 
+#include "core/locator/locatorthread.h"
+
 class TFormMain;
 
 // The main window with the real locator worker, for the tests that run inside the test network
@@ -12,8 +14,8 @@ class TFormMain;
 bool InsideTestNetwork();
 
 // The real worker and the default edition; no browser and no child process. An error box
-// fails the running test.
-TFormMainServices NetWindowServices();
+// fails the running test. `sendWait` is the worker's wait for answers after each send, in ms.
+TFormMainServices NetWindowServices(int sendWait = TLocatorThread::DefaultSendWait);
 
 // Clicks the device row `row` of the window's grid (0 for the first device).
 void ClickDeviceRow(TFormMain &window, int row);

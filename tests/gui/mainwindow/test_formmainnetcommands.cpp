@@ -25,6 +25,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr int ShortSendWait = 100;
+
 QList<QJsonObject> simLog()
 {
     QList<QJsonObject> lines;
@@ -104,7 +106,9 @@ void TestFormMainNetCommands::initTestCase()
 // Every row starts from a window that has scanned the three devices.
 void TestFormMainNetCommands::init()
 {
-    m_window = std::make_unique<TFormMain>(NetWindowServices());
+    // Real pacing is the timing test's: here a short wait keeps the set-up scan and the
+    // commands quick.
+    m_window = std::make_unique<TFormMain>(NetWindowServices(ShortSendWait));
     // Owned by the window, as at program start.
     m_configForm = new TConfigForm(m_window.get());
     m_window->SetConfigDialog([form = m_configForm](TInfo &entry) { return form->Execute(entry); });
