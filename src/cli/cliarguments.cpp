@@ -11,13 +11,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Which options each verb takes; anything else is a usage error.
-const QStringList ScanOptions = {u"json"_s, u"send-wait"_s};
-const QStringList ConfigureOptions = {u"dhcp"_s, u"ip"_s,       u"mask"_s,       u"gateway"_s,
-                                      u"dns1"_s, u"dns2"_s,     u"authorized"_s, u"https"_s,
-                                      u"port"_s, u"send-wait"_s};
+const QStringList ScanOptions = {u"json"_s, u"send-wait"_s, u"interface"_s};
+const QStringList ConfigureOptions = {u"dhcp"_s, u"ip"_s,        u"mask"_s,       u"gateway"_s,
+                                      u"dns1"_s, u"dns2"_s,      u"authorized"_s, u"https"_s,
+                                      u"port"_s, u"send-wait"_s, u"interface"_s};
 const QStringList DropbearOptions = {u"send-wait"_s};
-const QStringList LabelOptions = {u"pdf"_s, u"log"_s, u"send-wait"_s};
-const QStringList UpgradeOptions = {u"yes"_s, u"send-wait"_s, u"finish-wait"_s};
+const QStringList LabelOptions = {u"pdf"_s, u"log"_s, u"send-wait"_s, u"interface"_s};
+const QStringList UpgradeOptions = {u"yes"_s, u"send-wait"_s, u"finish-wait"_s, u"interface"_s};
 
 constexpr int MaxSendWait = 600000;
 
@@ -30,7 +30,7 @@ void AddOptions(QCommandLineParser &parser)
         {u"pdf"_s, u"file"_s},     {u"log"_s, u"file"_s},     {u"dhcp"_s, u"on|off"_s},
         {u"ip"_s, u"address"_s},   {u"mask"_s, u"address"_s}, {u"gateway"_s, u"address"_s},
         {u"dns1"_s, u"address"_s}, {u"dns2"_s, u"address"_s}, {u"authorized"_s, u"on|off"_s},
-        {u"https"_s, u"on|off"_s}, {u"port"_s, u"number"_s},
+        {u"https"_s, u"on|off"_s}, {u"port"_s, u"number"_s},  {u"interface"_s, u"name|address"_s},
     };
     for (const auto &[name, valueName] : valued)
         parser.addOption({name, QString(), valueName});
@@ -184,6 +184,7 @@ QString ReadVerbArguments(const QCommandLineParser &parser, const QString &verbN
             return error;
     }
     result.Yes = parser.isSet(u"yes"_s);
+    result.Interfaces = parser.values(u"interface"_s);
     if (parser.isSet(u"send-wait"_s)) {
         if (QString error = ReadNumber(u"send-wait"_s, parser.value(u"send-wait"_s), 0, MaxSendWait,
                                        result.SendWait);
@@ -236,7 +237,11 @@ QString CliUsage()
     return uR"(Usage: marivolen-cli COMMAND [OPTIONS]
 
 Commands:
-  scan [--json]            list the devices on the local network
+  scan [--json]            list the devices on the local network, then say on stderr
+                           what answered, what was set aside and from which adapters
+                           the requests went out
+  --interface NAME|ADDRESS limits the scan (of scan, configure, label, upgrade) to
+                           that adapter; may be given more than once
   configure IP [OPTIONS]   change the network settings of the device at IP
   dropbear IP              start the Dropbear SSH service of the device at IP
   label IP [--pdf FILE] [--log FILE]

@@ -37,6 +37,7 @@ struct CliArguments
     int SendWait = 1000;            // milliseconds after each send
     QString PdfFile;                // label: a PDF file instead of the default printer
     std::optional<QString> LogFile; // label: the MAC log instead of the window's setting
+    QStringList Interfaces;         // adapters (names or addresses) a scan is limited to
     QString File;                   // upgrade: the file to send
     bool Yes = false;               // upgrade: the firmware warning is accepted
     int FinishWait = 10000;         // upgrade: milliseconds after the done report

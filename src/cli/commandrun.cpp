@@ -2,6 +2,8 @@
 
 #include "cli/cliarguments.h"
 
+#include "core/locator/udplocatortransport.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 
@@ -10,6 +12,22 @@ TLocatorThread *NewLocatorCommand(int sendWait)
     auto *command = new TLocatorThread;
     command->SetSendWait(sendWait);
     return command;
+}
+
+using namespace Qt::StringLiterals;
+
+bool LimitToInterfaces(TLocatorThread &command, const CliArguments &args, QTextStream &err)
+{
+    if (args.Interfaces.isEmpty())
+        return true;
+    QStringList addresses;
+    QString error;
+    if (!TUdpLocatorTransport::ResolveAdapters(args.Interfaces, addresses, error)) {
+        err << u"marivolen-cli: "_s << error << Qt::endl;
+        return false;
+    }
+    command.SetSendAddresses(addresses);
+    return true;
 }
 
 TCommandOutcome RunLocatorCommand(TLocatorThread *command, QTextStream &err)

@@ -1,5 +1,9 @@
 #include "cli/devicejson.h"
 
+#include "core/config/configwriteback.h"
+#include "core/config/optionaccess.h"
+#include "core/locator/locatordatagram.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -52,17 +56,54 @@ QJsonValue AddressJson(quint64 address)
 
 } // namespace
 
-QByteArray FormatDeviceJson(const QList<TInfo> &devices)
+QJsonArray DeviceJsonArray(const QList<TInfo> &devices, const QMap<QString, QString> &adapters)
 {
     QJsonArray array;
     for (const TInfo &device : devices) {
         QJsonArray options;
         for (int slot = 0; slot < OptionSlotCount; ++slot)
             options.append(SlotJson(slot, device.Options[size_t(slot)]));
-        array.append(QJsonObject{{u"Source"_s, AddressJson(device.Source)},
-                                 {u"MAC"_s, AddressJson(device.MAC)},
-                                 {u"IPAddress"_s, device.IPAddress},
-                                 {u"Options"_s, options}});
+        const TOptions &o = device.Options;
+        const auto text = [&o](int slot) -> QJsonValue {
+            return o[size_t(slot)].isEmpty() ? QJsonValue::Null
+                                             : QJsonValue(o[size_t(slot)].toText());
+        };
+        const auto address = [&o](int slot) -> QJsonValue {
+            return o[size_t(slot)].isEmpty() ? QJsonValue::Null
+                                             : QJsonValue(GetOptionAddress(o[size_t(slot)]));
+        };
+        const bool hasFlags = !o[OptionSlot::Flags].isEmpty();
+        const auto flag = [&](int bit) -> QJsonValue {
+            return hasFlags ? QJsonValue(GetOptionBit(o[OptionSlot::Flags], bit))
+                            : QJsonValue::Null;
+        };
+        array.append(QJsonObject{
+            {u"Source"_s, AddressJson(device.Source)},
+            {u"MAC"_s, AddressJson(device.MAC)},
+            {u"IPAddress"_s, device.IPAddress},
+            {u"Options"_s, options},
+            {u"name"_s, text(OptionSlot::DeviceName)},
+            {u"typeName"_s, text(OptionSlot::TypeName)},
+            {u"typeCode"_s, u"0x%1"_s.arg(device.TypeCode(), 8, 16, QLatin1Char('0'))},
+            {u"ip"_s, device.IPAddress},
+            {u"mac"_s, device.MAC ? QJsonValue(MacToText(u":"_s, device.MAC)) : QJsonValue::Null},
+            {u"firmware"_s, text(OptionSlot::FirmwareVersion)},
+            {u"mask"_s, address(OptionSlot::SubnetMask)},
+            {u"gateway"_s, address(OptionSlot::Gateway)},
+            {u"dns1"_s, address(OptionSlot::Dns1)},
+            {u"dns2"_s, address(OptionSlot::Dns2)},
+            {u"port"_s, o[OptionSlot::HttpPort].isEmpty()
+                            ? QJsonValue::Null
+                            : QJsonValue(GetOptionInteger(o[OptionSlot::HttpPort]))},
+            {u"dhcp"_s, flag(OptionFlag::Dhcp)},
+            {u"https"_s, flag(OptionFlag::HttpsAccess)},
+            {u"localAddress"_s, device.LocalIP},
+            {u"interface"_s, adapters.value(device.LocalIP)}});
     }
-    return QJsonDocument(array).toJson(QJsonDocument::Indented);
+    return array;
+}
+
+QByteArray FormatDeviceJson(const QList<TInfo> &devices, const QMap<QString, QString> &adapters)
+{
+    return QJsonDocument(DeviceJsonArray(devices, adapters)).toJson(QJsonDocument::Indented);
 }

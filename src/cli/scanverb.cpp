@@ -3,24 +3,45 @@
 #include "cli/commandrun.h"
 #include "cli/devicejson.h"
 #include "cli/devicetable.h"
+#include "core/devices/scansummary.h"
 
-bool ScanDevices(const CliArguments &args, TDeviceList &devices, QTextStream &err)
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+bool ScanDevices(const CliArguments &args, TDeviceList &devices, QTextStream &err,
+                 TCommandOutcome *outcome)
 {
     TLocatorThread *command = NewLocatorCommand(args.SendWait);
+    if (!LimitToInterfaces(*command, args, err)) {
+        command->Abandon();
+        return false;
+    }
     command->PrepareScan(
         [&devices](const TAnswerList &answers) { devices.AnswersArrived(answers); });
-    return !RunLocatorCommand(command, err).Failed();
+    const TCommandOutcome ended = RunLocatorCommand(command, err);
+    if (outcome)
+        *outcome = ended;
+    return !ended.Failed();
 }
 
 int RunScanVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
 {
     TDeviceList devices;
-    if (!ScanDevices(args, devices, err))
+    TCommandOutcome outcome;
+    if (!ScanDevices(args, devices, err, &outcome))
         return CliExit::ConnectionError;
-    if (args.Json)
-        out << QString::fromUtf8(FormatDeviceJson(devices.Devices()));
-    else
+    const TScanSummary summary = SummarizeScan(outcome, devices);
+    if (args.Json) {
+        const QJsonObject result{
+            {u"devices"_s, DeviceJsonArray(devices.Devices(), outcome.SentFrom)},
+            {u"summary"_s, ScanSummaryJson(summary)}};
+        out << QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Indented));
+    } else {
         out << FormatDeviceTable(devices.Devices());
+    }
     out.flush();
+    err << FormatScanSummary(summary) << Qt::endl;
     return CliExit::Done;
 }

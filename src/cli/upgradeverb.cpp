@@ -3,6 +3,7 @@
 #include "cli/commandrun.h"
 #include "cli/upgradeprogress.h"
 #include "core/branding/edition.h"
+#include "core/config/configcommand.h"
 #include "core/devices/devicelist.h"
 #include "core/devices/hiddenprocess.h"
 #include "core/upgrade/firmwarewarning.h"
@@ -39,6 +40,10 @@ bool FindDevice(const CliArguments &args, std::optional<TInfo> &found, QTextStre
 {
     TDeviceList devices;
     TLocatorThread *command = NewLocatorCommand(args.SendWait);
+    if (!LimitToInterfaces(*command, args, err)) {
+        command->Abandon();
+        return false;
+    }
     QPointer<TLocatorThread> alive(command);
     command->PrepareScan([&](const TAnswerList &answers) {
         devices.AnswersArrived(answers);
@@ -146,6 +151,7 @@ int RunUpgradeVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
 
     TLocatorThread *command = NewLocatorCommand(args.SendWait);
     command->SetFinishWait(args.FinishWait);
+    PrepareSendAddress(*command, *device);
     Prepare(*command, check.Command, device->IPAddress, file,
             [&display](const QString &text, int percent, bool done) {
                 display.Report(text, percent, done);

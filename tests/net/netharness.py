@@ -82,7 +82,11 @@ class Run:
                 if e["event"] == "settings" and e["device"] == device]
 
     def devices(self):
-        return [Device(r) for r in json.loads(self.out)]
+        return [Device(r) for r in json.loads(self.out)["devices"]]
+
+    def summary(self):
+        """The scan's summary object of `scan --json`."""
+        return json.loads(self.out)["summary"]
 
 
 def _config_file(devices, workdir):

@@ -50,12 +50,31 @@ class ScanListing(unittest.TestCase):
     def test_lists_exactly_the_devices_of_the_edition_with_their_settings(self):
         run = cli("edition.json", "scan", "--json")
         self.assertEqual(run.rc, 0, run)
-        self.assertEqual(run.err, "")
         simulated = load_devices("edition.json")
         expected = {d["ip"]: d for d in simulated if d["ip"].startswith("10.77.1.")}
 
         listed = run.devices()
         self.assertCountEqual([d.ip for d in listed], expected.keys())
+        # The named fields a script reads, and the adapter the device was found on.
+        first = next(d.record for d in listed if d.ip == "10.77.1.1")
+        self.assertEqual({k: first[k] for k in ("name", "typeName", "typeCode", "ip", "mac",
+                                                "firmware", "mask", "gateway", "dns1", "dns2",
+                                                "port", "dhcp", "https", "localAddress",
+                                                "interface")},
+                         {"name": "listed serial 1", "typeName": "RS-Link 200",
+                          "typeCode": "0x08050200", "ip": "10.77.1.1",
+                          "mac": "00:50:C2:10:00:01", "firmware": "2.4.1",
+                          "mask": "255.255.0.0", "gateway": "10.77.0.1", "dns1": "10.77.0.53",
+                          "dns2": "10.77.0.54", "port": 80, "dhcp": True, "https": False,
+                          "localAddress": "10.77.0.1", "interface": "veth0"})
+        # What was set aside is counted, and said on stderr in one line.
+        summary = run.summary()
+        self.assertEqual(summary["devices"], len(expected))
+        self.assertEqual(set(summary["otherEditions"]), {"Korvane", "Daverin", "0x2513"})
+        self.assertGreater(summary["unknownType"], 0)
+        self.assertGreater(summary["malformed"], 0)
+        self.assertEqual(summary["sentFrom"], [{"address": "10.77.0.1", "interface": "veth0"}])
+        self.assertEqual(run.err.splitlines(), [summary["text"]])
         for device in listed:
             with self.subTest(device=device.ip):
                 sim = expected[device.ip]
@@ -79,7 +98,10 @@ class ScanListing(unittest.TestCase):
         run = cli("empty.json", "scan", "--json")
         self.assertEqual(run.rc, 0, run)
         self.assertEqual(run.devices(), [])
-        self.assertEqual(run.err, "")
+        # Nothing answered: the summary says so, names the adapter and the firewall rule.
+        self.assertEqual(run.err.splitlines(), [
+            "No device answered; sent from veth0 10.77.0.1. "
+            "The firewall must let UDP port 52389 in and out."])
         self.assertEqual(len(run.requests(command=1)), 5)
 
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""A PC with two addresses: every request leaves from the first address the network stack
-lists, and the answers come in whether a device answers the requester or broadcasts."""
+"""A PC with two addresses: every request leaves from each of them at the same moment, and the
+answers come in whether a device answers the requester or broadcasts."""
 
 import unittest
 
@@ -29,7 +29,7 @@ def sender_address(entry):
 
 
 class TwoAddresses(unittest.TestCase):
-    def test_requests_leave_from_the_first_address_and_both_kinds_of_answer_arrive(self):
+    def test_requests_leave_from_every_address_and_both_kinds_of_answer_arrive(self):
         run = testnet(DEVICES, ["python3", PCSIDE, "sequence", "--",
                                 "python3", "-c", UNCHOSEN_SENDER, ";;",
                                 CLI, "scan", "--json", "--send-wait", "100"],
@@ -41,10 +41,12 @@ class TwoAddresses(unittest.TestCase):
         probes = [e for e in run.log if e["event"] == "request" and not e["valid"]]
         self.assertEqual([sender_address(p) for p in probes], [EXTRA], run.log)
 
+        # Five sends, each from both addresses.
         requests = run.requests()
-        self.assertEqual(len(requests), 5, run.log)
+        self.assertEqual(len(requests), 10, run.log)
+        self.assertEqual(sorted(r["from"] for r in requests),
+                         [f"{FIRST}:{PORT}"] * 5 + [f"{EXTRA}:{PORT}"] * 5)
         for request in requests:
-            self.assertEqual(request["from"], f"{FIRST}:{PORT}")
             self.assertEqual(request["hex"], SCAN_REQUEST)
             self.assertEqual(request["answered"], 2)
 

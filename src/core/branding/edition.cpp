@@ -18,6 +18,20 @@ const TEditionSettings &Edition()
     return globalEdition();
 }
 
+QString EditionNameForFamily(quint16 family)
+{
+    switch (family) {
+    case DefaultLocatorFamily:
+        return QStringLiteral("default");
+    case 0x1525:
+        return QStringLiteral("Korvane");
+    case 0x1425:
+        return QStringLiteral("Daverin");
+    default:
+        return QStringLiteral("0x%1").arg(family, 4, 16, QLatin1Char('0'));
+    }
+}
+
 TEditionSettings EditionForBuild(const QString &build)
 {
     TEditionSettings e;

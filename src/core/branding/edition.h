@@ -27,6 +27,10 @@ const TEditionSettings &Edition();
 // the default family with every option off and no links.
 TEditionSettings EditionForBuild(const QString &build);
 
+// The name of the edition whose devices carry this family code, for messages: "default",
+// "Korvane", "Daverin", or the code itself.
+QString EditionNameForFamily(quint16 family);
+
 // Chooses the edition from the build number of the running program's version block. Must run
 // before any worker thread exists.
 void InitBranding();

@@ -11,6 +11,7 @@ struct TInfo
     quint64 MAC = 0;    // 0 when its answer did not name it by MAC
     QString IPAddress;  // the address its answer came from; devices are told apart by it
     TOptions Options;
+    QString LocalIP; // the machine's address its answer came in on: commands to it go out there
 
     quint32 TypeCode() const { return Options[OptionSlot::DeviceType].toU32(); }
 };

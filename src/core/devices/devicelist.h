@@ -16,6 +16,10 @@ public:
     void Clear();
 
     const QList<TInfo> &Devices() const { return m_devices; }
+    // Of the answers last handed over: those of types not in the device-type table, and the
+    // further answers of addresses already listed.
+    qsizetype UnknownTypeAnswers() const { return m_unknownType; }
+    qsizetype RepeatedAnswers() const { return m_repeated; }
     TInfo &operator[](qsizetype i) { return m_devices[i]; }
     qsizetype size() const { return m_devices.size(); }
     bool isEmpty() const { return m_devices.isEmpty(); }
@@ -23,4 +27,6 @@ public:
 private:
     QList<TInfo> m_devices;
     QSet<QString> m_addresses;
+    qsizetype m_unknownType = 0;
+    qsizetype m_repeated = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QtGlobal>
 
@@ -24,6 +25,16 @@ struct TDisplayProgress
     qint32 WorkMax = 0; // size of the current file as the transfer announced it
 };
 
+// The datagrams of one run, counted by what became of them.
+struct TExchangeCounts
+{
+    qint64 Received = 0;               // datagrams from other hosts
+    qint64 Accepted = 0;               // answers of this edition's family, kept in the list
+    QMap<quint16, qint64> OtherFamily; // answers of another edition, by family code
+    qint64 Malformed = 0;              // not an answer at all
+    qint64 SetAside = 0;               // beyond the bounds of the answer list
+};
+
 // How a command ended, handed to the Terminated handler. A device that stays silent is not an
 // error: the command then ends with Acknowledged false and no Error.
 struct TCommandOutcome
@@ -39,6 +50,9 @@ struct TCommandOutcome
     QString Message;
     // Answers set aside to keep memory bounded under a stream of datagrams.
     qint64 DroppedAnswers = 0;
+    // What arrived and what was set aside, and where the requests went out.
+    TExchangeCounts Counts;
+    QMap<QString, QString> SentFrom; // local address -> adapter name
 
     bool Failed() const { return Error.has_value(); }
 };

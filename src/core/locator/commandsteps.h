@@ -5,6 +5,7 @@
 #include "core/locator/optionvalue.h"
 
 #include <QString>
+#include <QStringList>
 
 // Codes of the commands a locator worker runs.
 namespace LocatorCommandCode {
@@ -27,6 +28,9 @@ struct TCommandParameters
     TOptions Options;       // the settings to write
     QString FileName;       // the local file to send
     int FinishWait = 10000; // milliseconds after the done report of an upload
+    // The local addresses requests go out from; empty: every connected adapter. A command for
+    // one device goes out only where that device answered.
+    QStringList SendAddresses;
 };
 
 // The creating thread, as the steps of a command reach it. Each call returns once it has run

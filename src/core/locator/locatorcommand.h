@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -37,6 +38,9 @@ public:
                                   TProgressCallback onProgress) = 0;
     virtual void PrepareFtpArchive(const QString &host, const QString &fileName,
                                    TProgressCallback onProgress) = 0;
+    // The local addresses the requests go out from; empty (the default): every connected
+    // adapter. A command for one device names the address on which that device answered.
+    virtual void SetSendAddresses(const QStringList &addresses) = 0;
     virtual void Start() = 0;
 
 Q_SIGNALS:

@@ -139,6 +139,17 @@ void AddOption(TSendBuf &buffer, quint16 tag, const TOptionValue &value)
     appendEndMark(buffer);
 }
 
+std::optional<quint16> AnswerFamily(QByteArrayView data)
+{
+    if (data.size() < LocatorHeaderSize)
+        return std::nullopt;
+    if (allBytesEqual(data, 10, 16, 0xFF) || allBytesEqual(data, 10, 16, 0x00))
+        return std::nullopt;
+    if (byteAt(data, 16) != 0 || byteAt(data, 17) != 1 || !allBytesEqual(data, 20, 24, 0))
+        return std::nullopt;
+    return quint16(byteAt(data, 18) | byteAt(data, 19) << 8);
+}
+
 std::unique_ptr<TLocatorAnswer> ParseAnswer(const QString &peerIP, quint16 peerPort,
                                             const QString &localIP, quint16 localPort,
                                             QByteArrayView data, quint16 family)

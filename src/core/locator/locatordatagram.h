@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // Every locator datagram is sent to and received on this UDP port (0xCCA5).
 inline constexpr quint16 LocatorPort = 52389;
@@ -75,6 +76,9 @@ void AddOption(TSendBuf &buffer, quint16 tag, const TOptionValue &value);
 std::unique_ptr<TLocatorAnswer> ParseAnswer(const QString &peerIP, quint16 peerPort,
                                             const QString &localIP, quint16 localPort,
                                             QByteArrayView data, quint16 family);
+
+// The family code of a datagram shaped like an answer, of any edition; nothing for anything else.
+std::optional<quint16> AnswerFamily(QByteArrayView data);
 
 QString IPToText(quint32 value);
 quint32 TextToIP(const QString &text);

@@ -41,13 +41,29 @@ void TLocatorExchange::Sleep(int milliseconds)
     ThrowIfAbandoned();
 }
 
+TExchangeCounts TLocatorExchange::Counts() const
+{
+    TExchangeCounts counts = m_counts;
+    counts.SetAside = m_answers.Dropped();
+    return counts;
+}
+
 void TLocatorExchange::AnswerReceived(const TReceivedDatagram &datagram)
 {
+    ++m_counts.Received;
     if (!m_answers.HasRoomFor(datagram.PeerIP)) {
         m_answers.CountDropped();
         return;
     }
     if (auto answer = ParseAnswer(datagram.PeerIP, datagram.PeerPort, datagram.LocalIP,
-                                  datagram.LocalPort, datagram.Data, m_family))
-        m_answers.Append(std::move(answer));
+                                  datagram.LocalPort, datagram.Data, m_family)) {
+        if (m_answers.Append(std::move(answer)))
+            ++m_counts.Accepted;
+        return;
+    }
+    // Told apart only for the summary: another edition's devices answer the same broadcast.
+    if (const auto family = AnswerFamily(datagram.Data); family && *family != m_family)
+        ++m_counts.OtherFamily[*family];
+    else
+        ++m_counts.Malformed;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/locator/commandoutcome.h"
 #include "core/locator/locatortransport.h"
 #include "core/locator/lockedanswerlist.h"
 
@@ -26,6 +27,12 @@ public:
     bool HasTag(quint16 tag) const { return m_answers.HasTag(tag); }
     bool HasAnswerFrom(quint64 address) const { return m_answers.HasAnswerFrom(address); }
     const TLockedAnswerList &Answers() const { return m_answers; }
+    TExchangeCounts Counts() const;
+    QMap<QString, QString> SentFrom() const { return m_transport->SentFrom(); }
+    void LimitSendAddresses(const QStringList &addresses)
+    {
+        m_transport->LimitSendAddresses(addresses);
+    }
     void ThrowIfAbandoned() const;
     bool IsAbandoned() const { return m_abandoned(); }
 
@@ -37,4 +44,5 @@ private:
     int m_sendWait;
     TStopCheck m_abandoned;
     TLockedAnswerList m_answers;
+    TExchangeCounts m_counts; // worker thread only
 };

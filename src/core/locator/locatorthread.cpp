@@ -152,14 +152,20 @@ void TLocatorThread::Execute()
         std::unique_ptr<ILocatorTransport> transport =
             m_transportFactory ? m_transportFactory() : std::make_unique<TUdpLocatorTransport>();
         TLocatorExchange exchange(std::move(transport), m_family, m_sendWait, stop);
+        exchange.LimitSendAddresses(m_parameters.SendAddresses);
+        const auto record = [this, &exchange] {
+            m_outcome.DroppedAnswers = exchange.Answers().Dropped();
+            m_outcome.Counts = exchange.Counts();
+            m_outcome.SentFrom = exchange.SentFrom();
+        };
         try {
             exchange.Open();
             RunCommandSteps(exchange, m_parameters, *this, m_outcome);
         } catch (...) {
-            m_outcome.DroppedAnswers = exchange.Answers().Dropped();
+            record();
             throw;
         }
-        m_outcome.DroppedAnswers = exchange.Answers().Dropped();
+        record();
         // The socket closes here, so the port is free by the time the user reads a message.
     } catch (const TCommandAbandoned &) {
     } catch (const TCallbackError &e) {

@@ -54,6 +54,10 @@ public:
                           TProgressCallback onProgress) override;
     void PrepareFtpArchive(const QString &host, const QString &fileName,
                            TProgressCallback onProgress) override;
+    void SetSendAddresses(const QStringList &addresses) override
+    {
+        m_parameters.SendAddresses = addresses;
+    }
     void Start() override;
 
     // Ends the run at its next wait and detaches it: no callback runs any more, Terminated

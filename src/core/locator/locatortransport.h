@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -41,6 +43,10 @@ public:
     // however many datagrams keep arriving.
     virtual void Receive(const QDeadlineTimer &deadline, const TDatagramHandler &handler,
                          const TStopCheck &stop) = 0;
+    // Sends only from these local addresses (empty: from every connected adapter).
+    virtual void LimitSendAddresses(const QStringList &addresses) = 0;
+    // The local addresses requests went out from so far, with their adapters' names.
+    virtual QMap<QString, QString> SentFrom() const = 0;
 };
 
 // Creates the transport of one run, on the thread of that run.

@@ -56,10 +56,35 @@ QList<TUdpLocatorTransport::TLocalAddress> TUdpLocatorTransport::LocalAddresses(
             const QHostAddress ip = entry.ip();
             if (ip.protocol() != QAbstractSocket::IPv4Protocol || ip.isLoopback())
                 continue;
-            result.append({ip, entry.prefixLength(), iface.index()});
+            result.append({ip, entry.prefixLength(), iface.index(), iface.humanReadableName()});
         }
     }
     return result;
+}
+
+bool TUdpLocatorTransport::ResolveAdapters(const QStringList &namesOrAddresses,
+                                           QStringList &addresses, QString &error)
+{
+    const QList<TLocalAddress> local = LocalAddresses();
+    for (const QString &wanted : namesOrAddresses) {
+        bool found = false;
+        for (const TLocalAddress &l : local) {
+            if (l.InterfaceName == wanted || l.IP.toString() == wanted) {
+                found = true;
+                if (!addresses.contains(l.IP.toString()))
+                    addresses.append(l.IP.toString());
+            }
+        }
+        if (!found) {
+            QStringList known;
+            for (const TLocalAddress &l : local)
+                known << l.InterfaceName + u' ' + l.IP.toString();
+            error = u"\"%1\" is no connected network adapter with an IPv4 address (there are: %2)"_s
+                        .arg(wanted, known.isEmpty() ? u"none"_s : known.join(u", "_s));
+            return false;
+        }
+    }
+    return true;
 }
 
 bool TUdpLocatorTransport::Open(QString &error)
@@ -101,10 +126,32 @@ bool TUdpLocatorTransport::Broadcast(const TSendBuf &request, const TStopCheck &
         error = NoAddressText();
         return false;
     }
+    // Every adapter gets the request at the same moment: devices may be behind any of them.
+    QList<TLocalAddress> from;
+    for (const TLocalAddress &l : std::as_const(m_local)) {
+        if (m_sendAddresses.isEmpty() || m_sendAddresses.contains(l.IP.toString()))
+            from.append(l);
+    }
+    if (from.isEmpty()) {
+        error = u"The address %1 is not on a connected network adapter"_s.arg(
+            m_sendAddresses.join(u", "_s));
+        return false;
+    }
+    for (const TLocalAddress &l : std::as_const(from)) {
+        if (!SendOne(request, l, stop, error))
+            return false;
+        m_sentFrom.insert(l.IP.toString(), l.InterfaceName);
+    }
+    return true;
+}
+
+bool TUdpLocatorTransport::SendOne(const TSendBuf &request, const TLocalAddress &from,
+                                   const TStopCheck &stop, QString &error)
+{
     QNetworkDatagram datagram(request, QHostAddress(QHostAddress::Broadcast), LocatorPort);
-    // Sent from the first address, so the broadcast leaves through that address's interface.
+    // The source address also picks the interface a limited broadcast leaves through.
     if (m_bindAddress == QHostAddress(QHostAddress::AnyIPv4))
-        datagram.setSender(m_local.first().IP, LocatorPort);
+        datagram.setSender(from.IP, LocatorPort);
     // A full send queue only delays the request: it goes as soon as the queue has room.
     for (;;) {
         QString sendError;
@@ -120,7 +167,7 @@ bool TUdpLocatorTransport::Broadcast(const TSendBuf &request, const TStopCheck &
             QThread::msleep(1);
             continue;
         case TSendResult::Failed:
-            error = sendError;
+            error = u"%1 (from %2)"_s.arg(sendError, from.IP.toString());
             return false;
         }
     }

@@ -33,6 +33,12 @@ struct TUpload
         return Progress.Events([this] { return Exchange.IsAbandoned(); });
     }
 
+    // The transfer leaves from the address on which the device answered, as the handshake did.
+    QString LocalAddress() const
+    {
+        return Parameters.SendAddresses.size() == 1 ? Parameters.SendAddresses.first() : QString();
+    }
+
     // One request without options to the device, then the test of its acknowledgement.
     bool Handshake(quint8 wireCommand, quint16 ackTag)
     {
@@ -72,6 +78,7 @@ void FirmwareByTftp(TUpload &upload)
     upload.Progress.SetText(FileNameOf(file));
     TTftpClient client(upload.Parameters.Host);
     client.SetEvents(upload.Events());
+    client.SetLocalAddress(upload.LocalAddress());
     QString error;
     upload.Check(client.Put(file, TftpRemoteName, error), error);
     upload.Finish();
@@ -104,6 +111,7 @@ void FirmwareByFtp(TUpload &upload)
     upload.Progress.SetText(FileNameOf(file));
     TFtpClient client(upload.Parameters.Host, FtpLoginA());
     client.SetEvents(upload.Events());
+    client.SetLocalAddress(upload.LocalAddress());
     QString error;
     upload.Check(client.Connect(error), error);
     upload.Check(client.Put(file, remote, error), error);
@@ -140,6 +148,7 @@ void ConfigurationByFtp(TUpload &upload)
     const QStringList files = ListedFiles(upload.Parameters.FileName);
     TFtpClient client(upload.Parameters.Host, FtpLoginA());
     client.SetEvents(upload.Events());
+    client.SetLocalAddress(upload.LocalAddress());
     QString error;
     upload.Check(client.Connect(error), error);
 
@@ -174,6 +183,7 @@ void ArchiveByFtp(TUpload &upload)
     {
         TFtpClient client(upload.Parameters.Host, FtpLoginB());
         client.SetEvents(upload.Events());
+        client.SetLocalAddress(upload.LocalAddress());
         QString error;
         upload.Check(client.Connect(error), error);
         // The device may not hold an older archive of that name: no error.

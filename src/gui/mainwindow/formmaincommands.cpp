@@ -57,7 +57,9 @@ void TFormMain::ActionDropbearExecute()
         return;
     EnterBusy();
     if (ILocatorCommand *worker = CreateWorker()) {
-        worker->PrepareDropbear(m_devices.Devices().at(m_selected).IPAddress);
+        const TInfo &device = m_devices.Devices().at(m_selected);
+        PrepareSendAddress(*worker, device);
+        worker->PrepareDropbear(device.IPAddress);
         worker->Start();
     }
     RestoreIdle();

@@ -1,5 +1,7 @@
+#include "core/config/configcommand.h"
 #include "core/config/configwriteback.h"
 #include "core/config/optionaccess.h"
+#include "core/locator/commandsteps.h"
 #include "core/locator/locatordatagram.h"
 
 #include <gtest/gtest.h>
@@ -75,12 +77,58 @@ TEST(ApplyConfigChanges, DialogWritesEverySetting)
     EXPECT_EQ(options[OptionSlot::HttpPort], TOptionValue::fromI32(8080));
 }
 
-TEST(ApplyConfigChanges, PortGoesWithWebDevicesOnly)
+namespace {
+
+// Records which settings write a device record was prepared for, and from where.
+class TRecordingCommand final : public ILocatorCommand
 {
-    TOptions options;
-    EXPECT_FALSE(ConfigCommandCarriesPort(options));
-    options[OptionSlot::DeviceType] = TOptionValue::fromU32(257);
-    EXPECT_FALSE(ConfigCommandCarriesPort(options));
-    options[OptionSlot::DeviceType] = TOptionValue::fromU32(0x08050200);
-    EXPECT_TRUE(ConfigCommandCarriesPort(options));
+public:
+    ~TRecordingCommand() override = default;
+    void PrepareScan(TAnswersCallback) override {}
+    void PrepareConfigWithPort(const TOptions &, quint64 target) override
+    {
+        Prepared = LocatorCommandCode::ConfigWithPort;
+        Target = target;
+    }
+    void PrepareConfig(const TOptions &, quint64 target) override
+    {
+        Prepared = LocatorCommandCode::Config;
+        Target = target;
+    }
+    void PrepareDropbear(const QString &) override {}
+    void PrepareTftpUpgrade(const QString &, const QString &, TProgressCallback) override {}
+    void PrepareFtpUpgrade(const QString &, const QString &, TProgressCallback) override {}
+    void PrepareFtpConfig(const QString &, const QString &, TProgressCallback) override {}
+    void PrepareFtpArchive(const QString &, const QString &, TProgressCallback) override {}
+    void SetSendAddresses(const QStringList &addresses) override { SendAddresses = addresses; }
+    void Start() override {}
+
+    int Prepared = -1;
+    quint64 Target = 0;
+    QStringList SendAddresses;
+};
+
+} // namespace
+
+TEST(PrepareConfigCommand, PortGoesWithWebDevicesOnlyFromTheAddressTheDeviceAnsweredOn)
+{
+    struct TCase
+    {
+        quint32 TypeCode;
+        int Expected;
+    };
+    for (const TCase c :
+         {TCase{0, LocatorCommandCode::Config}, TCase{257, LocatorCommandCode::Config},
+          TCase{0x08050200, LocatorCommandCode::ConfigWithPort}}) {
+        TInfo device;
+        device.Source = 0x0001'0011'2233'4455ULL;
+        device.LocalIP = QStringLiteral("10.78.0.1");
+        if (c.TypeCode != 0)
+            device.Options[OptionSlot::DeviceType] = TOptionValue::fromU32(c.TypeCode);
+        TRecordingCommand command;
+        PrepareConfigCommand(command, device);
+        EXPECT_EQ(command.Prepared, c.Expected) << c.TypeCode;
+        EXPECT_EQ(command.Target, device.Source);
+        EXPECT_EQ(command.SendAddresses, QStringList{QStringLiteral("10.78.0.1")});
+    }
 }

@@ -83,6 +83,12 @@ public:
         return true;
     }
 
+    void LimitSendAddresses(const QStringList &addresses) override { m_sendAddresses = addresses; }
+    QMap<QString, QString> SentFrom() const override
+    {
+        return {{QStringLiteral("10.77.0.1"), QStringLiteral("veth0")}};
+    }
+
     // Hands over the answers to the last request at once, then waits out the deadline.
     void Receive(const QDeadlineTimer &deadline, const TDatagramHandler &handler,
                  const TStopCheck &stop) override
@@ -97,4 +103,5 @@ public:
 private:
     std::shared_ptr<TFakeNetwork> m_network;
     QList<TReceivedDatagram> m_pending;
+    QStringList m_sendAddresses;
 };

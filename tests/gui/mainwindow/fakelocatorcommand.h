@@ -37,6 +37,7 @@ public:
                           TProgressCallback onProgress) override;
     void PrepareFtpArchive(const QString &host, const QString &fileName,
                            TProgressCallback onProgress) override;
+    void SetSendAddresses(const QStringList &addresses) override { SendAddresses = addresses; }
     void Start() override { ++Starts; }
 
     void Deliver(const TAnswerList &answers) const { OnAnswers(answers); }
@@ -51,6 +52,7 @@ public:
     QString Host;
     QString FileName;
     TProgressCallback OnProgress;
+    QStringList SendAddresses;
 
 private:
     void PrepareUpload(Kind kind, const QString &host, const QString &fileName,

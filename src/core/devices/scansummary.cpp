@@ -1,0 +1,84 @@
+#include "core/devices/scansummary.h"
+
+#include "core/branding/edition.h"
+
+#include <QJsonArray>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString Count(qint64 n, const QString &one, const QString &many)
+{
+    return u"%1 %2"_s.arg(n).arg(n == 1 ? one : many);
+}
+
+QString Adapters(const QMap<QString, QString> &sentFrom)
+{
+    QStringList parts;
+    for (auto it = sentFrom.cbegin(); it != sentFrom.cend(); ++it)
+        parts << (it.value().isEmpty() ? it.key() : it.value() + u' ' + it.key());
+    return parts.join(u", "_s);
+}
+
+} // namespace
+
+TScanSummary SummarizeScan(const TCommandOutcome &outcome, const TDeviceList &devices)
+{
+    TScanSummary s;
+    s.Devices = devices.size();
+    s.Received = outcome.Counts.Received;
+    s.OtherFamily = outcome.Counts.OtherFamily;
+    s.UnknownType = devices.UnknownTypeAnswers();
+    s.Malformed = outcome.Counts.Malformed;
+    s.Repeated = devices.RepeatedAnswers();
+    s.SetAside = outcome.Counts.SetAside;
+    s.SentFrom = outcome.SentFrom;
+    return s;
+}
+
+QString FormatScanSummary(const TScanSummary &s)
+{
+    QStringList parts;
+    if (s.Received == 0) {
+        parts << u"No device answered"_s;
+    } else {
+        parts << Count(s.Devices, u"device"_s, u"devices"_s);
+        for (auto it = s.OtherFamily.cbegin(); it != s.OtherFamily.cend(); ++it) {
+            parts << u"%1 of the %2 edition ignored"_s.arg(
+                Count(it.value(), u"answer"_s, u"answers"_s), EditionNameForFamily(it.key()));
+        }
+        if (s.UnknownType > 0)
+            parts << Count(s.UnknownType, u"answer of an unknown device type"_s,
+                           u"answers of unknown device types"_s);
+        if (s.Malformed > 0)
+            parts << Count(s.Malformed, u"malformed datagram"_s, u"malformed datagrams"_s);
+        if (s.Repeated > 0)
+            parts << Count(s.Repeated, u"repeated answer"_s, u"repeated answers"_s);
+        if (s.SetAside > 0)
+            parts << u"%1 set aside (too many from the same hosts)"_s.arg(
+                Count(s.SetAside, u"datagram"_s, u"datagrams"_s));
+    }
+    if (!s.SentFrom.isEmpty())
+        parts << u"sent from "_s + Adapters(s.SentFrom);
+    QString text = parts.join(u"; "_s);
+    if (s.Received == 0)
+        text += u". The firewall must let UDP port 52389 in and out."_s;
+    return text;
+}
+
+QJsonObject ScanSummaryJson(const TScanSummary &s)
+{
+    QJsonObject otherEditions;
+    for (auto it = s.OtherFamily.cbegin(); it != s.OtherFamily.cend(); ++it)
+        otherEditions.insert(EditionNameForFamily(it.key()), it.value());
+    QJsonArray sentFrom;
+    for (auto it = s.SentFrom.cbegin(); it != s.SentFrom.cend(); ++it)
+        sentFrom.append(QJsonObject{{u"address"_s, it.key()}, {u"interface"_s, it.value()}});
+    return QJsonObject{{u"devices"_s, s.Devices},           {u"received"_s, s.Received},
+                       {u"otherEditions"_s, otherEditions}, {u"unknownType"_s, s.UnknownType},
+                       {u"malformed"_s, s.Malformed},       {u"repeated"_s, s.Repeated},
+                       {u"setAside"_s, s.SetAside},         {u"sentFrom"_s, sentFrom},
+                       {u"text"_s, FormatScanSummary(s)}};
+}
