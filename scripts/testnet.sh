@@ -4,7 +4,8 @@
 #
 #   scripts/testnet.sh --devices FILE.json [--sim-log FILE] [--devsim PATH] [--sim-arg ARG]...
 #                      [--pc-extra-address 10.77.X.Y] [--tftp-root DIR] [--ftp-root DIR]
-#                      [--ftp-log FILE] [--device-side CMD] -- COMMAND [ARGS...]
+#                      [--ftp-log FILE] [--device-side CMD]
+#                      [--second-link FILE.json [--second-sim-log FILE]] -- COMMAND [ARGS...]
 #
 # Two fresh network namespaces, named uniquely per run so that runs may overlap, are joined by a
 # veth pair: the PC side has 10.77.0.1/16 and a default route over the veth; the device side has
@@ -24,6 +25,10 @@
 # commands and replies. COMMAND finds the servers' process ids (each leads a process group) in
 # TESTNET_TFTP_PIDS (one per device, in the order of the device addresses) and TESTNET_FTP_PID,
 # so that a test can make a server stop answering.
+#
+# --second-link adds a second network behind a second adapter of the PC: a third namespace
+# joined by its own veth pair (PC side veth1, 10.78.0.1/16), with the devices of FILE.json
+# (10.78.x.y) played by a second simulator, whose log goes to --second-sim-log.
 #
 # --device-side runs CMD (a shell command line) in the device namespace beside the simulator,
 # from before COMMAND starts until it has ended: a stream of datagrams from other hosts, say.
@@ -59,6 +64,8 @@ tftp_root=""
 ftp_root=""
 ftp_log=""
 device_side=""
+second_devices=""
+second_sim_log=""
 while (($#)); do
     case "$1" in
     --devices) devices="${2:?}"; shift 2 ;;
@@ -70,6 +77,8 @@ while (($#)); do
     --ftp-root) ftp_root="${2:?}"; shift 2 ;;
     --ftp-log) ftp_log="${2:?}"; shift 2 ;;
     --device-side) device_side="${2:?}"; shift 2 ;;
+    --second-link) second_devices="${2:?}"; shift 2 ;;
+    --second-sim-log) second_sim_log="${2:?}"; shift 2 ;;
     --) shift; break ;;
     -h | --help) usage ;;
     *) die "unknown option $1" ;;
@@ -103,6 +112,16 @@ if [[ -n "$pc_extra" ]]; then
     ! grep -Fxq "$pc_extra" <<<"$addresses" || die "$pc_extra is also a device address"
 fi
 
+second_addresses=""
+if [[ -n "$second_devices" ]]; then
+    second_addresses=$("$devsim" --config "$second_devices" --list-addresses) ||
+        die "cannot read the devices of the second link"
+    if bad=$(grep -Ev '^10\.78\.[0-9]{1,3}\.[0-9]{1,3}$' <<<"$second_addresses" ||
+        grep -Ex '10\.78\.0\.[01]|10\.78\.255\.255' <<<"$second_addresses"); then
+        die "second-link device addresses must lie in 10.78.0.0/16 and not be 10.78.0.1: $(head -n1 <<<"$bad")"
+    fi
+fi
+
 readonly MAX_FILE_SERVERS=256
 if [[ -n "$tftp_root$ftp_root" ]]; then
     [[ -z "$tftp_root" || -d "$tftp_root" ]] || die "--tftp-root $tftp_root is not a folder"
@@ -120,6 +139,8 @@ servers_dir=$(cd "$here/../tests/net/servers" && pwd)
 run_id="$$-$RANDOM"
 pc_ns="mvpc-$run_id"
 dev_ns="mvdev-$run_id"
+dev2_ns="mvdv2-$run_id"
+sim2_pid=""
 work=$(mktemp -d "${TMPDIR:-/tmp}/testnet.XXXXXX")
 sim_pid=""
 cmd_pid=""
@@ -143,6 +164,7 @@ cleanup() {
     trap - EXIT INT TERM HUP
     [[ -n "$cmd_pid" ]] && stop "$cmd_pid"
     [[ -n "$sim_pid" ]] && stop "$sim_pid"
+    [[ -n "$sim2_pid" ]] && stop "$sim2_pid"
     local pid
     for pid in "${server_pids[@]}"; do
         # A server leads a process group; in.tftpd serves each upload in a child of its own.
@@ -154,6 +176,7 @@ cleanup() {
     # Deleting the namespaces removes the veth pair and every address with them.
     ip netns del "$pc_ns" 2>/dev/null
     ip netns del "$dev_ns" 2>/dev/null
+    [[ -n "$second_devices" ]] && ip netns del "$dev2_ns" 2>/dev/null
     rm -rf "$work"
     exit "$status"
 }
@@ -191,8 +214,26 @@ setup() {
         # would drop all but a few of them.
         ip -n "$dev_ns" neigh replace "$PC_ADDRESS" lladdr "$PC_MAC" dev veth0 nud permanent
 }
+# The second network: its own namespace and veth pair, the PC end with a second address.
+setup_second_link() {
+    ip netns add "$dev2_ns" || return
+    ip link add veth1 netns "$pc_ns" index 21 address 02:4d:56:00:01:01 type veth \
+        peer name veth0 netns "$dev2_ns" address 02:4d:56:00:01:02 || return
+    ip -n "$pc_ns" link set veth1 up && ip -n "$pc_ns" addr add 10.78.0.1/16 dev veth1 || return
+    ip -n "$dev2_ns" link set lo up && ip -n "$dev2_ns" link set veth0 up || return
+    if [[ -n "$second_addresses" ]]; then
+        sed "s|.*|addr add &/16 dev veth0|" <<<"$second_addresses" | ip -n "$dev2_ns" -batch - || return
+    fi
+    ip -n "$dev2_ns" route replace default dev veth0 &&
+        ip -n "$dev2_ns" neigh replace 10.78.0.1 lladdr 02:4d:56:00:01:01 dev veth0 nud permanent
+}
 if ! setup 2>"$work/err"; then
     echo "testnet.sh: cannot set up the test network: $(cat "$work/err")" >&2
+    exit 2
+fi
+
+if [[ -n "$second_devices" ]] && ! setup_second_link 2>"$work/err"; then
+    echo "testnet.sh: cannot set up the second link: $(cat "$work/err")" >&2
     exit 2
 fi
 
@@ -217,6 +258,24 @@ if [[ ! -e "$work/ready" ]]; then
     echo "testnet.sh: marivolen-devsim did not become ready:" >&2
     cat "$work/devsim.out" >&2
     exit 2
+fi
+
+if [[ -n "$second_devices" ]]; then
+    log2_args=()
+    [[ -n "$second_sim_log" ]] && log2_args=(--log "$second_sim_log")
+    ip netns exec "$dev2_ns" "$devsim" --config "$second_devices" --ready-file "$work/ready2" \
+        "${log2_args[@]}" "${sim_args[@]}" >"$work/devsim2.out" 2>&1 </dev/null &
+    sim2_pid=$!
+    for _ in $(seq 300); do
+        [[ -e "$work/ready2" ]] && break
+        kill -0 "$sim2_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if [[ ! -e "$work/ready2" ]]; then
+        echo "testnet.sh: the second link's marivolen-devsim did not become ready:" >&2
+        cat "$work/devsim2.out" >&2
+        exit 2
+    fi
 fi
 
 # Each server runs in a session of its own, so that it and its children form one process group.
@@ -288,5 +347,15 @@ fi
 if ((sim_status != 0)); then
     echo "testnet.sh: marivolen-devsim ended with status $sim_status" >&2
     exit 2
+fi
+if [[ -n "$sim2_pid" ]]; then
+    stop "$sim2_pid"
+    sim2_status=$?
+    sim2_pid=""
+    if ((sim2_status != 0)); then
+        cat "$work/devsim2.out" >&2
+        echo "testnet.sh: the second link's marivolen-devsim ended with status $sim2_status" >&2
+        exit 2
+    fi
 fi
 exit $status
