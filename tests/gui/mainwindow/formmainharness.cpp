@@ -39,7 +39,10 @@ TFormMainHarness::TFormMainHarness(const QString &build, const QString &title)
         Events.append(u"run: "_s + program + u' ' + arguments.join(u' '));
         return RunError;
     };
-    services.ShowError = [this](const QString &text) { Errors.append(text); };
+    services.ShowError = [this](const QString &text) {
+        Errors.append(text);
+        BusyWhenShown.append(Window && Window->IsBusy());
+    };
     services.Edition = EditionForBuild(build);
     services.Title = title.isEmpty() ? u"marivolen-test"_s : title;
     Window = std::make_unique<TFormMain>(std::move(services));

@@ -43,6 +43,8 @@ public:
 
     TFakeCommandFactory Commands;
     QStringList Errors;
+    // Whether the window was still busy as each error was shown.
+    QList<bool> BusyWhenShown;
     // "run: program args" and "open: url", in the order they happened.
     QStringList Events;
     std::optional<QString> RunError;

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void initTestCase();
     void scanTwice();
     void noWorker();
+    void workerErrorShownBeforeIdle();
     void closeRefusedWhileBusy();
     void configure_data();
     void configure();
@@ -119,6 +120,23 @@ void TestFormMainCommands::scanTwice()
     QVERIFY(closeButtonShown(*h.Window));
     QVERIFY(h.Action("ActionConfig")->isEnabled());
     QCOMPARE(h.Window->Devices().size(), 2);
+}
+
+// The end of a command carries its error; the window shows it through its own error display
+// while still busy, then goes idle.
+void TestFormMainCommands::workerErrorShownBeforeIdle()
+{
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    TFakeLocatorCommand *scan = h.StartScan();
+    QVERIFY(scan);
+    TCommandOutcome failed;
+    failed.Error = TDisplayError{5, u"The bound address is already in use"_s};
+    failed.Message = u"Connection Error: The bound address is already in use"_s;
+    scan->Finish(failed);
+    QCOMPARE(h.Errors, QStringList{failed.Message});
+    QCOMPARE(h.BusyWhenShown, QList<bool>{true});
+    QVERIFY(!h.Window->IsBusy());
 }
 
 void TestFormMainCommands::noWorker()
