@@ -310,7 +310,7 @@ void TIPEdit::fieldChanged(int i)
         // The third digit of an octet moves on to the next one.
         focusFieldSelected(i + 1);
     }
-    emit changed();
+    Q_EMIT changed();
 }
 
 void TIPEdit::focusFieldAtEnd(int i)

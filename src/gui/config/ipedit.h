@@ -44,7 +44,7 @@ public:
     QLabel *Dot(int i) const { return m_dots.at(i); }
     QFrame *Frame() const { return m_frame; }
 
-signals:
+Q_SIGNALS:
     // After every change of a field's text, once the field's own checks have run.
     void changed();
 
