@@ -42,13 +42,13 @@ TFormWarning::TFormWarning(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(FormSize);
     QFont font = this->font();
     font.setPixelSize(FontPixels);
     setFont(font);
 
     // The text keeps its CR LF line ends elsewhere; a label breaks lines at LF alone.
     m_ui->Label1->setText(FirmwareWarningText().remove(u'\r'));
+    FitText();
     m_ui->Image1->setPixmap(warningSign(devicePixelRatioF()));
 
     connect(m_ui->Button1, &QPushButton::clicked, this, [this] { done(ResultYes); });
@@ -58,6 +58,21 @@ TFormWarning::TFormWarning(QWidget *parent)
 }
 
 TFormWarning::~TFormWarning() = default;
+
+// The design size holds the text in the design font. A font with wider or taller letters grows
+// the text's box to the right and down, and the form and its buttons with it, so that no line is
+// cut off at either end.
+void TFormWarning::FitText()
+{
+    QLabel *text = m_ui->Label1;
+    const QSize need = text->sizeHint();
+    const QSize grow(std::max(0, need.width() - text->width()),
+                     std::max(0, need.height() - text->height()));
+    text->resize(text->size() + grow);
+    for (QWidget *button : {m_ui->Button1, m_ui->Button2})
+        button->move(button->pos() + QPoint(grow.width(), grow.height()));
+    setFixedSize(FormSize + grow);
+}
 
 void TFormWarning::reject()
 {

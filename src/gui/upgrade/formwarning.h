@@ -29,5 +29,7 @@ public:
     static bool Confirm(QWidget *parent);
 
 private:
+    void FitText();
+
     std::unique_ptr<Ui::TFormWarning> m_ui;
 };

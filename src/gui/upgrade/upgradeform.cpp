@@ -19,6 +19,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr QSize FormSize{436, 129};
+// The layout is measured for a font of 11 pixels, as the main window's.
+constexpr int FontPixels = 11;
 constexpr QPoint AddressPlace{118, 34};
 
 // The patterns after the shown text make the upgrade files' entry match names in any case:
@@ -91,6 +93,9 @@ TUpgradeForm::TUpgradeForm(TUpgradeFormServices services, QWidget *parent)
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(FormSize);
+    QFont font = this->font();
+    font.setPixelSize(FontPixels);
+    setFont(font);
     for (QWidget *child : m_ui->GroupBox1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         child->move(contentsOrigin(child) + child->pos());
     FormCreate();
@@ -119,7 +124,13 @@ void TUpgradeForm::FormCreate()
     setTabOrder(m_ui->UpgradeFile, AddressEdit);
     setTabOrder(AddressEdit, m_ui->CancelBtn);
     setTabOrder(m_ui->CancelBtn, m_ui->UpgradeBtn);
+    // Upgrade is the default button (in the form): otherwise the dialog would make Cancel the
+    // default, the first button after the file name, and Enter after typing a path would cancel.
     m_ui->ProgressBar->setRange(0, 100);
+    // The label's design width holds its text in the design font; a wider one grows it to the
+    // right, into the free space before Cancel, rather than cut its end off.
+    m_ui->WaitLabel->resize(std::max(m_ui->WaitLabel->width(), m_ui->WaitLabel->sizeHint().width()),
+                            m_ui->WaitLabel->height());
     m_ui->ProgressBar->setValue(0);
 }
 

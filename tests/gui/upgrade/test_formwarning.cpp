@@ -26,13 +26,19 @@ void TestFormWarning::layout()
 {
     TFormWarning form;
     QCOMPARE(form.windowTitle(), u"Warning"_s);
-    QCOMPARE(form.size(), QSize(394, 135));
     QCOMPARE(form.font().pixelSize(), 11);
 
+    // The design size, grown only as far as the font in use needs to show every line whole.
     auto *text = form.findChild<QLabel *>(u"Label1"_s);
-    QCOMPARE(text->geometry(), QRect(88, 8, 296, 78));
+    QCOMPARE(text->pos(), QPoint(88, 8));
+    QVERIFY(text->width() >= 296 && text->height() >= 78);
+    const QSize grown = text->size() - QSize(296, 78);
+    QCOMPARE(form.size(), QSize(394, 135) + grown);
     QVERIFY(text->alignment().testFlag(Qt::AlignHCenter));
     const QStringList lines = text->text().split(u'\n');
+    for (const QString &line : lines)
+        QVERIFY2(text->fontMetrics().horizontalAdvance(line) <= text->width(), qPrintable(line));
+    QVERIFY(lines.size() * text->fontMetrics().lineSpacing() <= text->height());
     QCOMPARE(lines.size(), 6);
     QCOMPARE(lines.at(0), u"CAUTION: You selected the function to update the firmware."_s);
     QCOMPARE(lines.at(2), QString());
@@ -52,9 +58,11 @@ void TestFormWarning::layout()
     auto *upgrade = form.findChild<QPushButton *>(u"Button1"_s);
     auto *giveUp = form.findChild<QPushButton *>(u"Button2"_s);
     QCOMPARE(upgrade->text(), u"Upgrade"_s);
-    QCOMPARE(upgrade->geometry(), QRect(228, 105, 75, 25));
+    QCOMPARE(upgrade->geometry(),
+             QRect(QPoint(228, 105) + QPoint(grown.width(), grown.height()), QSize(75, 25)));
     QCOMPARE(giveUp->text(), u"Return"_s);
-    QCOMPARE(giveUp->geometry(), QRect(308, 105, 75, 25));
+    QCOMPARE(giveUp->geometry(),
+             QRect(QPoint(308, 105) + QPoint(grown.width(), grown.height()), QSize(75, 25)));
     QVERIFY(giveUp->isDefault());
     QVERIFY(!upgrade->isDefault());
     QCOMPARE(giveUp->nextInFocusChain(), upgrade);

@@ -111,8 +111,8 @@ public:
         QTimer::singleShot(0, Form.get(), [&] {
             ran = true;
             inside();
-            if (Form->IsRunning() && Commands.Last())
-                Commands.Last()->Finish(finished());
+            if (TFakeLocatorCommand *command = Commands.Last(); Form->IsRunning() && command)
+                command->Finish(finished());
             else if (Form->isVisible())
                 Form->reject();
         });
@@ -239,7 +239,7 @@ void TestUpgradeForm::readyState()
 }
 
 // Upgrade becomes available at the very keystroke that completes the name of an existing
-// file, and not for the folder on the way there.
+// file, and not for the folder on the way there; Enter in the name is Upgrade.
 void TestUpgradeForm::typingEnablesUpgrade()
 {
     const QString firmware = path(u"fw.bin"_s);
@@ -256,6 +256,14 @@ void TestUpgradeForm::typingEnablesUpgrade()
         QVERIFY(h.UpgradeBtn()->isEnabled());
         QTest::keyClick(edit, Qt::Key_Backspace);
         QVERIFY(!h.UpgradeBtn()->isEnabled());
+        // Enter does nothing until the name is complete, then it is Upgrade.
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(h.Form->isVisible());
+        QCOMPARE(h.Commands.Created(), 0);
+        QTest::keyClicks(edit, firmware.right(1));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(h.Commands.Created(), 1);
+        QVERIFY(h.Form->IsRunning());
     });
 }
 
@@ -387,6 +395,7 @@ void TestUpgradeForm::rules()
         }
         QCOMPARE(h.Events, (QStringList{u"arp"_s, u"create"_s}));
         TFakeLocatorCommand *command = h.Commands.Last();
+        QVERIFY(command);
         QCOMPARE(int(command->Prepared), kind);
         QCOMPARE(command->Prepares, 1);
         QCOMPARE(command->Starts, 1);
@@ -479,6 +488,7 @@ void TestUpgradeForm::running()
         QVERIFY(h.Form->isVisible());
 
         TFakeLocatorCommand *command = h.Commands.Last();
+        QVERIFY(command);
         command->OnProgress(u"fw.bin"_s, 40, false);
         QVERIFY(fileLabel->isVisible());
         QCOMPARE(fileLabel->text(), u"fw.bin"_s);
