@@ -1,7 +1,7 @@
 #include "cli/scanverb.h"
 
 #include "cli/commandrun.h"
-#include "cli/devicejson.h"
+#include "core/devices/devicejson.h"
 #include "cli/devicetable.h"
 #include "core/devices/scansummary.h"
 

@@ -1,4 +1,4 @@
-#include "cli/devicejson.h"
+#include "core/devices/devicejson.h"
 #include "cli/devicetable.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "cli/devicejson.h"
+#include "core/devices/devicejson.h"
 
 #include "core/config/configwriteback.h"
 #include "core/config/optionaccess.h"
