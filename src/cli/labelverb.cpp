@@ -1,8 +1,8 @@
 #include "cli/labelverb.h"
 
 #include "cli/commandrun.h"
+#include "core/settings/propertiessettings.h"
 #include "gui/label/labelprinter.h"
-#include "gui/mainwindow/propertiessettings.h"
 
 #include "core/branding/edition.h"
 #include "core/config/devicetypes.h"

@@ -18,7 +18,7 @@ TFtpLogin ReadLogin(const QSettings &settings, const QString &name, const QStrin
 std::unique_ptr<QSettings> OpenOwnSettings()
 {
     // The program's title is its application name: the window's main sets it so.
-    return OpenPropertiesSettings(QCoreApplication::applicationName());
+    return OpenProperties(QCoreApplication::applicationName());
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "gui/mainwindow/formmain.h"
 
+#include "core/settings/propertiessettings.h"
 #include "gui/mainwindow/applicationtitle.h"
 #include "gui/mainwindow/closebox.h"
 #include "gui/mainwindow/currentrowselection.h"
 #include "gui/mainwindow/devicetablemodel.h"
 #include "gui/mainwindow/errorbox.h"
 #include "gui/mainwindow/gridcolumns.h"
-#include "gui/mainwindow/propertiessettings.h"
 #include "ui_formmain.h"
 
 #include "core/branding/namedtexts.h"

@@ -2,8 +2,8 @@
 // popup menu, the filler column and the program's setting.
 #include "formmainharness.h"
 
+#include "core/settings/propertiessettings.h"
 #include "gui/mainwindow/applicationtitle.h"
-#include "gui/mainwindow/propertiessettings.h"
 
 #include <QFile>
 #include <QHeaderView>

@@ -5,7 +5,7 @@
 
 #include "labelscan.h"
 
-#include "gui/mainwindow/propertiessettings.h"
+#include "core/settings/propertiessettings.h"
 #include "gui/options/filenameedit.h"
 #include "gui/options/optionsform.h"
 
