@@ -13,6 +13,8 @@ packages=(
   poppler-utils zbar-tools
   # file servers that play the devices' TFTP and FTP servers in the test network
   tftpd-hpa python3-pyftpdlib
+  # packaging: manuals from --help, icon sizes, validators of the desktop entry, metadata and .deb
+  help2man librsvg2-bin desktop-file-utils appstream lintian
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "gui/upgrade/upgradeform.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
@@ -12,6 +13,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(ApplicationTitle());
 
     TFormMain formMain;
+    // Only now: the window's constructor registers the icon resource.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/marivolen.svg")));
     TConfigForm configForm(&formMain);
     formMain.SetConfigDialog([&configForm](TInfo &entry) { return configForm.Execute(entry); });
     TUpgradeForm upgradeForm({}, &formMain);
