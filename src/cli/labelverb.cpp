@@ -58,16 +58,6 @@ TFoundDevice FindDevice(const CliArguments &args)
     return found;
 }
 
-// The CLI shares the window program's setting, named after that program: this one's name
-// without its "-cli".
-QString WindowProgramTitle()
-{
-    QString title = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    if (title.endsWith(u"-cli"_s))
-        title.chop(4);
-    return title;
-}
-
 } // namespace
 
 std::unique_ptr<QCoreApplication> CreateCliApplication(int &argc, char **argv, CliVerb verb)
@@ -89,7 +79,7 @@ int RunLabelVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
     if (args.LogFile) {
         logFile = *args.LogFile;
     } else {
-        const TMacFileRead setting = ReadMacFileSetting(WindowProgramTitle());
+        const TMacFileRead setting = ReadMacFileSetting(CliWindowProgramTitle());
         if (setting.Error) {
             err << u"marivolen-cli: "_s << *setting.Error << Qt::endl;
             return CliExit::NotWritten;
@@ -115,7 +105,7 @@ int RunLabelVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
     const TInfo &device = *found.Info;
     const QString mac = MacToText(u"-"_s, device.MAC);
     const TMacLabel label{mac, QGuiApplication::font().family()};
-    const QString title = WindowProgramTitle() + u' ' + mac;
+    const QString title = CliWindowProgramTitle() + u' ' + mac;
     TMacLogResult logged{TMacLogOutcome::Failed, {}};
     bool logTried = false;
     const auto log = [&] {

@@ -6,9 +6,11 @@
 #include "core/config/configcommand.h"
 #include "core/devices/devicelist.h"
 #include "core/devices/hiddenprocess.h"
+#include "core/settings/propertiessettings.h"
 #include "core/upgrade/firmwarewarning.h"
 #include "core/upgrade/upgradefilecheck.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
@@ -142,6 +144,8 @@ int RunUpgradeVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
         return CliExit::Usage;
     }
 
+    // The FTP logins are the window program's settings.
+    QCoreApplication::setApplicationName(CliWindowProgramTitle());
     FlushArpCache(err);
     TUpgradeProgressDisplay display(out, IsTerminal(stdout));
     QHash<QString, qint64> sizes;

@@ -1,6 +1,17 @@
 #include "core/settings/propertiessettings.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 using namespace Qt::StringLiterals;
+
+QString CliWindowProgramTitle()
+{
+    QString title = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    if (title.endsWith(u"-cli"_s))
+        title.chop(4);
+    return title;
+}
 
 QString PropertiesKey(const QString &title)
 {

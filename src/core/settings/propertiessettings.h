@@ -14,6 +14,10 @@
 inline constexpr QStringView MacFileValueName = u"MACFile";
 
 QString PropertiesKey(const QString &title);
+
+// The command-line program shares the window program's settings, named after that program:
+// the running program's name without its "-cli".
+QString CliWindowProgramTitle();
 std::unique_ptr<QSettings> OpenProperties(const QString &title);
 
 struct TMacFileRead
