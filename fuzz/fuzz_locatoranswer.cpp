@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 (void)option.toText();
         }
     }
+    (void)AnswerFamily(datagram);
     (void)TextToIP(QString::fromLatin1(datagram));
     return 0;
 }
