@@ -23,6 +23,17 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}
 
 run_ctest normal "$normal"
+
+# The .deb from the normal build (no second build): validators, lintian, install and run, remove.
+echo "=== package ==="
+if "$root/scripts/package.sh" --from-build "$normal" --check >"$normal/package.log" 2>&1; then
+  grep -E '^(W|E|I): |^installed |\.deb$' "$normal/package.log" || true
+else
+  tail -n 40 "$normal/package.log"
+  cause=$(grep '^package.sh: ' "$normal/package.log" | tail -n 1)
+  failures+=("package (${cause:-see $normal/package.log})")
+fi
+
 run_ctest sanitizers "$asan"
 
 echo "=== fuzz targets (${fuzz_seconds}s each) ==="
