@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Which options each verb takes; anything else is a usage error.
-const QStringList ScanOptions = {u"json"_s, u"send-wait"_s, u"interface"_s};
+const QStringList ScanOptions = {u"json"_s, u"csv"_s, u"send-wait"_s, u"interface"_s};
 const QStringList ConfigureOptions = {u"dhcp"_s, u"ip"_s,        u"mask"_s,       u"gateway"_s,
                                       u"dns1"_s, u"dns2"_s,      u"authorized"_s, u"https"_s,
                                       u"port"_s, u"send-wait"_s, u"interface"_s};
@@ -24,7 +24,9 @@ constexpr int MaxSendWait = 600000;
 void AddOptions(QCommandLineParser &parser)
 {
     parser.addHelpOption();
+    parser.addOption({u"version"_s, u"Show the version and edition."_s});
     parser.addOption({u"json"_s, u"Print the devices as JSON."_s});
+    parser.addOption({u"csv"_s, u"Print the devices as CSV."_s});
     parser.addOption({u"yes"_s, u"Accept the firmware warning."_s});
     const std::pair<QString, QString> valued[] = {
         {u"pdf"_s, u"file"_s},     {u"log"_s, u"file"_s},     {u"dhcp"_s, u"on|off"_s},
@@ -192,6 +194,9 @@ QString ReadVerbArguments(const QCommandLineParser &parser, const QString &verbN
             return error;
     }
     result.Json = parser.isSet(u"json"_s);
+    result.Csv = parser.isSet(u"csv"_s);
+    if (result.Json && result.Csv)
+        return u"--json and --csv cannot be given together"_s;
     result.PdfFile = parser.value(u"pdf"_s);
     if (parser.isSet(u"pdf"_s) && result.PdfFile.isEmpty())
         return u"--pdf needs a file name"_s;
@@ -213,10 +218,24 @@ CliArguments ParseCliArguments(const QStringList &args)
         result.Error = parser.errorText();
         return result;
     }
-    if (parser.isSet(u"help"_s))
-        return result;
-
     const QStringList positional = parser.positionalArguments();
+    // As in common tools, --help and --version win over whatever else the line holds; a verb
+    // before --help asks for that verb's own usage.
+    if (parser.isSet(u"help"_s)) {
+        if (!positional.isEmpty()) {
+            const auto topic = VerbNamed(positional.first());
+            if (!topic)
+                result.Error = u"unknown command \"%1\""_s.arg(positional.first());
+            else
+                result.HelpTopic = *topic;
+        }
+        return result;
+    }
+    if (parser.isSet(u"version"_s)) {
+        result.Verb = CliVerb::Version;
+        return result;
+    }
+
     if (positional.isEmpty()) {
         result.Error = u"no command given"_s;
         return result;
@@ -227,42 +246,128 @@ CliArguments ParseCliArguments(const QStringList &args)
         return result;
     }
     result.Verb = *verb;
-    if (result.Verb != CliVerb::Help)
+    if (result.Verb != CliVerb::Help) {
         result.Error = ReadVerbArguments(parser, positional.first(), result);
+        return result;
+    }
+    // "help VERB" is "VERB --help".
+    if (positional.size() > 2) {
+        result.Error = u"unexpected argument \"%1\""_s.arg(positional.at(2));
+    } else if (positional.size() == 2) {
+        const auto topic = VerbNamed(positional.at(1));
+        if (!topic)
+            result.Error = u"unknown command \"%1\""_s.arg(positional.at(1));
+        else
+            result.HelpTopic = *topic;
+    }
     return result;
 }
 
-QString CliUsage()
+QString CliUsage(CliVerb topic)
 {
-    return uR"(Usage: marivolen-cli COMMAND [OPTIONS]
+    switch (topic) {
+    case CliVerb::Scan:
+        return uR"(Usage: marivolen-cli scan [--json | --csv] [--interface NAME|ADDRESS]...
 
-Commands:
-  scan [--json]            list the devices on the local network, then say on stderr
-                           what answered, what was set aside and from which adapters
-                           the requests went out
-  --interface NAME|ADDRESS limits the scan (of scan, configure, label, upgrade) to
-                           that adapter; may be given more than once
-  configure IP [OPTIONS]   change the network settings of the device at IP
-  dropbear IP              start the Dropbear SSH service of the device at IP
-  label IP [--pdf FILE] [--log FILE]
-                           print the MAC label of the device at IP on the default
-                           printer (or into FILE as PDF) and add it to the MAC log
-                           (the window's MAC log file, or the --log FILE)
-  upgrade IP FILE [--yes]  send a firmware image, configuration list or archive to
-                           the device at IP (--yes accepts the firmware warning
-                           when there is no terminal to ask on)
-  version                  show the program's version and edition
+List the devices on the local network, then say on stderr what answered, what
+was set aside and from which adapters the requests went out.
 
-Options of configure (a setting not given keeps the device's value):
+  --json                    print the devices and that summary as JSON
+  --csv                     print the devices as CSV (a header line, UTF-8)
+  --interface NAME|ADDRESS  send only from that adapter; may be given more
+                            than once
+
+Exit status: 0 done, 1 connection error, 2 usage error.
+)"_s;
+    case CliVerb::Configure:
+        return uR"(Usage: marivolen-cli configure IP [OPTIONS]
+
+Change the network settings of the device at IP. A setting not given keeps the
+device's value.
+
   --dhcp on|off      --ip A      --mask A      --gateway A
   --dns1 A           --dns2 A    --authorized on|off
   --https on|off     --port N (1..65535)
+  --interface NAME|ADDRESS  look for the device only behind that adapter; may
+                            be given more than once
 
 Exit status: 0 done, 1 connection error, 2 usage error,
 3 device not found or no acknowledgement.
-upgrade: 0 sent and programmed, 1 connection error, 2 usage or a file refused,
-3 device not found, upload not acknowledged or its closing exchange unanswered.
-label: 0 printed and logged, 1 the label or the log could not be written,
-3 device not found or of an unknown type, 4 printed but already in the log.
 )"_s;
+    case CliVerb::Dropbear:
+        return uR"(Usage: marivolen-cli dropbear IP
+
+Start the Dropbear SSH service of the device at IP.
+
+Exit status: 0 done, 1 connection error, 2 usage error,
+3 no acknowledgement.
+)"_s;
+    case CliVerb::Label:
+        return uR"(Usage: marivolen-cli label IP [--pdf FILE] [--log FILE]
+
+Print the MAC label of the device at IP on the default printer and add its
+address to the MAC log.
+
+  --pdf FILE                write the label into FILE as PDF instead
+  --log FILE                the MAC log to add to (default: the window's)
+  --interface NAME|ADDRESS  look for the device only behind that adapter; may
+                            be given more than once
+
+Exit status: 0 printed and logged, 1 the label or the log could not be
+written, 2 usage error, 3 device not found or of an unknown type,
+4 printed but already in the log.
+)"_s;
+    case CliVerb::Upgrade:
+        return uR"(Usage: marivolen-cli upgrade IP FILE [--yes]
+
+Send a firmware image, configuration list or archive to the device at IP.
+
+  --yes                     accept the firmware warning when there is no
+                            terminal to ask on
+  --interface NAME|ADDRESS  look for the device only behind that adapter; may
+                            be given more than once
+
+Exit status: 0 sent and programmed, 1 connection error, 2 usage or a file
+refused, 3 device not found, upload not acknowledged or its closing exchange
+unanswered.
+)"_s;
+    case CliVerb::Version:
+        return uR"(Usage: marivolen-cli version
+       marivolen-cli --version
+
+Show the program's version and edition.
+)"_s;
+    case CliVerb::Help:
+        break;
+    }
+    return uR"(Usage: marivolen-cli COMMAND [OPTIONS]
+
+Commands:
+  scan [--json | --csv]    list the devices on the local network, then say on
+                           stderr what answered, what was set aside and from
+                           which adapters the requests went out
+  configure IP [OPTIONS]   change the network settings of the device at IP
+  dropbear IP              start the Dropbear SSH service of the device at IP
+  label IP [--pdf FILE] [--log FILE]
+                           print the MAC label of the device at IP and add it
+                           to the MAC log
+  upgrade IP FILE [--yes]  send a firmware image, configuration list or archive
+                           to the device at IP
+  version                  show the program's version and edition
+  help [COMMAND]           show this text, or the usage of COMMAND
+
+  --interface NAME|ADDRESS limits the scan (of scan, configure, label, upgrade)
+                           to that adapter; may be given more than once
+  --version                show the program's version and edition
+  --help                   show this text; after a command, that command's usage
+
+Exit status: 0 done, 1 connection error, 2 usage error,
+3 device not found or no acknowledgement; label and upgrade say more in
+'marivolen-cli label --help' and 'marivolen-cli upgrade --help'.
+)"_s;
+}
+
+QString CliUsageHint()
+{
+    return u"Try 'marivolen-cli --help'."_s;
 }

@@ -32,16 +32,18 @@ struct CliArguments
 {
     CliVerb Verb = CliVerb::Help;
     bool Json = false;
-    QString IP;                     // the device of configure and dropbear
-    TConfigChanges Changes;         // only what configure was given
-    int SendWait = 1000;            // milliseconds after each send
-    QString PdfFile;                // label: a PDF file instead of the default printer
-    std::optional<QString> LogFile; // label: the MAC log instead of the window's setting
-    QStringList Interfaces;         // adapters (names or addresses) a scan is limited to
-    QString File;                   // upgrade: the file to send
-    bool Yes = false;               // upgrade: the firmware warning is accepted
-    int FinishWait = 10000;         // upgrade: milliseconds after the done report
-    QString Error;                  // set when the command line is not usable
+    bool Csv = false;                  // scan: the devices as CSV
+    CliVerb HelpTopic = CliVerb::Help; // help: the verb whose usage to show; Help for all
+    QString IP;                        // the device of configure and dropbear
+    TConfigChanges Changes;            // only what configure was given
+    int SendWait = 1000;               // milliseconds after each send
+    QString PdfFile;                   // label: a PDF file instead of the default printer
+    std::optional<QString> LogFile;    // label: the MAC log instead of the window's setting
+    QStringList Interfaces;            // adapters (names or addresses) a scan is limited to
+    QString File;                      // upgrade: the file to send
+    bool Yes = false;                  // upgrade: the firmware warning is accepted
+    int FinishWait = 10000;            // upgrade: milliseconds after the done report
+    QString Error;                     // set when the command line is not usable
 
     bool IsValid() const { return Error.isEmpty(); }
 };
@@ -49,4 +51,7 @@ struct CliArguments
 // Reads a full command line, program name first. Never exits and prints nothing.
 CliArguments ParseCliArguments(const QStringList &args);
 
-QString CliUsage();
+// The usage of one verb, or with CliVerb::Help the general usage.
+QString CliUsage(CliVerb topic = CliVerb::Help);
+// The line a usage error ends with.
+QString CliUsageHint();

@@ -24,11 +24,11 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
 
     if (!args.IsValid()) {
-        err << u"marivolen-cli: "_s << args.Error << u"\n\n"_s << CliUsage();
+        err << u"marivolen-cli: "_s << args.Error << u'\n' << CliUsageHint() << u'\n';
         return CliExit::Usage;
     }
     if (args.Verb == CliVerb::Help) {
-        out << CliUsage();
+        out << CliUsage(args.HelpTopic);
         return CliExit::Done;
     }
 

@@ -1,8 +1,9 @@
 #include "cli/scanverb.h"
 
 #include "cli/commandrun.h"
-#include "core/devices/devicejson.h"
 #include "cli/devicetable.h"
+#include "core/devices/devicecsv.h"
+#include "core/devices/devicejson.h"
 #include "core/devices/scansummary.h"
 
 #include <QJsonDocument>
@@ -38,6 +39,8 @@ int RunScanVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
             {u"devices"_s, DeviceJsonArray(devices.Devices(), outcome.SentFrom)},
             {u"summary"_s, ScanSummaryJson(summary)}};
         out << QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Indented));
+    } else if (args.Csv) {
+        out << QString::fromUtf8(FormatDeviceCsv(devices.Devices(), outcome.SentFrom));
     } else {
         out << FormatDeviceTable(devices.Devices());
     }

@@ -11,5 +11,5 @@
 bool ScanDevices(const CliArguments &args, TDeviceList &devices, QTextStream &err,
                  TCommandOutcome *outcome = nullptr);
 
-// `marivolen-cli scan [--json]`. Returns the exit status.
+// `marivolen-cli scan [--json | --csv]`. Returns the exit status.
 int RunScanVerb(const CliArguments &args, QTextStream &out, QTextStream &err);

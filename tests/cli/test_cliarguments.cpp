@@ -29,6 +29,20 @@ CliArguments expected(CliVerb verb, const char *ip = "", TConfigChanges changes 
     return args;
 }
 
+CliArguments csv(CliVerb verb)
+{
+    CliArguments args = expected(verb);
+    args.Csv = true;
+    return args;
+}
+
+CliArguments helpOn(CliVerb topic)
+{
+    CliArguments args = expected(CliVerb::Help);
+    args.HelpTopic = topic;
+    return args;
+}
+
 TConfigChanges portOnly(qint32 port)
 {
     TConfigChanges changes;
@@ -40,6 +54,14 @@ void expectSame(const CliArguments &actual, const CliArguments &wanted)
 {
     EXPECT_EQ(actual.Verb, wanted.Verb);
     EXPECT_EQ(actual.Json, wanted.Json);
+    EXPECT_EQ(actual.Csv, wanted.Csv);
+    EXPECT_EQ(actual.HelpTopic, wanted.HelpTopic);
+    EXPECT_EQ(actual.PdfFile, wanted.PdfFile);
+    EXPECT_EQ(actual.LogFile, wanted.LogFile);
+    EXPECT_EQ(actual.Interfaces, wanted.Interfaces);
+    EXPECT_EQ(actual.File, wanted.File);
+    EXPECT_EQ(actual.Yes, wanted.Yes);
+    EXPECT_EQ(actual.FinishWait, wanted.FinishWait);
     EXPECT_EQ(actual.IP, wanted.IP);
     EXPECT_EQ(actual.SendWait, wanted.SendWait);
     EXPECT_EQ(actual.Error, wanted.Error);
@@ -84,9 +106,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TArgsCase{"ok_scan", "scan", expected(CliVerb::Scan)},
         TArgsCase{"ok_scan_json", "scan --json", expected(CliVerb::Scan, "", {}, true)},
+        TArgsCase{"ok_scan_csv", "scan --csv", csv(CliVerb::Scan)},
         TArgsCase{"ok_version", "version", expected(CliVerb::Version)},
+        TArgsCase{"ok_version_option", "--version", expected(CliVerb::Version)},
+        TArgsCase{"ok_version_option_after_verb", "scan --version", expected(CliVerb::Version)},
         TArgsCase{"ok_help_option", "--help", expected(CliVerb::Help)},
         TArgsCase{"ok_help_verb", "help", expected(CliVerb::Help)},
+        TArgsCase{"ok_help_of_configure", "configure --help", helpOn(CliVerb::Configure)},
+        TArgsCase{"ok_help_of_scan_beside_options", "scan --json --help", helpOn(CliVerb::Scan)},
+        TArgsCase{"ok_help_verb_of_upgrade", "help upgrade", helpOn(CliVerb::Upgrade)},
+        TArgsCase{"ok_help_wins_over_version", "--version --help", expected(CliVerb::Help)},
         TArgsCase{"ok_dropbear", "dropbear 10.77.0.10", expected(CliVerb::Dropbear, "10.77.0.10")},
         TArgsCase{"ok_configure_nothing_changed", "configure 10.77.0.10",
                   expected(CliVerb::Configure, "10.77.0.10")},
@@ -98,6 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
         TArgsCase{"error_scan_extra_argument", "scan 10.77.0.10", std::nullopt},
         TArgsCase{"error_option_of_other_verb", "scan --port 80", std::nullopt},
         TArgsCase{"error_json_on_version", "version --json", std::nullopt},
+        TArgsCase{"error_csv_with_json", "scan --csv --json", std::nullopt},
+        TArgsCase{"error_csv_on_configure", "configure 10.77.0.10 --csv", std::nullopt},
+        TArgsCase{"error_help_of_unknown_verb", "discover --help", std::nullopt},
+        TArgsCase{"error_help_verb_unknown", "help discover", std::nullopt},
+        TArgsCase{"error_help_verb_two_topics", "help scan label", std::nullopt},
         TArgsCase{"error_json_on_configure", "configure 10.77.0.10 --json", std::nullopt},
         TArgsCase{"error_dropbear_no_address", "dropbear", std::nullopt},
         TArgsCase{"error_dropbear_two_addresses", "dropbear 10.77.0.10 10.77.0.11", std::nullopt},
@@ -157,4 +191,20 @@ TEST(CliArguments, ErrorsNameTheCulprit)
     EXPECT_TRUE(parse(u"configure 10.77.0.10 --port 0"_s).Error.contains(u"--port"_s));
     EXPECT_TRUE(parse(u"configure 10.77.0.10 --ip 1.2.3"_s).Error.contains(u"1.2.3"_s));
     EXPECT_TRUE(parse(u"scan --dhcp on"_s).Error.contains(u"--dhcp"_s));
+}
+
+TEST(CliArguments, EveryVerbHasItsOwnUsage)
+{
+    const std::pair<CliVerb, QString> verbs[] = {
+        {CliVerb::Scan, u"scan"_s},         {CliVerb::Configure, u"configure"_s},
+        {CliVerb::Dropbear, u"dropbear"_s}, {CliVerb::Label, u"label"_s},
+        {CliVerb::Upgrade, u"upgrade"_s},   {CliVerb::Version, u"version"_s}};
+    for (const auto &[verb, name] : verbs) {
+        const QString usage = CliUsage(verb);
+        EXPECT_TRUE(usage.startsWith(u"Usage: marivolen-cli "_s + name)) << qPrintable(name);
+        EXPECT_NE(usage, CliUsage()) << qPrintable(name);
+    }
+    EXPECT_TRUE(CliUsage(CliVerb::Scan).contains(u"--csv"_s));
+    EXPECT_TRUE(CliUsage(CliVerb::Configure).contains(u"--gateway"_s));
+    EXPECT_FALSE(CliUsage(CliVerb::Scan).contains(u"--gateway"_s));
 }
