@@ -2,6 +2,8 @@
 
 #include "core/locator/locatordatagram.h"
 
+#include <QHostAddress>
+
 using namespace Qt::StringLiterals;
 
 TDeviceTableModel::TDeviceTableModel(TDeviceList &devices, QObject *parent)
@@ -26,10 +28,14 @@ int TDeviceTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant TDeviceTableModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_shownDevices ||
-        index.row() >= m_devices.size())
+    if ((role != Qt::DisplayRole && role != SortRole) || !index.isValid() ||
+        index.row() >= m_shownDevices || index.row() >= m_devices.size())
         return {};
     const TInfo &device = m_devices.Devices().at(index.row());
+    if (role == SortRole && index.column() == ColumnIP)
+        return QHostAddress(device.IPAddress).toIPv4Address();
+    if (role == SortRole && index.column() == ColumnMac)
+        return device.MAC;
     switch (index.column()) {
     case ColumnName:
         return device.Options[OptionSlot::DeviceName].toText();

@@ -22,6 +22,10 @@ public:
         ColumnCount
     };
 
+    // What the grid sorts a column by: IP addresses as numbers, MAC addresses by value, the
+    // texts as they are.
+    static constexpr int SortRole = Qt::UserRole;
+
     explicit TDeviceTableModel(TDeviceList &devices, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -37,6 +41,8 @@ public:
     qsizetype AnswersArrived(const TAnswerList &answers);
 
     void SetTitles(const QStringList &titles);
+    // True while the grid shows its blank row, as it does with no device.
+    bool ShowsBlankRow() const { return m_shownDevices == 0; }
 
 private:
     // Rows the view knows of; trails the list between a change and its notification.

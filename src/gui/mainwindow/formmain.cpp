@@ -4,6 +4,7 @@
 #include "gui/mainwindow/applicationtitle.h"
 #include "gui/mainwindow/closebox.h"
 #include "gui/mainwindow/currentrowselection.h"
+#include "gui/mainwindow/devicesortfilter.h"
 #include "gui/mainwindow/devicetablemodel.h"
 #include "gui/mainwindow/errorbox.h"
 #include "gui/mainwindow/gridcolumns.h"
@@ -16,9 +17,13 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QToolButton>
 
 #include <numeric>
@@ -40,6 +45,7 @@ constexpr int ToolBarHeight = 42;
 constexpr QSize ToolButtonSize{39, 38};
 constexpr int DefaultRowHeight = 16;
 constexpr int WindowFontPixels = 11;
+constexpr int FilterWidth = 150;
 constexpr int ColumnWidths[] = {150, 160, 90, 100, 0};
 constexpr int DesignColumnsWidth =
     std::accumulate(std::begin(ColumnWidths), std::end(ColumnWidths), 0);
@@ -64,10 +70,11 @@ TFormMain::TFormMain(TFormMainServices services, QWidget *parent)
 
     m_ui->setupUi(this);
     m_model = new TDeviceTableModel(m_devices, this);
-    m_ui->StringGrid->setModel(m_model);
+    m_gridRows = new TDeviceSortFilter(m_model, this);
+    m_ui->StringGrid->setModel(m_gridRows);
     // setModel made a plain selection model; setSelectionModel leaves it to be deleted.
     QItemSelectionModel *plainSelection = m_ui->StringGrid->selectionModel();
-    m_ui->StringGrid->setSelectionModel(new TCurrentRowSelection(m_model, m_ui->StringGrid));
+    m_ui->StringGrid->setSelectionModel(new TCurrentRowSelection(m_gridRows, m_ui->StringGrid));
     delete plainSelection;
 
     const std::pair<QAction *, void (TFormMain::*)()> handlers[] = {
@@ -79,6 +86,7 @@ TFormMain::TFormMain(TFormMainServices services, QWidget *parent)
         {m_ui->ActionPrintMac, &TFormMain::ActionPrintMacExecute},
         {m_ui->ActionDropbear, &TFormMain::ActionDropbearExecute},
         {m_ui->ActionOptions, &TFormMain::ActionOptionsExecute},
+        {m_ui->ActionSaveList, &TFormMain::ActionSaveListExecute},
         {m_ui->MenuExit, &TFormMain::MenuExitClick},
         {m_ui->MenuAbout, &TFormMain::MenuAboutClick},
     };
@@ -121,14 +129,14 @@ void TFormMain::FormCreate()
     SetUpGrid();
     ClearDevices();
     // Like any grid, it has a current row from the start: the blank one.
-    m_ui->StringGrid->setCurrentIndex(m_model->index(0, 0));
+    m_ui->StringGrid->setCurrentIndex(m_gridRows->index(0, 0));
 
     // Columns grown for the font widen the window by as much, so that they fill it as designed.
     int columnsWidth = 0;
     for (int column = 0; column < TDeviceTableModel::ColumnFiller; ++column)
         columnsWidth += m_ui->StringGrid->columnWidth(column);
     resize(ClientWidth + columnsWidth - DesignColumnsWidth,
-           ClientHeight + menuBar()->sizeHint().height());
+           ClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     if (const QScreen *screen = this->screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
@@ -142,6 +150,7 @@ void TFormMain::SetUpMenus()
     m_separatorN4->setObjectName(u"N4"_s);
     m_separatorN5 = m_ui->MenuFile->insertSeparator(m_ui->MenuExit);
     m_separatorN5->setObjectName(u"N5"_s);
+    m_ui->MenuFile->insertSeparator(m_ui->ActionSaveList)->setObjectName(u"SeparatorSaveList"_s);
 
     m_gridPopupMenu = new QMenu(this);
     m_gridPopupMenu->setObjectName(u"GridPopupMenu"_s);
@@ -161,6 +170,32 @@ void TFormMain::SetUpMenus()
             button->setFixedSize(ToolButtonSize);
         }
     }
+
+    // The filter sits at the tool bar's right end.
+    auto *spacer = new QWidget(m_ui->ToolBar);
+    spacer->setObjectName(u"ToolBarSpacer"_s);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_ui->ToolBar->addWidget(spacer);
+    m_filter = new QLineEdit(m_ui->ToolBar);
+    m_filter->setObjectName(u"FilterEdit"_s);
+    m_filter->setPlaceholderText(u"Filter"_s);
+    m_filter->setToolTip(u"Show only the devices whose name, type or addresses hold this text"_s);
+    m_filter->setClearButtonEnabled(true);
+    m_filter->setFixedWidth(FilterWidth);
+    m_ui->ToolBar->addWidget(m_filter);
+    connect(m_filter, &QLineEdit::textChanged, m_gridRows,
+            &TDeviceSortFilter::setFilterFixedString);
+    auto *find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, m_filter, [this] {
+        m_filter->setFocus(Qt::ShortcutFocusReason);
+        m_filter->selectAll();
+    });
+
+    m_scanSummary = new QLabel(statusBar());
+    m_scanSummary->setObjectName(u"ScanSummary"_s);
+    // A summary that names many adapters is cut short on screen; its tooltip holds it whole.
+    m_scanSummary->setMinimumWidth(1);
+    statusBar()->addWidget(m_scanSummary, 1);
 }
 
 void TFormMain::SetUpGrid()
@@ -195,13 +230,18 @@ void TFormMain::SetUpGrid()
     connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             &TFormMain::FitLastColumn);
 
+    // Rows come in in the order the devices answered, until a title is clicked.
+    titles->setSortIndicator(-1, Qt::AscendingOrder);
+    grid->setSortingEnabled(true);
+
+    // A filter that hides the current row leaves no current row: then no device is selected.
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
-                if (current.isValid())
-                    StringGridSelectCell(current.column(), current.row() + 1);
+                StringGridSelectCell(std::max(0, current.column()),
+                                     current.isValid() ? current.row() + 1 : 0);
             });
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, &TFormMain::GridRowCountChanged);
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TFormMain::GridRowCountChanged);
+    connect(m_gridRows, &QAbstractItemModel::rowsInserted, this, &TFormMain::GridRowCountChanged);
+    connect(m_gridRows, &QAbstractItemModel::rowsRemoved, this, &TFormMain::GridRowCountChanged);
 
     connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint &pos) {
         const int row = grid->rowAt(pos.y());
@@ -245,7 +285,7 @@ void TFormMain::closeEvent(QCloseEvent *event)
 
 void TFormMain::StringGridSelectCell(int /*column*/, int row)
 {
-    m_selected = row - 1;
+    m_selected = row > 0 ? m_gridRows->DeviceRow(row - 1) : -1;
     if (!IsBusy())
         EnableActions(true);
 }
@@ -256,7 +296,7 @@ bool TFormMain::StringGridContextPopup(int row)
         return true;
     QTableView *grid = m_ui->StringGrid;
     const int column = std::max(0, grid->currentIndex().column());
-    grid->setCurrentIndex(m_model->index(row - 1, column));
+    grid->setCurrentIndex(m_gridRows->index(row - 1, column));
     return false;
 }
 
@@ -266,16 +306,18 @@ void TFormMain::ShowGridPopup(int row, const QPoint &globalPos)
         m_gridPopupMenu->popup(globalPos);
 }
 
-// After a change of the row count the current row is kept where it is, or moved to the last
-// row when it is gone, and the select-cell handler runs for it even when it did not move.
+// After a change of the row count the current row stays on its device (the selection model
+// moves it to a neighbour when its row goes); a grid left without a current row, as a filter
+// leaves it, gets the first row. The select-cell handler runs even when the row did not move.
 void TFormMain::GridRowCountChanged()
 {
     QTableView *grid = m_ui->StringGrid;
-    const int row = std::clamp(m_selected, 0, m_model->rowCount() - 1);
-    const QModelIndex index = m_model->index(row, std::max(0, grid->currentIndex().column()));
-    if (grid->currentIndex() != index)
-        grid->setCurrentIndex(index);
-    StringGridSelectCell(index.column(), row + 1);
+    QModelIndex current = grid->currentIndex();
+    if (!current.isValid() && m_gridRows->rowCount() > 0) {
+        current = m_gridRows->index(0, 0);
+        grid->setCurrentIndex(current);
+    }
+    StringGridSelectCell(std::max(0, current.column()), current.isValid() ? current.row() + 1 : 0);
 }
 
 void TFormMain::ClearDevices()
@@ -304,6 +346,7 @@ void TFormMain::EnableActions(bool enable)
     m_ui->ActionUpdate->setEnabled(device && edition.UpdateEnabled);
     m_ui->ActionPrintMac->setEnabled(device && edition.MacLabelEnabled);
     m_ui->ActionDropbear->setEnabled(device && DeviceHasDropbear(type) && edition.DropbearEnabled);
+    m_ui->ActionSaveList->setEnabled(enable);
 }
 
 void TFormMain::LoadSettings()

@@ -3,13 +3,17 @@
 #include "gui/mainwindow/formmainservices.h"
 
 #include "core/devices/devicelist.h"
+#include "core/devices/scansummary.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <memory>
 
+class QLabel;
+class QLineEdit;
 class QMenu;
+class TDeviceSortFilter;
 class TDeviceTableModel;
 
 namespace Ui {
@@ -18,6 +22,8 @@ class TFormMain;
 
 // Shows the upgrade dialog for a copy of the device; true when the window is to scan again.
 using TUpgradeDialog = std::function<bool(const TInfo &device)>;
+// Asks where to save the device list; an empty path when the user cancelled.
+using TSaveListDialog = std::function<QString()>;
 
 // The main window: the device grid, the actions on the selected device, and the locator
 // command that runs in the background, one at a time. While a command runs the window is busy:
@@ -33,6 +39,7 @@ public:
 
     void SetConfigDialog(TConfigDialog dialog) { m_configDialog = std::move(dialog); }
     void SetUpgradeDialog(TUpgradeDialog dialog) { m_upgradeDialog = std::move(dialog); }
+    void SetSaveListDialog(TSaveListDialog dialog) { m_saveListDialog = std::move(dialog); }
 
     const TDeviceList &Devices() const { return m_devices; }
     int Selected() const { return m_selected; }
@@ -43,7 +50,8 @@ public:
     void SetMacFileName(const QString &path) { m_macFileName = path; }
     void SaveSettings();
 
-    // The handlers of the grid's events, given grid rows: row 0 is the title row.
+    // The handlers of the grid's events, given grid rows: row 0 is the title row. The grid may
+    // be sorted and filtered; the selected device is kept as its index in Devices().
     void StringGridSelectCell(int column, int row);
     // Returns true when the event was handled, so that no popup menu is to open.
     bool StringGridContextPopup(int row);
@@ -67,6 +75,7 @@ private:
     void ActionUpdateExecute();
     void ActionPrintMacExecute();
     void ActionOptionsExecute();
+    void ActionSaveListExecute();
     void MenuExitClick();
     void MenuAboutClick();
 
@@ -92,14 +101,21 @@ private:
     TFormMainServices m_services;
     TConfigDialog m_configDialog;
     TUpgradeDialog m_upgradeDialog;
+    TSaveListDialog m_saveListDialog;
     QMenu *m_gridPopupMenu = nullptr;
     QAction *m_separatorN4 = nullptr;
     QAction *m_separatorN5 = nullptr;
     TDeviceTableModel *m_model = nullptr;
+    TDeviceSortFilter *m_gridRows = nullptr;
+    QLineEdit *m_filter = nullptr;
+    QLabel *m_scanSummary = nullptr;
 
     QPointer<ILocatorCommand> m_worker;
     TDeviceList m_devices;
     int m_selected = 0;
+    bool m_scanning = false;
+    // The summary of the last scan that ended, saved with the list.
+    std::optional<TScanSummary> m_lastScan;
     QString m_macFileName;
 
     QString m_title;

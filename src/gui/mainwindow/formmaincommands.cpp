@@ -5,14 +5,17 @@
 #include "ui_formmain.h"
 
 #include "gui/branding/formabout.h"
+#include "gui/mainwindow/savelistdialog.h"
 #include "gui/options/optionsform.h"
 
 #include "core/config/configcommand.h"
 #include "core/config/devicetypes.h"
+#include "core/devices/devicelistfile.h"
 #include "core/devices/webaddress.h"
 #include "core/maclog/maclog.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScopeGuard>
 
@@ -22,9 +25,15 @@ void TFormMain::ActionScanExecute()
 {
     if (IsBusy())
         return;
-    EnterBusy();
+    // Emptied first: the grid's rows going away re-enable the actions for the current row,
+    // which the busy state then takes back.
     ClearDevices();
+    m_lastScan.reset();
+    m_scanSummary->clear();
+    m_scanSummary->setToolTip({});
+    EnterBusy();
     if (ILocatorCommand *worker = CreateWorker()) {
+        m_scanning = true;
         // The command may outlive the window at exit; then its answers go nowhere.
         worker->PrepareScan([window = QPointer<TFormMain>(this)](const TAnswerList &answers) {
             if (window)
@@ -138,6 +147,17 @@ void TFormMain::ActionOptionsExecute()
     SaveSettings();
 }
 
+void TFormMain::ActionSaveListExecute()
+{
+    if (IsBusy())
+        return;
+    const QString path = m_saveListDialog ? m_saveListDialog() : ChooseDeviceListFile(this);
+    if (path.isEmpty())
+        return;
+    if (const auto error = SaveDeviceList(path, m_devices.Devices(), m_lastScan))
+        m_services.ShowError(*error);
+}
+
 void TFormMain::MenuAboutClick()
 {
     TFormAbout about(this, {m_title, m_services.OpenUrl, {}});
@@ -206,6 +226,13 @@ void TFormMain::WorkerTerminated(const TCommandOutcome &outcome)
     // The error is shown while the window is still busy, before it returns to idle.
     if (outcome.Failed())
         m_services.ShowError(outcome.Message);
+    // A scan that failed has its error box; a summary would only claim that nothing answered.
+    if (std::exchange(m_scanning, false) && !outcome.Failed()) {
+        m_lastScan = SummarizeScan(outcome, m_devices);
+        const QString summary = FormatScanSummary(*m_lastScan);
+        m_scanSummary->setText(summary);
+        m_scanSummary->setToolTip(summary);
+    }
     m_worker = nullptr;
     RestoreIdle();
 }

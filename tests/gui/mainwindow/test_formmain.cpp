@@ -131,9 +131,9 @@ void TestFormMain::startState()
     QStringList buttons;
     for (QAction *action : toolBar->actions())
         buttons << toolBar->widgetForAction(action)->objectName();
-    QCOMPARE(buttons,
-             (QStringList{u"ButtonScan"_s, u"ButtonConfig"_s, u"ButtonHome"_s, u"ToolButton1"_s,
-                          u"ButtonUpdate"_s, u"ToolButton2"_s, u"ToolButton3"_s}));
+    QCOMPARE(buttons, (QStringList{u"ButtonScan"_s, u"ButtonConfig"_s, u"ButtonHome"_s,
+                                   u"ToolButton1"_s, u"ButtonUpdate"_s, u"ToolButton2"_s,
+                                   u"ToolButton3"_s, u"ToolBarSpacer"_s, u"FilterEdit"_s}));
     QCOMPARE(toolBar->height(), 42);
 
     QTableView *grid = h.Grid();
@@ -185,14 +185,15 @@ void TestFormMain::editionVisibility()
     QVERIFY(h.Window->findChild<QAction *>(u"N4"_s)->isVisible());
     QVERIFY(buttonShown("ActionScan") && buttonShown("ActionAdmin"));
 
-    // The File menu: Scan to Update, N4, Options, N5, Exit.
+    // The File menu: Scan to Update, Save List As, N4, Options, N5, Exit.
     const auto *fileMenu = h.Window->findChild<QMenu *>(u"MenuFile"_s);
     QStringList entries;
     for (QAction *action : fileMenu->actions())
         entries << action->objectName();
     QCOMPARE(entries,
              (QStringList{u"ActionScan"_s, u"ActionConfig"_s, u"ActionHome"_s, u"ActionAdmin"_s,
-                          u"ActionUpdate"_s, u"N4"_s, u"ActionOptions"_s, u"N5"_s, u"MenuExit"_s}));
+                          u"ActionUpdate"_s, u"SeparatorSaveList"_s, u"ActionSaveList"_s, u"N4"_s,
+                          u"ActionOptions"_s, u"N5"_s, u"MenuExit"_s}));
 }
 
 void TestFormMain::enableRules_data()

@@ -1,0 +1,23 @@
+#include "gui/mainwindow/savelistdialog.h"
+
+#include <QFileDialog>
+
+using namespace Qt::StringLiterals;
+
+QString ChooseDeviceListFile(QWidget *parent)
+{
+    const QString csv = u"CSV files (*.csv)"_s;
+    const QString json = u"JSON files (*.json)"_s;
+    QFileDialog dialog(parent, u"Save List As"_s);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({csv, json});
+    dialog.setDefaultSuffix(u"csv"_s);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, json](const QString &filter) {
+                         dialog.setDefaultSuffix(filter == json ? u"json"_s : u"csv"_s);
+                     });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
