@@ -7,6 +7,7 @@
 #include "ui_upgradeform.h"
 
 #include "core/branding/edition.h"
+#include "core/config/configcommand.h"
 #include "core/config/devicetypes.h"
 #include "core/locator/locatorthread.h"
 #include "core/upgrade/upgradefilecheck.h"
@@ -214,6 +215,7 @@ void TUpgradeForm::StartUpgradeWorker(const TUpgradeCheck &check)
     m_sentFile = QFileInfo(m_ui->UpgradeFile->FileName()).fileName();
     SetCloseBoxEnabled(this, false);
     connect(worker, &ILocatorCommand::Terminated, this, &TUpgradeForm::WorkerTerminated);
+    PrepareSendAddress(*worker, m_deviceInfo);
     prepareUpload(
         *worker, check.Command, m_deviceInfo.IPAddress, m_ui->UpgradeFile->FileName(),
         [form = QPointer<TUpgradeForm>(this)](const QString &text, int percent, bool done) {

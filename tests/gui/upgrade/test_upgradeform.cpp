@@ -36,11 +36,14 @@ constexpr quint32 TypeArchive7 = 0x00000101;    // 7
 constexpr quint32 TypeUnknown = 0x12345678;
 
 const QString DeviceIp = u"10.77.9.1"_s;
+// The local address on which the device answered.
+const QString PcIp = u"10.77.0.1"_s;
 
 TInfo deviceOf(quint32 type)
 {
     TInfo device;
     device.IPAddress = DeviceIp;
+    device.LocalIP = PcIp;
     device.Options[OptionSlot::DeviceType] = TOptionValue::fromU32(type);
     return device;
 }
@@ -400,6 +403,7 @@ void TestUpgradeForm::rules()
         QCOMPARE(command->Prepares, 1);
         QCOMPARE(command->Starts, 1);
         QCOMPARE(command->Host, DeviceIp);
+        QCOMPARE(command->SendAddresses, QStringList{PcIp});
         QCOMPARE(command->FileName, path(file));
         command->Finish(finished());
     });
