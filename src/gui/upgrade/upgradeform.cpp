@@ -125,8 +125,9 @@ void TUpgradeForm::FormCreate()
     setTabOrder(m_ui->UpgradeFile, AddressEdit);
     setTabOrder(AddressEdit, m_ui->CancelBtn);
     setTabOrder(m_ui->CancelBtn, m_ui->UpgradeBtn);
-    // Upgrade is the default button (in the form): otherwise the dialog would make Cancel the
-    // default, the first button after the file name, and Enter after typing a path would cancel.
+    // Without a default button the dialog would make Cancel one, as the first button after the
+    // file name, and Enter after a typed path would cancel.
+    m_ui->UpgradeBtn->setDefault(true);
     m_ui->ProgressBar->setRange(0, 100);
     // The label's design width holds its text in the design font; a wider one grows it to the
     // right, into the free space before Cancel, rather than cut its end off.
