@@ -230,8 +230,10 @@ void TFormMain::SetUpGrid()
     connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             &TFormMain::FitLastColumn);
 
-    // Rows come in in the order the devices answered, until a title is clicked.
+    // Rows come in in the order the devices answered, until a title is clicked; a third click
+    // on it brings that order back.
     titles->setSortIndicator(-1, Qt::AscendingOrder);
+    titles->setSortIndicatorClearable(true);
     grid->setSortingEnabled(true);
 
     // A filter that hides the current row leaves no current row: then no device is selected.

@@ -124,6 +124,9 @@ void TestFormMainList::sortByTitle()
     clickTitle(grid, column);
     std::reverse(ascending.begin(), ascending.end());
     QCOMPARE(columnTexts(grid, column), ascending);
+    clickTitle(grid, column);
+    QCOMPARE(columnTexts(grid, 2),
+             (QStringList{u"10.77.0.100"_s, u"9.1.1.1"_s, u"10.77.0.9"_s, u"10.77.0.10"_s}));
 }
 
 void TestFormMainList::filter()
