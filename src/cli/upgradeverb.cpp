@@ -3,11 +3,11 @@
 #include "cli/commandrun.h"
 #include "cli/upgradeprogress.h"
 #include "core/branding/edition.h"
-#include "core/config/configcommand.h"
 #include "core/devices/devicelist.h"
 #include "core/devices/hiddenprocess.h"
 #include "core/settings/propertiessettings.h"
 #include "core/upgrade/firmwarewarning.h"
+#include "core/upgrade/upgradecommand.h"
 #include "core/upgrade/upgradefilecheck.h"
 
 #include <QCoreApplication>
@@ -98,26 +98,6 @@ void FlushArpCache(QTextStream &err)
         err << u"marivolen-cli: the ARP cache was not flushed: "_s << *error << Qt::endl;
 }
 
-void Prepare(TLocatorThread &command, UpgradeCommand::Code code, const QString &host,
-             const QString &file, TProgressCallback progress)
-{
-    switch (code) {
-    case UpgradeCommand::TftpFirmware:
-        command.PrepareTftpUpgrade(host, file, std::move(progress));
-        return;
-    case UpgradeCommand::FtpFirmware:
-        command.PrepareFtpUpgrade(host, file, std::move(progress));
-        return;
-    case UpgradeCommand::FtpConfigurationList:
-        command.PrepareFtpConfig(host, file, std::move(progress));
-        return;
-    case UpgradeCommand::FtpArchive:
-    case UpgradeCommand::None:
-        command.PrepareFtpArchive(host, file, std::move(progress));
-        return;
-    }
-}
-
 } // namespace
 
 int RunUpgradeVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
@@ -155,11 +135,10 @@ int RunUpgradeVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
 
     TLocatorThread *command = NewLocatorCommand(args.SendWait);
     command->SetFinishWait(args.FinishWait);
-    PrepareSendAddress(*command, *device);
-    Prepare(*command, check.Command, device->IPAddress, file,
-            [&display](const QString &text, int percent, bool done) {
-                display.Report(text, percent, done);
-            });
+    PrepareUpgradeCommand(*command, check, *device, file,
+                          [&display](const QString &text, int percent, bool done) {
+                              display.Report(text, percent, done);
+                          });
     const TCommandOutcome outcome = RunLocatorCommand(command, err);
     display.Close();
     if (outcome.Failed())

@@ -7,9 +7,9 @@
 #include "ui_upgradeform.h"
 
 #include "core/branding/edition.h"
-#include "core/config/configcommand.h"
 #include "core/config/devicetypes.h"
 #include "core/locator/locatorthread.h"
+#include "core/upgrade/upgradecommand.h"
 #include "core/upgrade/upgradefilecheck.h"
 
 #include <QFileInfo>
@@ -53,26 +53,6 @@ QString folderPart(const QString &fileName)
     last = std::max(last, fileName.lastIndexOf(u'\\'));
 #endif
     return fileName.left(last + 1);
-}
-
-void prepareUpload(ILocatorCommand &worker, UpgradeCommand::Code command, const QString &host,
-                   const QString &fileName, TProgressCallback progress)
-{
-    switch (command) {
-    case UpgradeCommand::TftpFirmware:
-        worker.PrepareTftpUpgrade(host, fileName, std::move(progress));
-        return;
-    case UpgradeCommand::FtpFirmware:
-        worker.PrepareFtpUpgrade(host, fileName, std::move(progress));
-        return;
-    case UpgradeCommand::FtpConfigurationList:
-        worker.PrepareFtpConfig(host, fileName, std::move(progress));
-        return;
-    case UpgradeCommand::FtpArchive:
-    case UpgradeCommand::None:
-        worker.PrepareFtpArchive(host, fileName, std::move(progress));
-        return;
-    }
 }
 
 } // namespace
@@ -216,9 +196,8 @@ void TUpgradeForm::StartUpgradeWorker(const TUpgradeCheck &check)
     m_sentFile = QFileInfo(m_ui->UpgradeFile->FileName()).fileName();
     SetCloseBoxEnabled(this, false);
     connect(worker, &ILocatorCommand::Terminated, this, &TUpgradeForm::WorkerTerminated);
-    PrepareSendAddress(*worker, m_deviceInfo);
-    prepareUpload(
-        *worker, check.Command, m_deviceInfo.IPAddress, m_ui->UpgradeFile->FileName(),
+    PrepareUpgradeCommand(
+        *worker, check, m_deviceInfo, m_ui->UpgradeFile->FileName(),
         [form = QPointer<TUpgradeForm>(this)](const QString &text, int percent, bool done) {
             if (form)
                 form->WorkerProgress(text, percent, done);

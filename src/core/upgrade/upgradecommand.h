@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/devices/deviceinfo.h"
+#include "core/locator/locatorcommand.h"
+#include "core/upgrade/upgradefilecheck.h"
+
+// Prepares the upload the upgrade rules chose for a device: the command's Prepare operation
+// for `fileName`, sent from the local address on which the device answered. The upgrade dialog
+// and the command line both decide here.
+void PrepareUpgradeCommand(ILocatorCommand &command, const TUpgradeCheck &check,
+                           const TInfo &device, const QString &fileName,
+                           TProgressCallback onProgress);
