@@ -90,14 +90,6 @@ bool AcceptsWarning(const CliArguments &args, QTextStream &err)
     return answer[0] == 'y' || answer[0] == 'Y';
 }
 
-void FlushArpCache(QTextStream &err)
-{
-    const TCommandLine flush = ArpFlushCommand();
-    // A cache that cannot be flushed is no reason not to upgrade: the device keeps its address.
-    if (const auto error = RunHiddenAndWait(flush.Program, flush.Arguments))
-        err << u"marivolen-cli: the ARP cache was not flushed: "_s << *error << Qt::endl;
-}
-
 } // namespace
 
 int RunUpgradeVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
@@ -126,7 +118,11 @@ int RunUpgradeVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
 
     // The FTP logins are the window program's settings.
     QCoreApplication::setApplicationName(CliWindowProgramTitle());
-    FlushArpCache(err);
+    bool toolMissingSaid = false;
+    if (const auto error = FlushArpCacheBeforeConnecting(RunHiddenAndWait, toolMissingSaid)) {
+        err << u"marivolen-cli: "_s << *error << Qt::endl;
+        return CliExit::ConnectionError;
+    }
     TUpgradeProgressDisplay display(out, IsTerminal(stdout));
     QHash<QString, qint64> sizes;
     for (const QString &sent : check.Files)

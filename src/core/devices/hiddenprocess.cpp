@@ -42,3 +42,23 @@ TCommandLine ArpFlushCommand()
     return {u"ip"_s, {u"-s"_s, u"-s"_s, u"neigh"_s, u"flush"_s, u"all"_s}};
 #endif
 }
+
+std::optional<QString> FlushArpCacheBeforeConnecting(const TProcessRunner &run,
+                                                     bool &toolMissingSaid)
+{
+    const TCommandLine flush = ArpFlushCommand();
+    const auto error = run(flush.Program, flush.Arguments);
+    if (!error)
+        return std::nullopt;
+#ifdef Q_OS_WIN
+    Q_UNUSED(toolMissingSaid);
+    return u"The ARP cache was not flushed: %1"_s.arg(*error);
+#else
+    if (!toolMissingSaid) {
+        toolMissingSaid = true;
+        qWarning("The ARP cache was not flushed: %s could not be started (%s).",
+                 qUtf8Printable(flush.Program), qUtf8Printable(*error));
+    }
+    return std::nullopt;
+#endif
+}

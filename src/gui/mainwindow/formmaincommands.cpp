@@ -172,28 +172,14 @@ void TFormMain::MenuExitClick()
     QCoreApplication::quit();
 }
 
-// A device that changed its address keeps answering to the old one in the ARP cache until the
-// entry expires, so the cache is emptied before the browser connects.
 bool TFormMain::FlushArpCache()
 {
-    const TCommandLine flush = ArpFlushCommand();
-    const auto error = m_services.RunProcess(flush.Program, flush.Arguments);
-    if (!error)
-        return true;
-#ifdef Q_OS_WIN
-    // arp.exe is part of every Windows: one that cannot start is an error, and the page waits.
-    m_services.ShowError(*error);
-    return false;
-#else
-    // Without root the flush fails quietly; a machine without the tool is no worse off, so the
-    // page opens all the same. Said once, not at every page.
-    if (!m_arpToolMissingSaid) {
-        m_arpToolMissingSaid = true;
-        qWarning("The ARP cache was not flushed: %s could not be started (%s).",
-                 qUtf8Printable(flush.Program), qUtf8Printable(*error));
+    if (const auto error =
+            FlushArpCacheBeforeConnecting(m_services.RunProcess, m_arpToolMissingSaid)) {
+        m_services.ShowError(*error);
+        return false;
     }
     return true;
-#endif
 }
 
 void TFormMain::OpenDevicePage(const QString &address)

@@ -254,28 +254,14 @@ QString TUpgradeForm::OutcomeProblem(const TCommandOutcome &outcome) const
     return {};
 }
 
-// A device that changed its address keeps answering to the old one in the ARP cache until the
-// entry expires, so the cache is emptied before the upload connects.
 bool TUpgradeForm::FlushArpCache()
 {
-    const TCommandLine flush = ArpFlushCommand();
-    const auto error = m_services.RunProcess(flush.Program, flush.Arguments);
-    if (!error)
-        return true;
-#ifdef Q_OS_WIN
-    // arp.exe is part of every Windows: one that cannot start is an error, and nothing is sent.
-    m_services.ShowError(u"The ARP cache was not flushed: %1"_s.arg(*error));
-    return false;
-#else
-    // Without root the flush fails quietly; a machine without the tool is no worse off, so the
-    // upload goes on. Said once, not at every upgrade.
-    if (!m_arpToolMissingSaid) {
-        m_arpToolMissingSaid = true;
-        qWarning("The ARP cache was not flushed: %s could not be started (%s).",
-                 qUtf8Printable(flush.Program), qUtf8Printable(*error));
+    if (const auto error =
+            FlushArpCacheBeforeConnecting(m_services.RunProcess, m_arpToolMissingSaid)) {
+        m_services.ShowError(*error);
+        return false;
     }
     return true;
-#endif
 }
 
 void TUpgradeForm::SetHourglass(bool on)
