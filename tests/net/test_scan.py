@@ -119,6 +119,8 @@ class RepeatedAnswers(unittest.TestCase):
         # The first answer from an address wins over the later one of another device.
         shared = next(d for d in listed if d.ip == "10.77.1.2")
         self.assertEqual(shared.name, "first")
+        # The other device's answers at that address are set aside and counted.
+        self.assertEqual(run.summary()["repeated"], 5)
         self.assertEqual(shared.mac, 0x0050C2300002)
         self.assertEqual(shared.slot(3), ("u16", 80))
 

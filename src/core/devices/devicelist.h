@@ -3,8 +3,8 @@
 #include "core/devices/deviceinfo.h"
 #include "core/locator/answerlist.h"
 
+#include <QHash>
 #include <QList>
-#include <QSet>
 
 // The devices of the last scan, in the order their answers were accepted.
 class TDeviceList
@@ -16,8 +16,9 @@ public:
     void Clear();
 
     const QList<TInfo> &Devices() const { return m_devices; }
-    // Of the answers last handed over: those of types not in the device-type table, and the
-    // further answers of addresses already listed.
+    // Of the answers last handed over: those of types not in the device-type table, and those
+    // of another device at an address already listed (a device's own repeated answers to the
+    // five requests of a scan are normal and not counted).
     qsizetype UnknownTypeAnswers() const { return m_unknownType; }
     qsizetype RepeatedAnswers() const { return m_repeated; }
     TInfo &operator[](qsizetype i) { return m_devices[i]; }
@@ -26,7 +27,7 @@ public:
 
 private:
     QList<TInfo> m_devices;
-    QSet<QString> m_addresses;
+    QHash<QString, quint64> m_sourceOf; // listed address -> the listed device's locator address
     qsizetype m_unknownType = 0;
     qsizetype m_repeated = 0;
 };

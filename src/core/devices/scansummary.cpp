@@ -55,7 +55,8 @@ QString FormatScanSummary(const TScanSummary &s)
         if (s.Malformed > 0)
             parts << Count(s.Malformed, u"malformed datagram"_s, u"malformed datagrams"_s);
         if (s.Repeated > 0)
-            parts << Count(s.Repeated, u"repeated answer"_s, u"repeated answers"_s);
+            parts << Count(s.Repeated, u"answer of another device at a listed address"_s,
+                           u"answers of other devices at listed addresses"_s);
         if (s.SetAside > 0)
             parts << u"%1 set aside (too many from the same hosts)"_s.arg(
                 Count(s.SetAside, u"datagram"_s, u"datagrams"_s));

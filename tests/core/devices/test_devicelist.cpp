@@ -27,11 +27,15 @@ TEST(DeviceList, ListsEachAddressOnceFirstAnswerWins)
     answers.push_back(answer(u"10.0.0.5"_s, 0x04030200, u"first"_s));
     answers.push_back(answer(u"10.0.0.6"_s, 0x12345678, u"unknown type"_s));
     answers.push_back(answer(u"10.0.0.7"_s, 0, u"no type"_s));
-    answers.push_back(answer(u"10.0.0.5"_s, 257, u"second"_s));
+    answers.push_back(answer(u"10.0.0.5"_s, 257, u"second"_s, 0x0001'0000'0000'0002ULL));
     answers.push_back(answer(u"10.0.0.8"_s, 257, u"ip form"_s, 0x0002'0A00'0008'CCA5ULL));
 
     TDeviceList list;
     EXPECT_EQ(list.AnswersArrived(answers), 2);
+    // Set aside and counted for the summary: two of unknown types, one of another device at a
+    // listed address.
+    EXPECT_EQ(list.UnknownTypeAnswers(), 2);
+    EXPECT_EQ(list.RepeatedAnswers(), 1);
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list.Devices()[0].IPAddress, u"10.0.0.5"_s);
     EXPECT_EQ(list.Devices()[0].Options[OptionSlot::DeviceName].toText(), u"first"_s);
