@@ -9,6 +9,7 @@ import unittest
 from netharness import CLI, HERE, PCSIDE, main, testnet
 
 FLOOD = os.path.join(HERE, "flood.py")
+SANITIZED = os.environ.get("MARIVOLEN_SANITIZED", "OFF") not in ("", "0", "OFF")
 
 
 class Flood(unittest.TestCase):
@@ -31,8 +32,11 @@ class Flood(unittest.TestCase):
                   f"{len(listed)} devices listed")
             # Five waits of one second; a wait stretched by the stream took three times that.
             self.assertLess(elapsed_ms, 8000)
-            # The list keeps at most 16 answers of each of the 200 streaming hosts.
-            self.assertLess(peak_kib, 120 * 1024)
+            # The list keeps at most 16 answers of each of the 200 streaming hosts. The address
+            # sanitizer holds freed memory back in its quarantine, so the bound holds only in a
+            # normal build.
+            if not SANITIZED:
+                self.assertLess(peak_kib, 120 * 1024)
 
 
 class DeadInterface(unittest.TestCase):

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -58,7 +60,10 @@ TEST_P(Code128A, SymbolsAndCheck)
 {
     const EncodeCase &c = GetParam();
     const TCode128 code = EncodeCode128A(c.text);
-    EXPECT_EQ(code.Symbols, c.symbols);
+    // As vectors: Qt 6.4 compares two empty lists by a memcmp of null pointers, which the
+    // undefined-behaviour sanitizer rejects.
+    EXPECT_EQ(std::vector<int>(code.Symbols.cbegin(), code.Symbols.cend()),
+              std::vector<int>(c.symbols.cbegin(), c.symbols.cend()));
     if (c.symbols.isEmpty()) {
         EXPECT_FALSE(code.IsValid());
         EXPECT_TRUE(code.Widths.isEmpty());
