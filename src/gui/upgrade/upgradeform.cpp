@@ -81,9 +81,10 @@ TUpgradeForm::TUpgradeForm(TUpgradeFormServices services, QWidget *parent)
         child->move(contentsOrigin(child) + child->pos());
     FormCreate();
 
+    m_ui->UpgradeFile->SetMustExist(true);
     m_ui->UpgradeFile->SetDialogTitle(u"Choose the upgrade file"_s);
     m_ui->UpgradeFile->SetNameFilters(UpgradeFileFilters);
-    connect(m_ui->UpgradeFile, &TUpgradeFileEdit::changed, this, &TUpgradeForm::UpgradeFileChange);
+    connect(m_ui->UpgradeFile, &TFileNameEdit::changed, this, &TUpgradeForm::UpgradeFileChange);
     connect(m_ui->CancelBtn, &QPushButton::clicked, this, &TUpgradeForm::CancelBtnClick);
     connect(m_ui->UpgradeBtn, &QPushButton::clicked, this, &TUpgradeForm::UpgradeBtnClick);
 }

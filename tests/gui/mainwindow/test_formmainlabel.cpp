@@ -6,8 +6,8 @@
 #include "labelscan.h"
 
 #include "core/settings/propertiessettings.h"
-#include "gui/options/filenameedit.h"
 #include "gui/options/optionsform.h"
+#include "gui/widgets/filenameedit.h"
 
 #include "core/maclog/maclog.h"
 

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void exitDuringFlood();
 
 private:
+    qint64 exitDuringTheScan();
+
     QTemporaryDir m_settingsDir;
     std::unique_ptr<TFormMain> m_window;
 };
@@ -82,14 +84,14 @@ void TestFormMainNet::scanListsDevices()
     QVERIFY(m_window->findChild<QAction *>(u"ActionScan"_s)->isEnabled());
 }
 
-// File > Exit in the middle of a scan ends the event loop at once; the worker detaches itself,
-// and the program ends without waiting for the scan or crashing.
-void TestFormMainNet::exitDuringScan()
+// Presses F5, then File > Exit once the first answers are in, while the worker waits for more;
+// returns how long the event loop took to end (a guard ends it with status 1 after 10 s).
+qint64 TestFormMainNet::exitDuringTheScan()
 {
     QTest::keyClick(m_window.get(), Qt::Key_F5);
-    QVERIFY(m_window->IsBusy());
+    if (!m_window->IsBusy())
+        return -1;
     QAction *exit = m_window->findChild<QAction *>(u"MenuExit"_s);
-    // Exit once the first answers are in, while the worker waits for more.
     QTimer::singleShot(1500, m_window.get(), [exit] { exit->trigger(); });
     QTimer guard;
     guard.setSingleShot(true);
@@ -97,9 +99,18 @@ void TestFormMainNet::exitDuringScan()
     guard.start(10000);
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(QCoreApplication::exec(), 0);
-    qInfo("event loop ended after %lld ms", clock.elapsed());
-    QVERIFY(clock.elapsed() < 4000);
+    const int status = QCoreApplication::exec();
+    qInfo("event loop ended after %lld ms with status %d", clock.elapsed(), status);
+    return status == 0 ? clock.elapsed() : -1;
+}
+
+// File > Exit in the middle of a scan ends the event loop at once; the worker detaches itself,
+// and the program ends without waiting for the scan or crashing.
+void TestFormMainNet::exitDuringScan()
+{
+    const qint64 elapsed = exitDuringTheScan();
+    QVERIFY(elapsed >= 0);
+    QVERIFY(elapsed < 4000);
     QCOMPARE(m_window->Devices().size(), 4);
     QVERIFY(!m_window->isVisible());
 }
@@ -109,18 +120,9 @@ void TestFormMainNet::exitDuringScan()
 // returns at once and the devices that answered normally are listed.
 void TestFormMainNet::exitDuringFlood()
 {
-    QTest::keyClick(m_window.get(), Qt::Key_F5);
-    QAction *exit = m_window->findChild<QAction *>(u"MenuExit"_s);
-    QTimer::singleShot(1500, m_window.get(), [exit] { exit->trigger(); });
-    QTimer guard;
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
-    guard.start(10000);
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(QCoreApplication::exec(), 0);
-    qInfo("event loop ended after %lld ms", clock.elapsed());
-    QVERIFY(clock.elapsed() < 4000);
+    const qint64 elapsed = exitDuringTheScan();
+    QVERIFY(elapsed >= 0);
+    QVERIFY(elapsed < 4000);
     QStringList addresses;
     for (const TInfo &device : m_window->Devices().Devices())
         addresses << device.IPAddress;

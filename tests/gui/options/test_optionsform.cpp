@@ -1,6 +1,6 @@
 // The Options dialog: its layout and tab order, and OK and Cancel as Execute reports them.
-#include "gui/options/filenameedit.h"
 #include "gui/options/optionsform.h"
+#include "gui/widgets/filenameedit.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,8 +5,8 @@
 #include "core/branding/edition.h"
 #include "core/devices/hiddenprocess.h"
 #include "gui/config/ipedit.h"
-#include "gui/upgrade/upgradefileedit.h"
 #include "gui/upgrade/upgradeform.h"
+#include "gui/widgets/filenameedit.h"
 
 #include <QApplication>
 #include <QFile>
@@ -129,7 +129,7 @@ public:
     {
         return Form->findChild<T *>(QString::fromLatin1(name));
     }
-    TUpgradeFileEdit *FileEdit() const { return Child<TUpgradeFileEdit>("UpgradeFile"); }
+    TFileNameEdit *FileEdit() const { return Child<TFileNameEdit>("UpgradeFile"); }
     QPushButton *UpgradeBtn() const { return Child<QPushButton>("UpgradeBtn"); }
     QPushButton *CancelBtn() const { return Child<QPushButton>("CancelBtn"); }
 

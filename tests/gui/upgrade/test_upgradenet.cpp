@@ -5,8 +5,8 @@
 #include "../mainwindow/netwindow.h"
 
 #include "core/locator/locatorthread.h"
-#include "gui/upgrade/upgradefileedit.h"
 #include "gui/upgrade/upgradeform.h"
+#include "gui/widgets/filenameedit.h"
 
 #include <QFile>
 #include <QLabel>
@@ -141,7 +141,7 @@ void TestUpgradeNet::upgradeFromWindow(const QString &device, const QString &fil
     bool shown = false;
     QTimer::singleShot(0, m_form, [&] {
         shown = m_form->isVisible();
-        m_form->findChild<TUpgradeFileEdit *>(u"UpgradeFile"_s)->SetFileName(file);
+        m_form->findChild<TFileNameEdit *>(u"UpgradeFile"_s)->SetFileName(file);
         watch.start();
         QTest::mouseClick(m_form->findChild<QPushButton *>(u"UpgradeBtn"_s), Qt::LeftButton);
         if (!m_form->IsRunning())

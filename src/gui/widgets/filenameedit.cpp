@@ -1,14 +1,15 @@
-#include "gui/upgrade/upgradefileedit.h"
+#include "gui/widgets/filenameedit.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
-TUpgradeFileEdit::TUpgradeFileEdit(QWidget *parent)
+TFileNameEdit::TFileNameEdit(QWidget *parent)
     : QWidget(parent), m_edit(new QLineEdit(this)), m_browse(new QToolButton(this))
 {
     m_edit->setObjectName(u"Edit"_s);
@@ -25,30 +26,36 @@ TUpgradeFileEdit::TUpgradeFileEdit(QWidget *parent)
     layout->addWidget(m_edit);
     layout->addWidget(m_browse);
 
-    connect(m_edit, &QLineEdit::textChanged, this, &TUpgradeFileEdit::changed);
-    connect(m_browse, &QToolButton::clicked, this, &TUpgradeFileEdit::Browse);
+    connect(m_edit, &QLineEdit::textChanged, this, &TFileNameEdit::changed);
+    connect(m_browse, &QToolButton::clicked, this, &TFileNameEdit::Browse);
 }
 
-QString TUpgradeFileEdit::FileName() const
+QString TFileNameEdit::FileName() const
 {
     return m_edit->text();
 }
 
-void TUpgradeFileEdit::SetFileName(const QString &fileName)
+void TFileNameEdit::SetFileName(const QString &fileName)
 {
     m_edit->setText(fileName);
 }
 
-void TUpgradeFileEdit::Browse()
+void TFileNameEdit::Browse()
 {
     QFileDialog dialog(this, m_dialogTitle, m_initialDir);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    // The filters' texts are shown without their matching patterns (see NameFilters).
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilters(m_nameFilters);
-    if (!m_nameFilters.isEmpty())
+    dialog.setFileMode(m_mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!m_nameFilters.isEmpty()) {
+        // The filters' texts are shown without their matching patterns (see NameFilters).
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        dialog.setNameFilters(m_nameFilters);
         dialog.selectNameFilter(m_nameFilters.constFirst());
+    }
+    if (!m_mustExist && m_initialDir.isEmpty() && !FileName().isEmpty()) {
+        const QFileInfo current(FileName());
+        dialog.setDirectory(current.absolutePath());
+        dialog.selectFile(current.fileName());
+    }
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         SetFileName(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
 }

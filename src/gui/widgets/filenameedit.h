@@ -6,19 +6,24 @@
 class QLineEdit;
 class QToolButton;
 
-// A file name as text with a browse button that opens the platform's file dialog for an
-// existing file. The dialog starts in InitialDir, with the first name filter chosen.
-class TUpgradeFileEdit final : public QWidget
+// A file name as text with a browse button that opens the platform's file dialog, with the
+// first name filter chosen. A file that must exist (the upgrade file) is picked from
+// InitialDir; a name that need not exist yet (a new MAC log) is picked where the current name
+// points, so that the dialog opens on it.
+class TFileNameEdit final : public QWidget
 {
     Q_OBJECT
 
 public:
     static constexpr int BrowseButtonWidth = 23;
 
-    explicit TUpgradeFileEdit(QWidget *parent = nullptr);
+    explicit TFileNameEdit(QWidget *parent = nullptr);
 
     QString FileName() const;
     void SetFileName(const QString &fileName);
+
+    bool MustExist() const { return m_mustExist; }
+    void SetMustExist(bool mustExist) { m_mustExist = mustExist; }
 
     QString InitialDir() const { return m_initialDir; }
     void SetInitialDir(const QString &folder) { m_initialDir = folder; }
@@ -46,4 +51,5 @@ private:
     QString m_initialDir;
     QString m_dialogTitle;
     QStringList m_nameFilters;
+    bool m_mustExist = false;
 };
