@@ -1,62 +1,21 @@
 #include "cli/labelverb.h"
 
 #include "cli/commandrun.h"
+#include "cli/finddevice.h"
 #include "core/settings/propertiessettings.h"
 #include "gui/label/labelprinter.h"
 
 #include "core/branding/edition.h"
 #include "core/config/devicetypes.h"
-#include "core/devices/devicelist.h"
 #include "core/maclog/maclog.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 
-#include <optional>
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct TFoundDevice
-{
-    bool Answered = false;     // something at the address answered
-    std::optional<TInfo> Info; // set when it is of a type of the table
-    TCommandOutcome Outcome;
-};
-
-// A scan that stops as soon as the device at ip has answered.
-TFoundDevice FindDevice(const CliArguments &args)
-{
-    TFoundDevice found;
-    TLocatorThread *command = NewLocatorCommand(args.SendWait);
-    QEventLoop loop;
-    QObject::connect(command, &ILocatorCommand::Terminated, &loop,
-                     [&](const TCommandOutcome &ended) { found.Outcome = ended; });
-    // Ended or abandoned, the command deletes itself once its thread has stopped.
-    QObject::connect(command, &QObject::destroyed, &loop, &QEventLoop::quit);
-    command->PrepareScan([&](const TAnswerList &answers) {
-        if (found.Answered)
-            return;
-        for (const auto &answer : answers) {
-            if (answer->PeerIP != args.IP)
-                continue;
-            found.Answered = true;
-            TDeviceList list;
-            TAnswerList one;
-            one.push_back(std::make_unique<TLocatorAnswer>(*answer));
-            if (list.AnswersArrived(one) == 1)
-                found.Info = list.Devices().constFirst();
-            command->Abandon();
-            return;
-        }
-    });
-    command->Start();
-    loop.exec();
-    return found;
-}
 
 } // namespace
 
@@ -87,20 +46,9 @@ int RunLabelVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
         logFile = setting.Path;
     }
 
-    const TFoundDevice found = FindDevice(args);
-    if (found.Outcome.Failed()) {
-        err << found.Outcome.Message << Qt::endl;
-        return CliExit::ConnectionError;
-    }
-    if (!found.Answered) {
-        err << u"marivolen-cli: no device found at "_s << args.IP << Qt::endl;
-        return CliExit::NoDevice;
-    }
-    if (!found.Info) {
-        err << u"marivolen-cli: the device at "_s << args.IP
-            << u" is of a type this program does not know"_s << Qt::endl;
-        return CliExit::NoDevice;
-    }
+    const TFoundDevice found = FindDevice(args, err);
+    if (const int status = ExitForUnusableDevice(found, args.IP, err); status != CliExit::Done)
+        return status;
 
     const TInfo &device = *found.Info;
     const QString mac = MacToText(u"-"_s, device.MAC);

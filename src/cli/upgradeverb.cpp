@@ -1,9 +1,9 @@
 #include "cli/upgradeverb.h"
 
 #include "cli/commandrun.h"
+#include "cli/finddevice.h"
 #include "cli/upgradeprogress.h"
 #include "core/branding/edition.h"
-#include "core/devices/devicelist.h"
 #include "core/devices/hiddenprocess.h"
 #include "core/settings/propertiessettings.h"
 #include "core/upgrade/firmwarewarning.h"
@@ -11,12 +11,9 @@
 #include "core/upgrade/upgradefilecheck.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QPointer>
 
 #include <cstdio>
-#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -34,42 +31,6 @@ bool IsTerminal(FILE *stream)
     Q_UNUSED(stream);
     return false;
 #endif
-}
-
-// A scan that ends as soon as the device at `ip` has answered, after at most five requests.
-// False on a connection error, which is then written to `err`.
-bool FindDevice(const CliArguments &args, std::optional<TInfo> &found, QTextStream &err)
-{
-    TDeviceList devices;
-    TLocatorThread *command = NewLocatorCommand(args.SendWait);
-    if (!LimitToInterfaces(*command, args, err)) {
-        command->Abandon();
-        return false;
-    }
-    QPointer<TLocatorThread> alive(command);
-    command->PrepareScan([&](const TAnswerList &answers) {
-        devices.AnswersArrived(answers);
-        for (const TInfo &device : devices.Devices()) {
-            if (device.IPAddress == args.IP) {
-                found = device;
-                // Found: the rest of the scan would only cost time.
-                alive->Abandon();
-                return;
-            }
-        }
-    });
-    TCommandOutcome outcome;
-    QEventLoop loop;
-    QObject::connect(command, &ILocatorCommand::Terminated, &loop,
-                     [&](const TCommandOutcome &ended) { outcome = ended; });
-    QObject::connect(command, &QObject::destroyed, &loop, &QEventLoop::quit);
-    command->Start();
-    loop.exec();
-    if (outcome.Failed()) {
-        err << outcome.Message << Qt::endl;
-        return false;
-    }
-    return true;
 }
 
 bool AcceptsWarning(const CliArguments &args, QTextStream &err)
@@ -98,13 +59,10 @@ int RunUpgradeVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
         err << u"marivolen-cli: this edition does not upgrade devices"_s << Qt::endl;
         return CliExit::Usage;
     }
-    std::optional<TInfo> device;
-    if (!FindDevice(args, device, err))
-        return CliExit::ConnectionError;
-    if (!device) {
-        err << u"marivolen-cli: no device found at "_s << args.IP << Qt::endl;
-        return CliExit::NoDevice;
-    }
+    const TFoundDevice found = FindDevice(args, err);
+    if (const int status = ExitForUnusableDevice(found, args.IP, err); status != CliExit::Done)
+        return status;
+    const auto &device = found.Info;
 
     // The warning comes first, then the rules, as in the window.
     if (Edition().FirmwareWarning && !AcceptsWarning(args, err))
