@@ -1,0 +1,12 @@
+#include "core/text/controlcharacters.h"
+
+QString ReplaceControlCharacters(QStringView text)
+{
+    QString result = text.toString();
+    for (QChar &c : result) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return result;
+}
