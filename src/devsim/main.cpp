@@ -1,7 +1,7 @@
 // marivolen-devsim: plays the devices of a JSON file on the locator port, so the tool can be
 // tried and tested without hardware. Meant to run inside the test network (scripts/testnet.sh).
 
-#include "devsim/signalwatch.h"
+#include "core/process/signalwatch.h"
 #include "devsim/simconfig.h"
 #include "devsim/simlog.h"
 #include "devsim/simulator.h"

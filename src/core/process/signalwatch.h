@@ -4,8 +4,9 @@
 
 class QSocketNotifier;
 
-// Turns SIGTERM and SIGINT into a signal on the event loop, so that the simulator leaves
-// through its normal shutdown (log closed, socket released) when the test network ends it.
+// Turns SIGTERM and SIGINT into a signal on the event loop, so that a program leaves through
+// its normal shutdown (log closed, socket released, exit status 0) when it is interrupted:
+// the simulator when the test network ends it, `scan --watch` on Ctrl+C. One at a time.
 class TSignalWatch : public QObject
 {
     Q_OBJECT

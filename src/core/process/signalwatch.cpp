@@ -1,4 +1,4 @@
-#include "devsim/signalwatch.h"
+#include "core/process/signalwatch.h"
 
 #include <QSocketNotifier>
 

@@ -1,0 +1,334 @@
+#include "core/site/devicelistreader.h"
+
+#include "core/devices/devicecsv.h"
+#include "core/devices/devicelistfile.h"
+#include "core/site/sitefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct TListFault
+{
+    int Line;
+    QString Reason;
+};
+
+int LineAt(const QByteArray &content, qsizetype offset)
+{
+    offset = std::clamp<qsizetype>(offset, 0, content.size());
+    return int(std::count(content.cbegin(), content.cbegin() + offset, '\n')) + 1;
+}
+
+// The line on which each element of the device array starts. QJsonDocument keeps no
+// positions, so the text is walked once: the device array is the root itself, or the array
+// directly inside the root object.
+QList<int> DeviceEntryLines(const QByteArray &content, bool rootIsArray)
+{
+    QList<int> lines;
+    QByteArray stack;
+    bool inString = false;
+    bool escaped = false;
+    int line = 1;
+    const qsizetype entryDepth = rootIsArray ? 1 : 2;
+    for (const char c : content) {
+        if (c == '\n')
+            ++line;
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            if (stack.size() == entryDepth && stack.back() == '[')
+                lines.append(line);
+            inString = true;
+            break;
+        case '{':
+        case '[':
+            if (stack.size() == entryDepth && stack.back() == '[')
+                lines.append(line);
+            stack.append(c);
+            break;
+        case '}':
+        case ']':
+            if (!stack.isEmpty())
+                stack.chop(1);
+            break;
+        default:
+            if (stack.size() == entryDepth && stack.back() == '[' && c != ',' &&
+                !QChar::isSpace(uchar(c)) && (lines.isEmpty() || lines.back() != line))
+                lines.append(line);
+            break;
+        }
+    }
+    return lines;
+}
+
+// A device's MAC as either list writes it; nothing for an entry without one.
+std::optional<quint64> ReadMac(const QString &text, int line)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    const auto mac = MacFromText(text);
+    if (!mac || *mac == 0)
+        throw TListFault{line, u"\"%1\" is not a MAC address"_s.arg(text)};
+    return mac;
+}
+
+quint32 ReadTypeCode(const QString &text, int line)
+{
+    if (text.isEmpty())
+        return 0;
+    bool ok = false;
+    const quint32 code = text.startsWith(u"0x"_s, Qt::CaseInsensitive) ? text.mid(2).toUInt(&ok, 16)
+                                                                       : text.toUInt(&ok, 10);
+    if (!ok)
+        throw TListFault{line, u"\"%1\" is not a type code"_s.arg(text)};
+    return code;
+}
+
+QString JsonText(const QJsonObject &entry, const QString &key, int line)
+{
+    const QJsonValue value = entry.value(key);
+    if (value.isUndefined() || value.isNull())
+        return {};
+    if (!value.isString())
+        throw TListFault{line, u"\"%1\" is not a text"_s.arg(key)};
+    return value.toString();
+}
+
+// Texts a device reported about itself went out with an apostrophe before a leading formula
+// character, so that a spreadsheet would keep them text; this takes it off again.
+QString CsvDeviceText(const QString &field)
+{
+    if (field.size() >= 2 && field.front() == u'\'' && QStringView(u"=+-@").contains(field.at(1)))
+        return field.mid(1);
+    return field;
+}
+
+struct TCsvRecord
+{
+    int Line;
+    QStringList Fields;
+};
+
+QList<TCsvRecord> SplitCsv(const QString &text)
+{
+    QList<TCsvRecord> records;
+    TCsvRecord record{1, {}};
+    QString field;
+    bool quoted = false;
+    bool wasQuoted = false;
+    int line = 1;
+    int quoteLine = 1;
+    const auto endRecord = [&] {
+        record.Fields.append(field);
+        // A blank line is no record; the final line break leaves one behind.
+        if (!(record.Fields.size() == 1 && record.Fields.front().isEmpty() && !wasQuoted))
+            records.append(record);
+        record = {line, {}};
+        field.clear();
+        wasQuoted = false;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == u'"') {
+                if (i + 1 < text.size() && text.at(i + 1) == u'"') {
+                    field += u'"';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                if (c == u'\n')
+                    ++line;
+                field += c;
+            }
+            continue;
+        }
+        if (c == u'"') {
+            if (!field.isEmpty() || wasQuoted)
+                throw TListFault{line, u"a quote inside a field that is not quoted"_s};
+            quoted = wasQuoted = true;
+            quoteLine = line;
+        } else if (c == u',') {
+            record.Fields.append(field);
+            field.clear();
+            wasQuoted = false;
+        } else if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
+            continue;
+        } else if (c == u'\n') {
+            ++line;
+            endRecord();
+        } else {
+            if (wasQuoted)
+                throw TListFault{line, u"text after the closing quote of a field"_s};
+            field += c;
+        }
+    }
+    if (quoted)
+        throw TListFault{quoteLine, u"a quoted field is not closed"_s};
+    if (!field.isEmpty() || wasQuoted || !record.Fields.isEmpty())
+        endRecord();
+    return records;
+}
+
+TDeviceListRead Fault(const TListFault &fault)
+{
+    return {{}, u"line %1: %2"_s.arg(fault.Line).arg(fault.Reason)};
+}
+
+} // namespace
+
+TDeviceListRead ParseDeviceListJson(const QByteArray &content)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(content, &error);
+    if (document.isNull())
+        return Fault({LineAt(content, error.offset), error.errorString()});
+    QJsonArray entries;
+    if (document.isArray())
+        entries = document.array();
+    else if (document.object().value(u"devices"_s).isArray())
+        entries = document.object().value(u"devices"_s).toArray();
+    else
+        return Fault({1, u"no \"devices\" list: this is not a device list of Marivolen"_s});
+
+    const QList<int> lines = DeviceEntryLines(content, document.isArray());
+    TDeviceListRead read;
+    try {
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const int line = lines.value(i, 1);
+            if (!entries.at(i).isObject())
+                throw TListFault{line, u"a device entry that is not an object"_s};
+            const QJsonObject entry = entries.at(i).toObject();
+            const auto mac = ReadMac(JsonText(entry, u"mac"_s, line), line);
+            if (!mac)
+                continue;
+            TSiteDevice device;
+            device.MAC = *mac;
+            device.Name = JsonText(entry, u"name"_s, line);
+            device.TypeName = JsonText(entry, u"typeName"_s, line);
+            device.TypeCode = ReadTypeCode(JsonText(entry, u"typeCode"_s, line), line);
+            device.IP = JsonText(entry, u"ip"_s, line);
+            device.Firmware = JsonText(entry, u"firmware"_s, line);
+            device.Adapter = JsonText(entry, u"interface"_s, line);
+            if (device.Adapter.isEmpty())
+                device.Adapter = JsonText(entry, u"localAddress"_s, line);
+            read.Devices.append(device);
+        }
+    } catch (const TListFault &fault) {
+        return Fault(fault);
+    }
+    return read;
+}
+
+TDeviceListRead ParseDeviceListCsv(const QByteArray &content)
+{
+    QByteArray bytes = content;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    const QList<QByteArray> byteLines = bytes.split('\n');
+    for (qsizetype i = 0; i < byteLines.size(); ++i) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        [[maybe_unused]] const QString decoded = utf8(byteLines.at(i));
+        if (utf8.hasError())
+            return Fault({int(i) + 1, u"the text is not UTF-8"_s});
+    }
+    const QString text = QString::fromUtf8(bytes);
+    TDeviceListRead read;
+    try {
+        const QList<TCsvRecord> records = SplitCsv(text);
+        if (records.isEmpty())
+            throw TListFault{1, u"the file is empty"_s};
+        const QStringList header = records.front().Fields;
+        const auto column = [&header](const QString &name) { return header.indexOf(name); };
+        for (const QString &needed : {u"name"_s, u"ip"_s, u"mac"_s}) {
+            if (column(needed) < 0)
+                throw TListFault{1, u"the header names no column \"%1\": this is not a "
+                                    "device list of Marivolen"_s.arg(needed)};
+        }
+        const auto value = [&](const TCsvRecord &record, const QString &name) {
+            const qsizetype at = column(name);
+            return at < 0 ? QString() : record.Fields.at(at);
+        };
+        for (qsizetype i = 1; i < records.size(); ++i) {
+            const TCsvRecord &record = records.at(i);
+            if (record.Fields.size() != header.size())
+                throw TListFault{record.Line,
+                                 u"%1 fields where the header has %2"_s.arg(record.Fields.size())
+                                     .arg(header.size())};
+            const auto mac = ReadMac(value(record, u"mac"_s), record.Line);
+            if (!mac)
+                continue;
+            TSiteDevice device;
+            device.MAC = *mac;
+            device.Name = CsvDeviceText(value(record, u"name"_s));
+            device.TypeName = CsvDeviceText(value(record, u"typeName"_s));
+            device.TypeCode = ReadTypeCode(value(record, u"typeCode"_s), record.Line);
+            device.IP = value(record, u"ip"_s);
+            device.Firmware = CsvDeviceText(value(record, u"firmware"_s));
+            device.Adapter = value(record, u"interface"_s);
+            if (device.Adapter.isEmpty())
+                device.Adapter = value(record, u"localAddress"_s);
+            read.Devices.append(device);
+        }
+    } catch (const TListFault &fault) {
+        return Fault(fault);
+    }
+    return read;
+}
+
+TDeviceListRead LoadDeviceListFile(const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    const auto format = DeviceListFormatOf(path);
+    if (!format)
+        return {{},
+                u"The list \"%1\" was not opened: it ends in neither .csv nor .json, so its "
+                "format is unknown."_s.arg(shown)};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, u"The list \"%1\" could not be read: %2."_s.arg(shown, file.errorString())};
+    const QByteArray content = file.readAll();
+    TDeviceListRead read = *format == TDeviceListFormat::Csv ? ParseDeviceListCsv(content)
+                                                             : ParseDeviceListJson(content);
+    if (read.Error)
+        read.Error = u"The list \"%1\" was not opened: %2."_s.arg(shown, *read.Error);
+    return read;
+}
+
+TSiteOrListLoad LoadSiteOrList(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{},
+                u"\"%1\" could not be read: %2."_s.arg(QDir::toNativeSeparators(path),
+                                                       file.errorString())};
+    const QJsonDocument document = QJsonDocument::fromJson(file.read(1 << 26));
+    if (document.isObject() && document.object().contains(u"format"_s)) {
+        TSiteLoad load = LoadSiteFile(path);
+        return {std::move(load.Site), std::move(load.Error)};
+    }
+    const TDeviceListRead read = LoadDeviceListFile(path);
+    TSiteOrListLoad load{{}, read.Error};
+    if (!read.Error)
+        load.Site.Remember(read.Devices);
+    return load;
+}

@@ -1,0 +1,181 @@
+#include "core/site/sitefile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TInfo Answered(const QString &name, const QString &ip, quint64 mac, const QString &firmware)
+{
+    TInfo d;
+    d.MAC = mac;
+    d.IPAddress = ip;
+    d.LocalIP = u"10.77.0.1"_s;
+    d.Options[OptionSlot::DeviceName] = TOptionValue::fromText(name);
+    d.Options[OptionSlot::TypeName] = TOptionValue::fromText(u"RS-Link 200"_s);
+    d.Options[OptionSlot::FirmwareVersion] = TOptionValue::fromText(firmware);
+    d.Options[OptionSlot::DeviceType] = TOptionValue::fromU32(0x08050200);
+    return d;
+}
+
+QByteArray Read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool Write(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+const QDateTime Monday = QDateTime::fromString(u"2026-12-14T08:00:00.250Z"_s, Qt::ISODateWithMs);
+const QDateTime Friday = QDateTime::fromString(u"2026-12-18T16:30:00Z"_s, Qt::ISODate);
+
+} // namespace
+
+// A second visit keeps the first sighting and the note, and takes the device's new address.
+TEST(Site, RecordKeepsFirstSightingAndNote)
+{
+    TSite site;
+    site.Record({Answered(u"Press"_s, u"10.0.0.5"_s, 0x0050C27A1011, u"2.4"_s),
+                 Answered(u"No MAC"_s, u"10.0.0.6"_s, 0, u"1.0"_s)},
+                Monday, {{u"10.77.0.1"_s, u"eth0"_s}});
+    ASSERT_EQ(site.size(), 1); // a device without a MAC cannot be told apart later
+    ASSERT_TRUE(site.SetNote(0x0050C27A1011, u"left of the door"_s));
+    site.Record({Answered(u"Press"_s, u"10.0.0.9"_s, 0x0050C27A1011, u"2.5"_s)}, Friday);
+
+    const TSiteDevice *device = site.Find(0x0050C27A1011);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->IP, u"10.0.0.9"_s);
+    EXPECT_EQ(device->Firmware, u"2.5"_s);
+    EXPECT_EQ(device->FirstSeen, Monday);
+    EXPECT_EQ(device->LastSeen, Friday);
+    EXPECT_EQ(device->Note, u"left of the door"_s);
+    EXPECT_FALSE(site.SetNote(0x1, u"x"_s));
+}
+
+TEST(SiteFile, RoundTrip)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u"sub/customer.json"_s);
+
+    TSite site;
+    site.Record({Answered(u"Press \"A\"\n"_s, u"10.0.0.5"_s, 0x0050C27A1011, u"2.4"_s),
+                 Answered(u"Tür Süd"_s, u"10.0.0.6"_s, 0xFFFFFFFFFFFF, {})},
+                Monday, {{u"10.77.0.1"_s, u"eth0"_s}});
+    site.SetNote(0xFFFFFFFFFFFF, u"Schlüssel beim Hausmeister"_s);
+    TSiteDevice listed; // read from a list: no times
+    listed.MAC = 0x000000000001;
+    listed.IP = u"10.0.0.7"_s;
+    site.Remember({listed});
+
+    ASSERT_EQ(SaveSiteFile(path, site), std::nullopt);
+    const TSiteLoad load = LoadSiteFile(path);
+    ASSERT_EQ(load.Error, std::nullopt);
+    EXPECT_EQ(load.Site, site);
+    EXPECT_EQ(load.Site.Find(0x0050C27A1011)->Adapter, u"eth0"_s);
+    EXPECT_TRUE(Read(path).contains("\"00:50:C2:7A:10:11\""));
+    EXPECT_TRUE(Read(path).contains("\"format\": \"marivolen-site\""));
+}
+
+TEST(SiteFile, MissingFileIsAnEmptySite)
+{
+    QTemporaryDir dir;
+    const TSiteLoad load = LoadSiteFile(dir.filePath(u"none.json"_s));
+    EXPECT_EQ(load.Error, std::nullopt);
+    EXPECT_TRUE(load.Site.isEmpty());
+}
+
+struct TForeignCase
+{
+    const char *name;
+    const char *content;
+    const char *reason;
+    bool mayBeReplaced;
+};
+
+class ForeignSiteTest : public testing::TestWithParam<TForeignCase>
+{
+};
+
+// A file that is not a site of this version is refused with its reason, and neither reading
+// nor saving over it changes a byte.
+TEST_P(ForeignSiteTest, RefusedAndLeftAlone)
+{
+    const TForeignCase &c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"site.json"_s);
+    const QByteArray content(c.content);
+    ASSERT_TRUE(Write(path, content));
+
+    const TSiteLoad load = LoadSiteFile(path);
+    ASSERT_TRUE(load.Error.has_value());
+    EXPECT_TRUE(load.Error->contains(QString::fromUtf8(c.reason))) << load.Error->toStdString();
+    EXPECT_TRUE(load.Error->contains(QDir::toNativeSeparators(path)));
+    EXPECT_TRUE(load.Site.isEmpty());
+
+    TSite site;
+    site.Record({Answered(u"Press"_s, u"10.0.0.5"_s, 0x0050C27A1011, u"2.4"_s)}, Monday);
+    const auto saved = SaveSiteFile(path, site);
+    EXPECT_EQ(saved.has_value(), !c.mayBeReplaced);
+    if (!c.mayBeReplaced) {
+        EXPECT_EQ(Read(path), content);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SiteFile, ForeignSiteTest,
+    testing::Values(
+        TForeignCase{"error_not_json", "name,ip\n", "not a Marivolen site file", false},
+        TForeignCase{"error_other_program", R"({"devices": {}, "version": 1})",
+                     "not a Marivolen site file", false},
+        TForeignCase{"error_other_marker", R"({"format": "other", "version": 1, "devices": {}})",
+                     "not a Marivolen site file", false},
+        TForeignCase{"error_later_version",
+                     R"({"format": "marivolen-site", "version": 2, "devices": {}})",
+                     "later version of Marivolen (site format 2)", false},
+        // Damaged files of our own may be replaced: they can only have come from us.
+        TForeignCase{"damaged_no_version", R"({"format": "marivolen-site", "devices": {}})",
+                     "no usable version", true},
+        TForeignCase{"damaged_mac_key",
+                     R"({"format": "marivolen-site", "version": 1, "devices": {"zz": {}}})",
+                     "\"zz\" is not a MAC address", true},
+        TForeignCase{"damaged_time",
+                     R"({"format": "marivolen-site", "version": 1, "devices":
+                         {"00:50:C2:7A:10:11": {"lastSeen": "Tuesday"}}})",
+                     "\"lastSeen\" is not a time", true},
+        TForeignCase{"damaged_field_type",
+                     R"({"format": "marivolen-site", "version": 1, "devices":
+                         {"00:50:C2:7A:10:11": {"name": 5}}})",
+                     "\"name\" is not a text", true}),
+    [](const testing::TestParamInfo<TForeignCase> &param) {
+        return std::string(param.param.name);
+    });
+
+TEST(SiteFile, UnwritableFolderSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath(u"file"_s);
+    ASSERT_TRUE(Write(blocker, "x"));
+    const auto error = SaveSiteFile(blocker + u"/site.json"_s, TSite());
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->startsWith(u"The site was not saved to"_s)) << error->toStdString();
+}
+
+TEST(SiteFile, MacTexts)
+{
+    EXPECT_EQ(MacFromText(u"00:50:C2:7A:10:11"_s), 0x0050C27A1011ULL);
+    EXPECT_EQ(MacFromText(u"00-50-c2-7a-10-11"_s), 0x0050C27A1011ULL);
+    EXPECT_EQ(MacFromText(u"00.50.C2.7A.10.11"_s), 0x0050C27A1011ULL);
+    EXPECT_EQ(MacFromText(u"00:50-C2:7A:10:11"_s), std::nullopt);
+    EXPECT_EQ(MacFromText(u"00:50:C2:7A:10"_s), std::nullopt);
+    EXPECT_EQ(MacFromText(u"0050C27A1011"_s), std::nullopt);
+}
