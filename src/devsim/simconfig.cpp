@@ -187,7 +187,7 @@ void readBehaviour(TSimBehaviour &b, const QJsonObject &object, const QString &w
 {
     checkKeys(object,
               {u"silent"_s, u"ackFrom"_s, u"answerLimit"_s, u"broadcast"_s, u"source"_s,
-               u"delayMs"_s, u"malformed"_s, u"ackTags"_s},
+               u"delayMs"_s, u"malformed"_s, u"ackTags"_s, u"absentScans"_s, u"scanGapMs"_s},
               where);
     const auto at = [&](const QString &key) -> QString { return where + u'.' + key; };
     readPerCommand(b.Silent, object.value(u"silent"_s), at(u"silent"_s), readFlag);
@@ -208,6 +208,17 @@ void readBehaviour(TSimBehaviour &b, const QJsonObject &object, const QString &w
             fail(at(u"source"_s), u"must be \"mac\" or \"ip\""_s);
         b.SourceIPForm = source == u"ip"_s;
     }
+    if (object.contains(u"absentScans"_s)) {
+        const QJsonValue scans = object.value(u"absentScans"_s);
+        if (!scans.isArray())
+            fail(at(u"absentScans"_s), u"not a list of scan numbers"_s);
+        const QJsonArray list = scans.toArray();
+        for (qsizetype i = 0; i < list.size(); ++i)
+            b.AbsentScans.insert(
+                readCount(list.at(i), 1, 1000000, at(u"absentScans[%1]"_s.arg(i))));
+    }
+    if (object.contains(u"scanGapMs"_s))
+        b.ScanGapMs = readCount(object.value(u"scanGapMs"_s), 1, 600000, at(u"scanGapMs"_s));
     const QJsonObject acks = object.value(u"ackTags"_s).toObject();
     for (auto it = acks.begin(); it != acks.end(); ++it) {
         const QString ackAt = at(u"ackTags."_s + it.key());

@@ -167,7 +167,7 @@ bool ApplySettingsWrite(TOptions &options, const TSimRequest &request)
     return applied;
 }
 
-TSimReaction ReactToRequest(TSimDevice &device, const TSimRequest &request)
+TSimReaction ReactToRequest(TSimDevice &device, const TSimRequest &request, qint64 nowMs)
 {
     TSimReaction reaction;
     if (!IsRequest(request) || !IsAddressed(device, request))
@@ -177,6 +177,13 @@ TSimReaction ReactToRequest(TSimDevice &device, const TSimRequest &request)
     const quint8 command = request.Command;
     const int seen = ++device.RequestCount[command];
     const TSimBehaviour &behaviour = device.Behaviour;
+    if (command == WireCommand::Scan) {
+        if (device.Scan == 0 || nowMs - device.LastScanRequestMs >= behaviour.ScanGapMs)
+            ++device.Scan;
+        device.LastScanRequestMs = nowMs;
+        if (behaviour.AbsentScans.contains(device.Scan))
+            return reaction;
+    }
     if (behaviour.Silent.For(command) || seen < behaviour.AckFrom.For(command))
         return reaction;
     const int limit = behaviour.AnswerLimit.For(command);

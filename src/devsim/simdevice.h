@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -44,6 +45,11 @@ struct TSimBehaviour
     TMalformKind Malformed = TMalformKind::None;
     // Ack tag per wire command where it differs from the usual one; 0 answers without one.
     QHash<quint8, quint16> AckTags;
+    // Scans, counted from 1, in which the device stays silent, as one unplugged for a while or
+    // plugged in late. A scan is a run of scan requests: one that comes ScanGapMs or more
+    // after the previous one begins the next scan.
+    QSet<int> AbsentScans;
+    int ScanGapMs = 1500;
 };
 
 struct TSimDevice
@@ -58,6 +64,9 @@ struct TSimDevice
     // Requests addressed to it and answers sent, per wire command.
     QHash<quint8, int> RequestCount;
     QHash<quint8, int> AnswerCount;
+    // The scan it is in and when its last scan request came, on the simulator's clock.
+    int Scan = 0;
+    qint64 LastScanRequestMs = 0;
 };
 
 // The locator address it puts in Source and accepts settings writes at.
@@ -86,6 +95,7 @@ struct TSimReaction
     std::optional<QByteArray> Answer;
 };
 
-// What the device does with one datagram: counts it, applies a settings write it acknowledges,
-// and builds its answer when its behaviour lets it answer.
-TSimReaction ReactToRequest(TSimDevice &device, const TSimRequest &request);
+// What the device does with one datagram that came at `nowMs` (milliseconds on a steady clock):
+// counts it, applies a settings write it acknowledges, and builds its answer when its
+// behaviour lets it answer.
+TSimReaction ReactToRequest(TSimDevice &device, const TSimRequest &request, qint64 nowMs = 0);

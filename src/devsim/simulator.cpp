@@ -38,6 +38,7 @@ TDeviceSimulator::TDeviceSimulator(std::vector<TSimDevice> devices, TSimLog *log
 {
     for (const TSimDevice &device : m_devices)
         m_ownAddresses.insert(device.IP);
+    m_clock.start();
     m_retry.setSingleShot(true);
     m_retry.setInterval(2);
     connect(&m_retry, &QTimer::timeout, this, &TDeviceSimulator::flush);
@@ -86,7 +87,7 @@ void TDeviceSimulator::handleDatagram(const QNetworkDatagram &datagram)
     QJsonArray addressed;
     int answered = 0;
     for (TSimDevice &device : m_devices) {
-        const TSimReaction reaction = ReactToRequest(device, *request);
+        const TSimReaction reaction = ReactToRequest(device, *request, m_clock.elapsed());
         if (!reaction.Addressed)
             continue;
         if (m_log->IsOpen())

@@ -2,6 +2,7 @@
 
 #include "devsim/simdevice.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QObject>
@@ -45,6 +46,7 @@ private:
     // Answers the socket could not take yet; all devices answer a scan in the same instant.
     std::deque<QNetworkDatagram> m_outbox;
     QTimer m_retry;
+    QElapsedTimer m_clock;
     int m_retries = 0;
     quint64 m_received = 0;
     quint64 m_sent = 0;

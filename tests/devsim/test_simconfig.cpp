@@ -31,12 +31,15 @@ TEST(LoadSimConfig, ReadsEveryFieldOfADevice)
                      "firmware": "4.0.2", "dns1": "192.168.1.53", "dns2": null},
         "behaviour": {"silent": {"9": true}, "ackFrom": {"2": 3}, "answerLimit": 2, "broadcast": true,
                       "source": "ip", "delayMs": 250, "malformed": "truncated",
-                      "ackTags": {"3": "0xFFFD", "9": 0}}}]})");
+                      "ackTags": {"3": "0xFFFD", "9": 0}, "absentScans": [2, 5],
+                      "scanGapMs": 800}}]})");
     ASSERT_EQ(devices.size(), 1u);
     const TSimDevice &d = devices[0];
     EXPECT_EQ(IPToText(d.IP), u"10.77.1.10"_s);
     EXPECT_EQ(d.MAC, 0x001A'2B3C'4D01ULL);
     EXPECT_EQ(d.Family, 0x1525);
+    EXPECT_EQ(d.Behaviour.AbsentScans, (QSet<int>{2, 5}));
+    EXPECT_EQ(d.Behaviour.ScanGapMs, 800);
 
     const QJsonObject settings = SettingsToJson(d.Options);
     EXPECT_EQ(settings, (QJsonObject{{u"mask"_s, u"255.255.255.0"_s},
@@ -124,6 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                     std::pair{
                         "[{\"ip\": \"10.77.1.1\", \"behaviour\": {\"silent\": {\"x\": true}}}]",
                         "devices[0].behaviour.silent.x"},
+                    std::pair{"[{\"ip\": \"10.77.1.1\", \"behaviour\": {\"absentScans\": [0]}}]",
+                              "devices[0].behaviour.absentScans[0]"},
                     std::pair{"[{\"ip\": \"10.77.1.1\", \"behaviour\": {\"malformed\": \"odd\"}}]",
                               "devices[0].behaviour.malformed"},
                     std::pair{"[{\"ip\": \"10.77.1.1\", \"settings\": {\"port\": 70000}}]",

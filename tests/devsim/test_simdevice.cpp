@@ -357,3 +357,23 @@ INSTANTIATE_TEST_SUITE_P(
                     TMalformCase{"truncated", TMalformKind::Truncated, true},
                     TMalformCase{"no_end_mark", TMalformKind::NoEndMark, true}),
     [](const testing::TestParamInfo<TMalformCase> &p) { return std::string(p.param.Name); });
+
+// A device that is unplugged for some scans: a scan is a run of scan requests close together,
+// and the device stays silent through the scans it is absent from, whatever else it answers.
+TEST(SimDevice, StaysSilentInItsAbsentScans)
+{
+    TSimDevice device = makeDevice();
+    device.Behaviour.AbsentScans = {1, 3};
+    device.Behaviour.ScanGapMs = 500;
+    QString answered;
+    qint64 now = 0;
+    for (int scan = 1; scan <= 4; ++scan) {
+        for (int request = 0; request < 3; ++request, now += 100)
+            answered += ReactToRequest(device, scanRequest(), now).Answer ? u'1' : u'0';
+        answered += u' ';
+        now += 1000;
+    }
+    EXPECT_EQ(answered, u"000 111 000 111 "_s);
+    // Commands other than a scan are answered all the same.
+    EXPECT_TRUE(ReactToRequest(device, settingsRequest(MakeMacForm(kMac), true), now).Answer);
+}
