@@ -11,7 +11,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Which options each verb takes; anything else is a usage error.
-const QStringList ScanOptions = {u"json"_s, u"csv"_s, u"send-wait"_s, u"interface"_s};
+const QStringList ScanOptions = {u"json"_s,  u"csv"_s,      u"send-wait"_s, u"interface"_s,
+                                 u"watch"_s, u"interval"_s, u"compare"_s};
 const QStringList ConfigureOptions = {u"dhcp"_s, u"ip"_s,        u"mask"_s,       u"gateway"_s,
                                       u"dns1"_s, u"dns2"_s,      u"authorized"_s, u"https"_s,
                                       u"port"_s, u"send-wait"_s, u"interface"_s};
@@ -28,11 +29,15 @@ void AddOptions(QCommandLineParser &parser)
     parser.addOption({u"json"_s, u"Print the devices as JSON."_s});
     parser.addOption({u"csv"_s, u"Print the devices as CSV."_s});
     parser.addOption({u"yes"_s, u"Accept the firmware warning."_s});
+    parser.addOption({u"watch"_s, u"Scan again and again, printing what changed."_s});
     const std::pair<QString, QString> valued[] = {
-        {u"pdf"_s, u"file"_s},     {u"log"_s, u"file"_s},     {u"dhcp"_s, u"on|off"_s},
-        {u"ip"_s, u"address"_s},   {u"mask"_s, u"address"_s}, {u"gateway"_s, u"address"_s},
-        {u"dns1"_s, u"address"_s}, {u"dns2"_s, u"address"_s}, {u"authorized"_s, u"on|off"_s},
-        {u"https"_s, u"on|off"_s}, {u"port"_s, u"number"_s},  {u"interface"_s, u"name|address"_s},
+        {u"pdf"_s, u"file"_s},          {u"log"_s, u"file"_s},
+        {u"dhcp"_s, u"on|off"_s},       {u"ip"_s, u"address"_s},
+        {u"mask"_s, u"address"_s},      {u"gateway"_s, u"address"_s},
+        {u"dns1"_s, u"address"_s},      {u"dns2"_s, u"address"_s},
+        {u"authorized"_s, u"on|off"_s}, {u"https"_s, u"on|off"_s},
+        {u"port"_s, u"number"_s},       {u"interface"_s, u"name|address"_s},
+        {u"interval"_s, u"seconds"_s},  {u"compare"_s, u"file"_s},
     };
     for (const auto &[name, valueName] : valued)
         parser.addOption({name, QString(), valueName});
@@ -144,6 +149,27 @@ QString ReadConfigChanges(const QCommandLineParser &parser, TConfigChanges &chan
     return error;
 }
 
+QString ReadScanWatchAndCompare(const QCommandLineParser &parser, CliArguments &result)
+{
+    result.Watch = parser.isSet(u"watch"_s);
+    result.CompareFile = parser.value(u"compare"_s);
+    if (parser.isSet(u"compare"_s) && result.CompareFile.isEmpty())
+        return u"--compare needs a file name"_s;
+    if (parser.isSet(u"interval"_s)) {
+        if (!result.Watch)
+            return u"--interval goes with --watch"_s;
+        if (QString error = ReadNumber(u"interval"_s, parser.value(u"interval"_s), 1, 86400,
+                                       result.IntervalSeconds);
+            !error.isEmpty())
+            return error;
+    }
+    if (result.Watch && !result.CompareFile.isEmpty())
+        return u"--watch and --compare cannot be given together"_s;
+    if ((result.Watch || !result.CompareFile.isEmpty()) && result.Csv)
+        return u"--csv cannot be given with --%1"_s.arg(result.Watch ? u"watch"_s : u"compare"_s);
+    return {};
+}
+
 QString ReadVerbArguments(const QCommandLineParser &parser, const QString &verbName,
                           CliArguments &result)
 {
@@ -202,6 +228,8 @@ QString ReadVerbArguments(const QCommandLineParser &parser, const QString &verbN
         return u"--pdf needs a file name"_s;
     if (parser.isSet(u"log"_s))
         result.LogFile = parser.value(u"log"_s);
+    if (result.Verb == CliVerb::Scan)
+        return ReadScanWatchAndCompare(parser, result);
     if (result.Verb == CliVerb::Configure)
         return ReadConfigChanges(parser, result.Changes);
     return {};
@@ -268,6 +296,8 @@ QString CliUsage(CliVerb topic)
     switch (topic) {
     case CliVerb::Scan:
         return uR"(Usage: marivolen-cli scan [--json | --csv] [--interface NAME|ADDRESS]...
+       marivolen-cli scan --compare FILE [--json]
+       marivolen-cli scan --watch [--interval SECONDS]
 
 List the devices on the local network, then say on stderr what answered, what
 was set aside and from which adapters the requests went out.
@@ -276,8 +306,18 @@ was set aside and from which adapters the requests went out.
   --csv                     print the devices as CSV (a header line, UTF-8)
   --interface NAME|ADDRESS  send only from that adapter; may be given more
                             than once
+  --compare FILE            compare the scan with a saved list (.csv, .json)
+                            or a site file: print the new, missing and
+                            changed devices (as JSON with --json)
+  --watch                   scan again and again until interrupted (Ctrl+C),
+                            printing one JSON object per line for each device
+                            that appeared, is gone (missed two scans) or
+                            changed
+  --interval SECONDS        the pause between two scans of --watch (30)
 
-Exit status: 0 done, 1 connection error, 2 usage error.
+Exit status: 0 done, 1 connection error, 2 usage error. With --compare, as
+diff: 0 nothing differs, 1 something does, 2 usage error, unreadable file or
+connection error.
 )"_s;
     case CliVerb::Configure:
         return uR"(Usage: marivolen-cli configure IP [OPTIONS]
@@ -346,6 +386,8 @@ Commands:
   scan [--json | --csv]    list the devices on the local network, then say on
                            stderr what answered, what was set aside and from
                            which adapters the requests went out
+  scan --compare FILE      what is new, missing or changed since a saved list
+  scan --watch             report devices that appear, go or change
   configure IP [OPTIONS]   change the network settings of the device at IP
   dropbear IP              start the Dropbear SSH service of the device at IP
   label IP [--pdf FILE] [--log FILE]

@@ -23,9 +23,11 @@ namespace CliExit {
 inline constexpr int Done = 0;
 inline constexpr int ConnectionError = 1;
 inline constexpr int Usage = 2;
-inline constexpr int NoDevice = 3;      // not found, or it did not acknowledge
-inline constexpr int NotWritten = 1;    // label: the label or the MAC log could not be written
-inline constexpr int AlreadyLogged = 4; // label: printed, but the address was logged before
+inline constexpr int NoDevice = 3;       // not found, or it did not acknowledge
+inline constexpr int NotWritten = 1;     // label: the label or the MAC log could not be written
+inline constexpr int AlreadyLogged = 4;  // label: printed, but the address was logged before
+inline constexpr int Differs = 1;        // scan --compare: the scan differs from the file
+inline constexpr int CompareTrouble = 2; // scan --compare: no comparison (file, connection)
 } // namespace CliExit
 
 struct CliArguments
@@ -43,6 +45,9 @@ struct CliArguments
     QString File;                      // upgrade: the file to send
     bool Yes = false;                  // upgrade: the firmware warning is accepted
     int FinishWait = 10000;            // upgrade: milliseconds after the done report
+    bool Watch = false;                // scan: rescan until interrupted, printing what changed
+    int IntervalSeconds = 30;          // scan --watch: the pause between two scans
+    QString CompareFile;               // scan: the saved list or site to compare the scan with
     QString Error;                     // set when the command line is not usable
 
     bool IsValid() const { return Error.isEmpty(); }

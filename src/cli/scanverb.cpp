@@ -2,6 +2,7 @@
 
 #include "cli/commandrun.h"
 #include "cli/devicetable.h"
+#include "cli/scanwatch.h"
 #include "core/devices/devicecsv.h"
 #include "core/devices/devicejson.h"
 #include "core/devices/scansummary.h"
@@ -29,6 +30,10 @@ bool ScanDevices(const CliArguments &args, TDeviceList &devices, QTextStream &er
 
 int RunScanVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
 {
+    if (args.Watch)
+        return RunScanWatch(args, out, err);
+    if (!args.CompareFile.isEmpty())
+        return RunScanCompare(args, out, err);
     TDeviceList devices;
     TCommandOutcome outcome;
     if (!ScanDevices(args, devices, err, &outcome))

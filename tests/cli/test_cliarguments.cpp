@@ -43,6 +43,21 @@ CliArguments helpOn(CliVerb topic)
     return args;
 }
 
+CliArguments watch(int interval, bool json = false)
+{
+    CliArguments args = expected(CliVerb::Scan, "", {}, json);
+    args.Watch = true;
+    args.IntervalSeconds = interval;
+    return args;
+}
+
+CliArguments compare(const char *file, bool json = false)
+{
+    CliArguments args = expected(CliVerb::Scan, "", {}, json);
+    args.CompareFile = QString::fromLatin1(file);
+    return args;
+}
+
 TConfigChanges portOnly(qint32 port)
 {
     TConfigChanges changes;
@@ -65,6 +80,9 @@ void expectSame(const CliArguments &actual, const CliArguments &wanted)
     EXPECT_EQ(actual.IP, wanted.IP);
     EXPECT_EQ(actual.SendWait, wanted.SendWait);
     EXPECT_EQ(actual.Error, wanted.Error);
+    EXPECT_EQ(actual.Watch, wanted.Watch);
+    EXPECT_EQ(actual.IntervalSeconds, wanted.IntervalSeconds);
+    EXPECT_EQ(actual.CompareFile, wanted.CompareFile);
     const TConfigChanges &a = actual.Changes;
     const TConfigChanges &w = wanted.Changes;
     EXPECT_EQ(a.Dhcp, w.Dhcp);
@@ -107,6 +125,17 @@ INSTANTIATE_TEST_SUITE_P(
         TArgsCase{"ok_scan", "scan", expected(CliVerb::Scan)},
         TArgsCase{"ok_scan_json", "scan --json", expected(CliVerb::Scan, "", {}, true)},
         TArgsCase{"ok_scan_csv", "scan --csv", csv(CliVerb::Scan)},
+        TArgsCase{"ok_scan_watch", "scan --watch", watch(30)},
+        TArgsCase{"ok_scan_watch_interval", "scan --watch --interval 5 --json", watch(5, true)},
+        TArgsCase{"ok_scan_compare", "scan --compare site.json", compare("site.json")},
+        TArgsCase{"ok_scan_compare_json", "scan --json --compare a.csv", compare("a.csv", true)},
+        TArgsCase{"error_interval_without_watch", "scan --interval 5", std::nullopt},
+        TArgsCase{"error_interval_zero", "scan --watch --interval 0", std::nullopt},
+        TArgsCase{"error_interval_not_number", "scan --watch --interval soon", std::nullopt},
+        TArgsCase{"error_watch_and_compare", "scan --watch --compare a.csv", std::nullopt},
+        TArgsCase{"error_compare_csv", "scan --compare a.csv --csv", std::nullopt},
+        TArgsCase{"error_compare_without_file", "scan --compare", std::nullopt},
+        TArgsCase{"error_watch_on_configure", "configure 10.77.0.10 --watch", std::nullopt},
         TArgsCase{"ok_version", "version", expected(CliVerb::Version)},
         TArgsCase{"ok_version_option", "--version", expected(CliVerb::Version)},
         TArgsCase{"ok_version_option_after_verb", "scan --version", expected(CliVerb::Version)},
