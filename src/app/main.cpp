@@ -21,6 +21,8 @@ int main(int argc, char *argv[])
     formMain.SetUpgradeDialog(
         [&upgradeForm](const TInfo &device) { return upgradeForm.Execute(device); });
 
+    // The user's own site; File > Open Site switches to a customer's.
+    formMain.OpenDefaultSite();
     formMain.show();
     return QApplication::exec();
 }

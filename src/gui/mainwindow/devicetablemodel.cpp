@@ -1,8 +1,13 @@
 #include "gui/mainwindow/devicetablemodel.h"
 
+#include "gui/mainwindow/remembereddevices.h"
+
 #include "core/locator/locatordatagram.h"
 
+#include <QGuiApplication>
 #include <QHostAddress>
+#include <QPalette>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -13,7 +18,8 @@ TDeviceTableModel::TDeviceTableModel(TDeviceList &devices, QObject *parent)
 
 int TDeviceTableModel::shownRows() const
 {
-    return m_shownDevices == 0 ? 1 : static_cast<int>(m_shownDevices);
+    const qsizetype rows = m_shownDevices + m_absent.size();
+    return rows == 0 ? 1 : static_cast<int>(rows);
 }
 
 int TDeviceTableModel::rowCount(const QModelIndex &parent) const
@@ -28,15 +34,25 @@ int TDeviceTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant TDeviceTableModel::data(const QModelIndex &index, int role) const
 {
-    if ((role != Qt::DisplayRole && role != SortRole) || !index.isValid() ||
-        index.row() >= m_shownDevices || index.row() >= m_devices.size())
+    if (!index.isValid())
         return {};
-    const TInfo &device = m_devices.Devices().at(index.row());
-    if (role == SortRole && index.column() == ColumnIP)
+    if (index.row() < m_shownDevices && index.row() < m_devices.size())
+        return DeviceData(m_devices.Devices().at(index.row()), index.column(), role);
+    if (const TSiteDevice *absent = AbsentDevice(index.row()))
+        return AbsentData(*absent, index.column(), role);
+    return {};
+}
+
+QVariant TDeviceTableModel::DeviceData(const TInfo &device, int column, int role) const
+{
+    if (role == SortRole && column == ColumnIP)
         return QHostAddress(device.IPAddress).toIPv4Address();
-    if (role == SortRole && index.column() == ColumnMac)
+    if (role == SortRole && column == ColumnMac)
         return device.MAC;
-    switch (index.column()) {
+    if (role != Qt::DisplayRole && role != SortRole &&
+        !(role == Qt::EditRole && column == ColumnNote))
+        return {};
+    switch (column) {
     case ColumnName:
         return device.Options[OptionSlot::DeviceName].toText();
     case ColumnType:
@@ -45,9 +61,49 @@ QVariant TDeviceTableModel::data(const QModelIndex &index, int role) const
         return device.IPAddress;
     case ColumnMac:
         return MacToText(u"."_s, device.MAC);
+    case ColumnState:
+        return m_remembered ? m_remembered->StateOf(device) : QString();
+    case ColumnNote:
+        return m_remembered && device.MAC != 0 ? m_remembered->NoteOf(device.MAC) : QString();
     default:
         return {};
     }
+}
+
+QVariant TDeviceTableModel::AbsentData(const TSiteDevice &device, int column, int role) const
+{
+    // A device that did not answer is shown, but nothing can be done with it.
+    if (role == Qt::ForegroundRole)
+        return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
+    if (role == SortRole && column == ColumnIP)
+        return QHostAddress(device.IP).toIPv4Address();
+    if (role == SortRole && column == ColumnMac)
+        return device.MAC;
+    if (role != Qt::DisplayRole && role != SortRole &&
+        !(role == Qt::EditRole && column == ColumnNote))
+        return {};
+    switch (column) {
+    case ColumnName:
+        return device.Name;
+    case ColumnType:
+        return device.TypeName;
+    case ColumnIP:
+        return device.IP;
+    case ColumnMac:
+        return MacToText(u"."_s, device.MAC);
+    case ColumnState:
+        return m_remembered ? m_remembered->StateOfAbsent(device) : QString();
+    case ColumnNote:
+        return m_remembered ? m_remembered->NoteOf(device.MAC) : device.Note;
+    default:
+        return {};
+    }
+}
+
+const TSiteDevice *TDeviceTableModel::AbsentDevice(int row) const
+{
+    const qsizetype at = row - m_shownDevices;
+    return at >= 0 && at < m_absent.size() ? &m_absent.at(at) : nullptr;
 }
 
 QVariant TDeviceTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -59,7 +115,28 @@ QVariant TDeviceTableModel::headerData(int section, Qt::Orientation orientation,
 
 Qt::ItemFlags TDeviceTableModel::flags(const QModelIndex &index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == ColumnNote && m_remembered && m_remembered->IsOpen()) {
+        const bool device = index.row() < m_shownDevices && index.row() < m_devices.size() &&
+                            m_devices.Devices().at(index.row()).MAC != 0;
+        if (device || AbsentDevice(index.row()))
+            flags |= Qt::ItemIsEditable;
+    }
+    return flags;
+}
+
+bool TDeviceTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const TSiteDevice device = index.row() < m_shownDevices
+                                   ? SiteDeviceOf(m_devices.Devices().at(index.row()))
+                                   : *AbsentDevice(index.row());
+    Q_EMIT NoteEdited(device, value.toString());
+    Q_EMIT dataChanged(index, index);
+    return true;
 }
 
 void TDeviceTableModel::ClearDevices()
@@ -70,19 +147,23 @@ void TDeviceTableModel::ClearDevices()
         beginRemoveRows({}, 1, rows - 1);
     m_devices.Clear();
     m_shownDevices = 0;
+    m_absent.clear();
     if (rows > 1)
         endRemoveRows();
     Q_EMIT dataChanged(index(0, 0), index(0, ColumnCount - 1));
+    if (m_remembered)
+        SetAbsent(m_remembered->AbsentFrom({}));
 }
 
 qsizetype TDeviceTableModel::AnswersArrived(const TAnswerList &answers)
 {
+    const qsizetype before = m_devices.size();
     const qsizetype added = m_devices.AnswersArrived(answers);
     if (added == 0)
         return 0;
     const qsizetype total = m_devices.size();
     // The blank row becomes the first device; the others are new rows.
-    if (m_shownDevices == 0) {
+    if (ShowsBlankRow()) {
         m_shownDevices = 1;
         Q_EMIT dataChanged(index(0, 0), index(0, ColumnCount - 1));
     }
@@ -91,7 +172,62 @@ qsizetype TDeviceTableModel::AnswersArrived(const TAnswerList &answers)
         m_shownDevices = total;
         endInsertRows();
     }
+    if (!m_absent.isEmpty()) {
+        QSet<quint64> answered;
+        for (qsizetype i = before; i < total; ++i)
+            answered.insert(m_devices.Devices().at(i).MAC);
+        DropAbsent(answered);
+    }
     return added;
+}
+
+void TDeviceTableModel::DropAbsent(const QSet<quint64> &answered)
+{
+    for (qsizetype i = m_absent.size() - 1; i >= 0; --i) {
+        if (!answered.contains(m_absent.at(i).MAC))
+            continue;
+        const int row = static_cast<int>(m_shownDevices + i);
+        // The last row of all stays, as the blank row.
+        if (shownRows() == 1) {
+            m_absent.removeAt(i);
+            Q_EMIT dataChanged(index(0, 0), index(0, ColumnCount - 1));
+            continue;
+        }
+        beginRemoveRows({}, row, row);
+        m_absent.removeAt(i);
+        endRemoveRows();
+    }
+}
+
+void TDeviceTableModel::SetAbsent(const QList<TSiteDevice> &absent)
+{
+    QSet<quint64> all;
+    for (const TSiteDevice &device : std::as_const(m_absent))
+        all.insert(device.MAC);
+    DropAbsent(all);
+    if (absent.isEmpty())
+        return;
+    qsizetype first = 0;
+    // The blank row becomes the first remembered device.
+    if (ShowsBlankRow()) {
+        m_absent.append(absent.first());
+        Q_EMIT dataChanged(index(0, 0), index(0, ColumnCount - 1));
+        first = 1;
+    }
+    if (first < absent.size()) {
+        const int row = static_cast<int>(m_shownDevices + m_absent.size());
+        beginInsertRows({}, row, row + static_cast<int>(absent.size() - first) - 1);
+        m_absent.append(absent.mid(first));
+        endInsertRows();
+    }
+}
+
+void TDeviceTableModel::RememberedDevicesChanged()
+{
+    if (m_remembered)
+        SetAbsent(m_remembered->AbsentFrom(m_devices.Devices().mid(0, m_shownDevices)));
+    if (shownRows() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(shownRows() - 1, ColumnCount - 1));
 }
 
 void TDeviceTableModel::SetTitles(const QStringList &titles)

@@ -49,6 +49,21 @@ constexpr int FilterWidth = 150;
 constexpr int ColumnWidths[] = {150, 160, 90, 100, 0};
 constexpr int DesignColumnsWidth =
     std::accumulate(std::begin(ColumnWidths), std::end(ColumnWidths), 0);
+// The site's Status and Note columns, shown only while a site is in use.
+constexpr int SiteColumnWidth = 150;
+
+int DesignColumnWidth(int column)
+{
+    switch (column) {
+    case TDeviceTableModel::ColumnState:
+    case TDeviceTableModel::ColumnNote:
+        return SiteColumnWidth;
+    case TDeviceTableModel::ColumnFiller:
+        return 0;
+    default:
+        return ColumnWidths[column];
+    }
+}
 // What the grid's borders take from the window's width besides the columns.
 constexpr int GridBorderAllowance = 8;
 
@@ -127,14 +142,17 @@ void TFormMain::FormCreate()
 
     LoadSettings();
     SetUpGrid();
+    SetUpSite();
     ClearDevices();
     // Like any grid, it has a current row from the start: the blank one.
     m_ui->StringGrid->setCurrentIndex(m_gridRows->index(0, 0));
 
     // Columns grown for the font widen the window by as much, so that they fill it as designed.
     int columnsWidth = 0;
-    for (int column = 0; column < TDeviceTableModel::ColumnFiller; ++column)
-        columnsWidth += m_ui->StringGrid->columnWidth(column);
+    for (int column = 0; column < TDeviceTableModel::ColumnFiller; ++column) {
+        if (!m_ui->StringGrid->isColumnHidden(column))
+            columnsWidth += m_ui->StringGrid->columnWidth(column);
+    }
     resize(ClientWidth + columnsWidth - DesignColumnsWidth,
            ClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     if (const QScreen *screen = this->screen()) {
@@ -203,7 +221,7 @@ void TFormMain::SetUpGrid()
     QTableView *grid = m_ui->StringGrid;
     m_model->SetTitles({NamedTexts::nom.toString(), NamedTexts::type.toString(),
                         NamedTexts::ip_address.toString(), NamedTexts::mac_address.toString(),
-                        QString()});
+                        u"Status"_s, u"Note"_s, QString()});
 
     // Fixed row heights keep a grid of thousands of devices cheap to lay out.
     QHeaderView *rows = grid->verticalHeader();
@@ -221,7 +239,7 @@ void TFormMain::SetUpGrid()
         *grid, {{ColumnWidths[TDeviceTableModel::ColumnIP], u"255.255.255.255"_s},
                 {ColumnWidths[TDeviceTableModel::ColumnMac], WidestMacText(grid->fontMetrics())}});
     for (int column = 0; column < TDeviceTableModel::ColumnCount; ++column)
-        grid->setColumnWidth(column, qRound(ColumnWidths[column] * scale));
+        grid->setColumnWidth(column, qRound(DesignColumnWidth(column) * scale));
 
     // The filler column follows the window's width, the other columns' widths and the
     // horizontal scroll position.
@@ -244,6 +262,7 @@ void TFormMain::SetUpGrid()
             });
     connect(m_gridRows, &QAbstractItemModel::rowsInserted, this, &TFormMain::GridRowCountChanged);
     connect(m_gridRows, &QAbstractItemModel::rowsRemoved, this, &TFormMain::GridRowCountChanged);
+    connect(m_gridRows, &QAbstractItemModel::modelReset, this, &TFormMain::GridRowCountChanged);
 
     connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint &pos) {
         const int row = grid->rowAt(pos.y());

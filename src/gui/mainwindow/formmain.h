@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/mainwindow/formmainservices.h"
+#include "gui/mainwindow/remembereddevices.h"
 
 #include "core/devices/devicelist.h"
 #include "core/devices/scansummary.h"
@@ -8,6 +9,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <chrono>
 #include <memory>
 
 class QLabel;
@@ -15,6 +17,8 @@ class QLineEdit;
 class QMenu;
 class TDeviceSortFilter;
 class TDeviceTableModel;
+class TWatchController;
+struct TWatchEvent;
 
 namespace Ui {
 class TFormMain;
@@ -24,6 +28,14 @@ class TFormMain;
 using TUpgradeDialog = std::function<bool(const TInfo &device)>;
 // Asks where to save the device list; an empty path when the user cancelled.
 using TSaveListDialog = std::function<QString()>;
+// Asks for a list to open, a site to open or where to save the site; empty when cancelled.
+enum class TSiteFileRequest
+{
+    OpenList,
+    OpenSite,
+    SaveSite
+};
+using TSiteFileDialog = std::function<QString(TSiteFileRequest request)>;
 
 // The main window: the device grid, the actions on the selected device, and the locator
 // command that runs in the background, one at a time. While a command runs the window is busy:
@@ -40,6 +52,15 @@ public:
     void SetConfigDialog(TConfigDialog dialog) { m_configDialog = std::move(dialog); }
     void SetUpgradeDialog(TUpgradeDialog dialog) { m_upgradeDialog = std::move(dialog); }
     void SetSaveListDialog(TSaveListDialog dialog) { m_saveListDialog = std::move(dialog); }
+    void SetSiteFileDialog(TSiteFileDialog dialog) { m_siteFileDialog = std::move(dialog); }
+
+    // The site whose devices the grid remembers; an error is shown and the file left alone.
+    void OpenSite(const QString &path);
+    // The user's own site, beside the settings.
+    void OpenDefaultSite();
+    const TRememberedDevices &Remembered() const { return m_remembered; }
+    bool IsWatching() const;
+    void SetWatchInterval(std::chrono::milliseconds interval);
 
     const TDeviceList &Devices() const { return m_devices; }
     int Selected() const { return m_selected; }
@@ -76,6 +97,10 @@ private:
     void ActionPrintMacExecute();
     void ActionOptionsExecute();
     void ActionSaveListExecute();
+    void ActionOpenListExecute();
+    void ActionOpenSiteExecute();
+    void ActionSaveSiteAsExecute();
+    void ActionWatchToggled(bool on);
     void MenuExitClick();
     void MenuAboutClick();
 
@@ -83,6 +108,13 @@ private:
     void AnswersArrived(const TAnswerList &answers);
     void GridRowCountChanged();
     void ShowGridPopup(int row, const QPoint &globalPos);
+
+    void SetUpSite();
+    void ShowSiteColumns();
+    QString AskSiteFile(TSiteFileRequest request);
+    void SiteScanEnded(bool failed);
+    void ShowWatchEvents(const QList<TWatchEvent> &events);
+    void NoteEdited(const TSiteDevice &device, const QString &note);
 
     bool HasSelectedDevice() const;
     void EnableActions(bool enable);
@@ -102,6 +134,7 @@ private:
     TConfigDialog m_configDialog;
     TUpgradeDialog m_upgradeDialog;
     TSaveListDialog m_saveListDialog;
+    TSiteFileDialog m_siteFileDialog;
     QMenu *m_gridPopupMenu = nullptr;
     QAction *m_separatorN4 = nullptr;
     QAction *m_separatorN5 = nullptr;
@@ -109,6 +142,10 @@ private:
     TDeviceSortFilter *m_gridRows = nullptr;
     QLineEdit *m_filter = nullptr;
     QLabel *m_scanSummary = nullptr;
+    QLabel *m_watchStatus = nullptr;
+    QAction *m_actionWatch = nullptr;
+    TWatchController *m_watch = nullptr;
+    TRememberedDevices m_remembered;
 
     QPointer<ILocatorCommand> m_worker;
     TDeviceList m_devices;

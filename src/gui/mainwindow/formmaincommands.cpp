@@ -27,6 +27,7 @@ void TFormMain::ActionScanExecute()
         return;
     // Emptied first: the grid's rows going away re-enable the actions for the current row,
     // which the busy state then takes back.
+    m_remembered.ScanStarted();
     ClearDevices();
     m_lastScan.reset();
     m_scanSummary->clear();
@@ -213,13 +214,16 @@ void TFormMain::WorkerTerminated(const TCommandOutcome &outcome)
     if (outcome.Failed())
         m_services.ShowError(outcome.Message);
     // A scan that failed has its error box; a summary would only claim that nothing answered.
-    if (std::exchange(m_scanning, false) && !outcome.Failed()) {
+    const bool scanEnded = std::exchange(m_scanning, false);
+    if (scanEnded && !outcome.Failed()) {
         m_lastScan = SummarizeScan(outcome, m_devices);
         const QString summary = FormatScanSummary(*m_lastScan);
         m_scanSummary->setText(summary);
         m_scanSummary->setToolTip(summary);
     }
     m_worker = nullptr;
+    if (scanEnded)
+        SiteScanEnded(outcome.Failed());
     RestoreIdle();
 }
 

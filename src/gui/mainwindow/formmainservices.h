@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/label/labelprinter.h"
 #include "core/devices/hiddenprocess.h"
+#include "gui/label/labelprinter.h"
 
 #include "core/branding/edition.h"
 #include "core/devices/deviceinfo.h"
@@ -32,6 +32,9 @@ struct TFormMainServices
     std::optional<TEditionSettings> Edition;
     // Empty: the program file's name.
     QString Title;
+    // Tells the user of a device that appeared while watching. Empty: a notification of the
+    // desktop's system tray, where there is one.
+    std::function<void(const QString &text)> Notify;
 };
 
 // Shows the device's settings for editing; 1 for OK (the entry then holds the new settings),

@@ -43,6 +43,7 @@ TFormMainHarness::TFormMainHarness(const QString &build, const QString &title)
         Errors.append(text);
         BusyWhenShown.append(Window && Window->IsBusy());
     };
+    services.Notify = [this](const QString &text) { Notifications.append(text); };
     services.Edition = EditionForBuild(build);
     services.Title = title.isEmpty() ? u"marivolen-test"_s : title;
     Window = std::make_unique<TFormMain>(std::move(services));

@@ -45,6 +45,8 @@ public:
     QStringList Errors;
     // Whether the window was still busy as each error was shown.
     QList<bool> BusyWhenShown;
+    // What the window told the user of devices that appeared while watching.
+    QStringList Notifications;
     // "run: program args" and "open: url", in the order they happened.
     QStringList Events;
     std::optional<QString> RunError;

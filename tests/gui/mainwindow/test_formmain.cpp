@@ -4,6 +4,7 @@
 
 #include "core/settings/propertiessettings.h"
 #include "gui/mainwindow/applicationtitle.h"
+#include "gui/mainwindow/devicetablemodel.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -138,12 +139,18 @@ void TestFormMain::startState()
 
     QTableView *grid = h.Grid();
     QCOMPARE(grid->model()->rowCount(), 1);
-    QCOMPARE(grid->model()->columnCount(), 5);
+    QCOMPARE(grid->model()->columnCount(), 7);
     QStringList titles;
-    for (int column = 0; column < 5; ++column)
+    for (int column = 0; column < 7; ++column)
         titles << grid->model()->headerData(column, Qt::Horizontal).toString();
-    QCOMPARE(titles, (QStringList{u"Name"_s, u"Type"_s, u"IP Address"_s, u"MAC Address"_s, {}}));
-    QCOMPARE(grid->columnWidth(4), 0);
+    QCOMPARE(
+        titles,
+        (QStringList{
+            u"Name"_s, u"Type"_s, u"IP Address"_s, u"MAC Address"_s, u"Status"_s, u"Note"_s, {}}));
+    // The site's columns show only while a site is in use.
+    QVERIFY(grid->isColumnHidden(TDeviceTableModel::ColumnState));
+    QVERIFY(grid->isColumnHidden(TDeviceTableModel::ColumnNote));
+    QCOMPARE(grid->columnWidth(TDeviceTableModel::ColumnFiller), 0);
     for (int column = 0; column < 4; ++column)
         QCOMPARE(grid->model()->index(0, column).data().toString(), QString());
 }
@@ -185,14 +192,15 @@ void TestFormMain::editionVisibility()
     QVERIFY(h.Window->findChild<QAction *>(u"N4"_s)->isVisible());
     QVERIFY(buttonShown("ActionScan") && buttonShown("ActionAdmin"));
 
-    // The File menu: Scan to Update, Save List As, N4, Options, N5, Exit.
+    // The File menu: Scan to Update, the lists and sites, N4, Options, N5, Exit.
     const auto *fileMenu = h.Window->findChild<QMenu *>(u"MenuFile"_s);
     QStringList entries;
     for (QAction *action : fileMenu->actions())
         entries << action->objectName();
     QCOMPARE(entries,
              (QStringList{u"ActionScan"_s, u"ActionConfig"_s, u"ActionHome"_s, u"ActionAdmin"_s,
-                          u"ActionUpdate"_s, u"SeparatorSaveList"_s, u"ActionSaveList"_s, u"N4"_s,
+                          u"ActionUpdate"_s, u"SeparatorSaveList"_s, u"ActionOpenList"_s,
+                          u"ActionSaveList"_s, u"ActionOpenSite"_s, u"ActionSaveSiteAs"_s, u"N4"_s,
                           u"ActionOptions"_s, u"N5"_s, u"MenuExit"_s}));
 }
 
@@ -374,7 +382,7 @@ void TestFormMain::columnsFitTheLongestAddresses()
                  qPrintable(u"column %1: %2"_s.arg(column).arg(grid->columnWidth(column))));
     // The window opens wide enough to show them all, as the layout's 504 pixels did.
     QVERIFY(grid->columnViewportPosition(3) + grid->columnWidth(3) <= grid->viewport()->width());
-    QCOMPARE(grid->columnWidth(4), 0);
+    QCOMPARE(grid->columnWidth(TDeviceTableModel::ColumnFiller), 0);
 }
 
 void TestFormMain::gridLinesOnlyInTheTitleRow()
@@ -479,7 +487,7 @@ void TestFormMain::fillerColumn()
     QTRY_VERIFY(grid->horizontalScrollBar()->maximum() >= scrolledColumns);
     grid->horizontalScrollBar()->setValue(scrolledColumns);
     QCOMPARE(grid->horizontalScrollBar()->value(), scrolledColumns);
-    QCOMPARE(grid->columnWidth(4), filler);
+    QCOMPARE(grid->columnWidth(TDeviceTableModel::ColumnFiller), filler);
 }
 
 void TestFormMain::settingsRoundTrip()

@@ -3,6 +3,9 @@
 #include "formmainharness.h"
 #include "netwindow.h"
 
+#include "core/site/sitefile.h"
+#include "gui/mainwindow/devicetablemodel.h"
+
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +23,7 @@ private Q_SLOTS:
     void scanListsDevices();
     void exitDuringScan();
     void exitDuringFlood();
+    void siteShowsWhatChanged();
 
 private:
     qint64 exitDuringTheScan();
@@ -128,6 +132,56 @@ void TestFormMainNet::exitDuringFlood()
         addresses << device.IPAddress;
     for (const QString &steady : {u"10.77.4.1"_s, u"10.77.4.2"_s, u"10.77.4.3"_s, u"10.77.4.4"_s})
         QVERIFY2(addresses.contains(steady), qPrintable(steady));
+}
+
+// A site saved on an earlier visit: one of its devices is gone, one has moved, and one device
+// of the network was never seen. After a scan the grid shows all of them, marked, and the site
+// file holds this visit.
+void TestFormMainNet::siteShowsWhatChanged()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"site.json"_s);
+    const QDateTime earlier(QDate(2026, 12, 1), QTime(9, 30));
+    const auto remembered = [&](quint64 mac, const QString &ip, const QString &name) {
+        TSiteDevice device;
+        device.MAC = mac;
+        device.IP = ip;
+        device.Name = name;
+        device.FirstSeen = device.LastSeen = earlier;
+        return device;
+    };
+    TSite site;
+    site.Insert(remembered(0x0050C2440002, u"10.77.4.20"_s, u"window serial"_s));
+    site.Insert(remembered(0x0050C2440003, u"10.77.4.3"_s, u"window io box"_s));
+    site.Insert(remembered(0x0050C2440004, u"10.77.4.4"_s, u"window router"_s));
+    site.Insert(remembered(0x0050C24400FF, u"10.77.4.99"_s, u"taken away"_s));
+    QCOMPARE(SaveSiteFile(path, site), std::nullopt);
+
+    m_window->OpenSite(path);
+    QTest::keyClick(m_window.get(), Qt::Key_F5);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->IsBusy(), 9000);
+
+    const QAbstractItemModel *grid = m_window->findChild<QTableView *>(u"StringGrid"_s)->model();
+    QMap<QString, QString> states;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        states.insert(grid->index(row, TDeviceTableModel::ColumnIP).data().toString(),
+                      grid->index(row, TDeviceTableModel::ColumnState).data().toString());
+    const QString notSeen = u"not seen since "_s + earlier.toString(u"yyyy-MM-dd HH:mm"_s);
+    QCOMPARE(states,
+             (QMap<QString, QString>{{u"10.77.4.1"_s, u"New"_s},
+                                     {u"10.77.4.2"_s, u"Changed: 10.77.4.20 -> 10.77.4.2"_s},
+                                     {u"10.77.4.3"_s, QString()},
+                                     {u"10.77.4.4"_s, QString()},
+                                     {u"10.77.4.99"_s, notSeen}}));
+
+    const TSiteLoad saved = LoadSiteFile(path);
+    QCOMPARE(saved.Error, std::nullopt);
+    QCOMPARE(saved.Site.size(), 5);
+    QCOMPARE(saved.Site.Find(0x0050C2440002)->IP, u"10.77.4.2"_s);
+    QCOMPARE(saved.Site.Find(0x0050C2440002)->FirstSeen, earlier);
+    QVERIFY(saved.Site.Find(0x0050C2440001)->LastSeen > earlier);
+    QCOMPARE(saved.Site.Find(0x0050C24400FF)->LastSeen, earlier);
 }
 
 QTEST_MAIN(TestFormMainNet)

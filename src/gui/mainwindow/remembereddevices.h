@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/site/site.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The site behind the grid: the devices remembered from earlier visits, what the grid says of
+// each, and the file they are kept in. The marks of a scan compare it with the site as it was
+// when the scan began, so they stay until the next scan.
+class TRememberedDevices
+{
+public:
+    // Whether a site is in use at all; without one the grid is a plain scan list.
+    bool IsOpen() const { return m_open; }
+    // Empty while the site is not kept in a file (its file was refused, or a list was opened
+    // without a site).
+    const QString &Path() const { return m_path; }
+    const TSite &Site() const { return m_site; }
+
+    // Takes the site of `path`; a missing file is an empty site. On an error the site is
+    // empty and kept in no file, so the refused file is never written.
+    std::optional<QString> Open(const QString &path);
+    std::optional<QString> SaveAs(const QString &path);
+    // Writes the site to its file; nothing when it has none.
+    std::optional<QString> Save() const;
+    // Remembers a list's devices, opening an unsaved site if none is open. Returns how many
+    // were new.
+    qsizetype RememberList(const QList<TSiteDevice> &devices);
+
+    void ScanStarted() { m_baseline = m_site; }
+    void ScanEnded(const QList<TInfo> &devices, const QDateTime &time,
+                   const QMap<QString, QString> &adapters);
+    void SetNote(const TSiteDevice &device, const QString &note);
+
+    // The remembered devices that are not among `devices`, in MAC order.
+    QList<TSiteDevice> AbsentFrom(const QList<TInfo> &devices) const;
+
+    // "New", "Changed: 10.0.0.5 -> 10.0.0.9", or a mark of the watch; empty for none.
+    QString StateOf(const TInfo &device) const;
+    // "not seen since 2026-12-17 09:40", or "Gone" when the watch says so.
+    QString StateOfAbsent(const TSiteDevice &device) const;
+    QString NoteOf(quint64 mac) const;
+
+    // The watch's marks of its last scan, by MAC, shown in place of the site's own.
+    void SetWatchMarks(QHash<quint64, QString> marks) { m_watchMarks = std::move(marks); }
+
+private:
+    bool m_open = false;
+    QString m_path;
+    TSite m_site;
+    TSite m_baseline;
+    QHash<quint64, QString> m_watchMarks;
+};

@@ -1,0 +1,283 @@
+// The main window's site: remembered devices shown after a scan, greyed when they did not
+// answer, new and changed ones marked, notes kept, lists read back, and View > Watch.
+#include "formmainharness.h"
+
+#include "core/devices/devicelistfile.h"
+#include "core/site/sitefile.h"
+#include "gui/mainwindow/devicetablemodel.h"
+
+#include <QColor>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr quint32 TypeClass3 = 0x04030200;
+
+TSiteDevice Remembered(quint64 mac, const QString &ip, const QString &name)
+{
+    TSiteDevice d;
+    d.MAC = mac;
+    d.IP = ip;
+    d.Name = name;
+    d.TypeCode = TypeClass3;
+    d.FirstSeen = d.LastSeen = QDateTime(QDate(2026, 12, 14), QTime(8, 0));
+    return d;
+}
+
+TAnswerList Answers(const QList<std::tuple<quint64, QString, QString>> &devices)
+{
+    TAnswerList answers;
+    for (const auto &[mac, ip, name] : devices)
+        answers.push_back(MakeAnswer(ip, TypeClass3, name, mac));
+    return answers;
+}
+
+QString Cell(const TFormMainHarness &h, int row, int column)
+{
+    return h.Grid()->model()->index(row, column).data().toString();
+}
+
+// Row texts "name | state | note", in grid order.
+QStringList Rows(const TFormMainHarness &h)
+{
+    QStringList rows;
+    for (int row = 0; row < h.Grid()->model()->rowCount(); ++row)
+        rows << Cell(h, row, TDeviceTableModel::ColumnName) + u" | "_s +
+                    Cell(h, row, TDeviceTableModel::ColumnState) + u" | "_s +
+                    Cell(h, row, TDeviceTableModel::ColumnNote);
+    return rows;
+}
+
+QByteArray Read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestFormMainSite : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void withoutSiteTheGridIsTheScan();
+    void scanShowsGoneNewAndMoved();
+    void foreignSiteIsLeftAlone();
+    void openListRemembersItsDevices();
+    void watchReportsAppearedAndGoneOnce();
+
+private:
+    QTemporaryDir m_settingsDir;
+};
+
+void TestFormMainSite::initTestCase()
+{
+    QVERIFY(m_settingsDir.isValid());
+    SandboxUserSettings(m_settingsDir);
+}
+
+void TestFormMainSite::withoutSiteTheGridIsTheScan()
+{
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    QVERIFY(h.Grid()->isColumnHidden(TDeviceTableModel::ColumnState));
+    QVERIFY(h.Grid()->isColumnHidden(TDeviceTableModel::ColumnNote));
+    h.Scan(Answers({{0x1, u"10.0.0.1"_s, u"a"_s}}));
+    QCOMPARE(h.Grid()->model()->rowCount(), 1);
+    QVERIFY(h.Errors.isEmpty());
+}
+
+// The second visit to a site: one device gone, one new, one moved to another address.
+void TestFormMainSite::scanShowsGoneNewAndMoved()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"customer.json"_s);
+    TSite site;
+    site.Insert(Remembered(0x1, u"10.0.0.1"_s, u"gone box"_s));
+    site.Insert(Remembered(0x2, u"10.0.0.5"_s, u"moved box"_s));
+    site.Insert(Remembered(0x3, u"10.0.0.3"_s, u"same box"_s));
+    site.SetNote(0x3, u"in the cellar"_s);
+    QCOMPARE(SaveSiteFile(path, site), std::nullopt);
+
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    h.Window->OpenSite(path);
+    QVERIFY(!h.Grid()->isColumnHidden(TDeviceTableModel::ColumnNote));
+    // Before any scan the remembered devices are there, none of them answered.
+    QCOMPARE(h.Grid()->model()->rowCount(), 3);
+
+    h.Scan(Answers({{0x2, u"10.0.0.9"_s, u"moved box"_s},
+                    {0x4, u"10.0.0.4"_s, u"new box"_s},
+                    {0x3, u"10.0.0.3"_s, u"same box"_s}}));
+    QCOMPARE(Rows(h),
+             (QStringList{
+                 u"moved box | Changed: 10.0.0.5 -> 10.0.0.9 | "_s, u"new box | New | "_s,
+                 u"same box |  | in the cellar"_s,
+                 u"gone box | not seen since "_s +
+                     QDateTime(QDate(2026, 12, 14), QTime(8, 0)).toString(u"yyyy-MM-dd HH:mm"_s) +
+                     u" | "_s}));
+    const QModelIndex gone = h.Grid()->model()->index(3, 0);
+    QCOMPARE(gone.data(Qt::ForegroundRole).value<QColor>(),
+             QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text));
+
+    // The actions work only on devices that answered.
+    h.ClickRow(3);
+    QVERIFY(!h.Action("ActionConfig")->isEnabled());
+    h.ClickRow(1);
+    QVERIFY(h.Action("ActionConfig")->isEnabled());
+
+    // A note typed into the grid is kept in the site file.
+    QVERIFY(h.Grid()->model()->setData(h.Grid()->model()->index(1, TDeviceTableModel::ColumnNote),
+                                       u"by the gate"_s));
+    QVERIFY(!h.Grid()->model()->setData(h.Grid()->model()->index(1, TDeviceTableModel::ColumnName),
+                                        u"renamed"_s));
+
+    const TSiteLoad saved = LoadSiteFile(path);
+    QCOMPARE(saved.Error, std::nullopt);
+    QCOMPARE(saved.Site.size(), 4);
+    QCOMPARE(saved.Site.Find(0x2)->IP, u"10.0.0.9"_s);
+    QCOMPARE(saved.Site.Find(0x4)->Note, u"by the gate"_s);
+    QCOMPARE(saved.Site.Find(0x1)->LastSeen, QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
+    QVERIFY(saved.Site.Find(0x4)->LastSeen.isValid());
+    QVERIFY(h.Errors.isEmpty());
+
+    // The next scan compares with this visit: nothing new or changed any more.
+    h.Scan(Answers({{0x2, u"10.0.0.9"_s, u"moved box"_s}, {0x4, u"10.0.0.4"_s, u"new box"_s}}));
+    QCOMPARE(Cell(h, 0, TDeviceTableModel::ColumnState), QString());
+    QCOMPARE(Cell(h, 1, TDeviceTableModel::ColumnState), QString());
+    QCOMPARE(h.Grid()->model()->rowCount(), 4);
+}
+
+void TestFormMainSite::foreignSiteIsLeftAlone()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"other.json"_s);
+    const QByteArray foreign = R"({"devices": {"x": 1}})";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(foreign);
+    }
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    h.Window->OpenSite(path);
+    QCOMPARE(h.Errors.size(), 1);
+    QVERIFY2(h.Errors[0].contains(u"not a Marivolen site file"_s), qPrintable(h.Errors[0]));
+    h.Scan(Answers({{0x1, u"10.0.0.1"_s, u"a"_s}}));
+    QCOMPARE(Read(path), foreign);
+    QCOMPARE(h.Errors.size(), 1);
+
+    // Saved elsewhere, the session's devices are remembered after all.
+    const QString elsewhere = dir.filePath(u"mine.json"_s);
+    h.Window->SetSiteFileDialog([&](TSiteFileRequest request) {
+        return request == TSiteFileRequest::SaveSite ? elsewhere : QString();
+    });
+    h.Action("ActionSaveSiteAs")->trigger();
+    QCOMPARE(LoadSiteFile(elsewhere).Site.size(), 1);
+}
+
+void TestFormMainSite::openListRemembersItsDevices()
+{
+    QTemporaryDir dir;
+    const QString list = dir.filePath(u"list.csv"_s);
+    TInfo a;
+    a.MAC = 0xA;
+    a.IPAddress = u"10.0.0.10"_s;
+    a.Options[OptionSlot::DeviceName] = TOptionValue::fromText(u"listed"_s);
+    QCOMPARE(SaveDeviceList(list, {a}, std::nullopt), std::nullopt);
+    const QString bad = dir.filePath(u"bad.json"_s);
+    {
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"devices\": [\n {\"mac\": \"00:00:00:00:00:0B\"},\n {\"mac\": \"B\"}\n]}");
+    }
+
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    QString chosen;
+    h.Window->SetSiteFileDialog([&](TSiteFileRequest) { return chosen; });
+    chosen = bad;
+    h.Action("ActionOpenList")->trigger();
+    QCOMPARE(h.Errors.size(), 1);
+    QVERIFY2(h.Errors[0].contains(u"line 3: \"B\" is not a MAC address"_s),
+             qPrintable(h.Errors[0]));
+    QVERIFY(h.Window->Remembered().Site().isEmpty());
+
+    chosen = list;
+    h.Action("ActionOpenList")->trigger();
+    QCOMPARE(h.Errors.size(), 1);
+    QCOMPARE(Rows(h), QStringList{u"listed | not seen yet | "_s});
+    h.ClickRow(0);
+    QVERIFY(!h.Action("ActionConfig")->isEnabled());
+}
+
+// A scan, a pause, the next scan: a device that drops one answer is not gone; one that misses
+// two scans is, once. A device that appears is announced.
+void TestFormMainSite::watchReportsAppearedAndGoneOnce()
+{
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    h.Window->SetWatchInterval(20ms);
+    auto *status = h.Window->findChild<QLabel *>(u"WatchStatus"_s);
+    QVERIFY(status);
+
+    const auto a = std::tuple<quint64, QString, QString>{0xA, u"10.0.0.10"_s, u"alpha"_s};
+    const auto b = std::tuple<quint64, QString, QString>{0xB, u"10.0.0.11"_s, u"beta"_s};
+    int goneSaid = 0;
+    // Each watch scan is started by the window itself, after the pause.
+    const auto watchScan = [&](const TAnswerList &answers) {
+        const qsizetype before = h.Commands.Created();
+        QTRY_VERIFY_WITH_TIMEOUT(h.Commands.Created() > before, 2000);
+        TFakeLocatorCommand *scan = h.Commands.Last();
+        QVERIFY(scan);
+        QVERIFY(scan->Prepared == TFakeLocatorCommand::Kind::Scan);
+        // Every action works in the pause, none while the watch scans.
+        QVERIFY(h.Window->IsBusy());
+        scan->Deliver(answers);
+        scan->Finish();
+        QVERIFY(!h.Window->IsBusy());
+        if (status->text().contains(u"gone beta"_s))
+            ++goneSaid;
+    };
+
+    h.Scan(Answers({a}));
+    const qsizetype before = h.Commands.Created();
+    h.Action("ActionWatch")->trigger();
+    QVERIFY(h.Window->IsWatching());
+    // Turning the watch on scans at once.
+    QCOMPARE(h.Commands.Created(), before + 1);
+    h.Commands.Last()->Deliver(Answers({a}));
+    h.Commands.Last()->Finish();
+    QVERIFY(h.Notifications.isEmpty());
+
+    watchScan(Answers({a, b}));
+    QCOMPARE(h.Notifications, QStringList{u"New device: beta 10.0.0.11"_s});
+    QVERIFY2(status->text().contains(u"appeared beta 10.0.0.11"_s), qPrintable(status->text()));
+    watchScan(Answers({a}));    // one lost answer
+    watchScan(Answers({a, b})); // back
+    watchScan(Answers({a}));    // unplugged: one miss
+    QCOMPARE(goneSaid, 0);
+    watchScan(Answers({a})); // two misses: gone
+    QCOMPARE(goneSaid, 1);
+    watchScan(Answers({a}));
+    QCOMPARE(goneSaid, 1);
+    QCOMPARE(h.Notifications.size(), 1);
+
+    h.Action("ActionWatch")->trigger();
+    QVERIFY(!h.Window->IsWatching());
+    const qsizetype stopped = h.Commands.Created();
+    QTest::qWait(200);
+    QCOMPARE(h.Commands.Created(), stopped);
+}
+
+QTEST_MAIN(TestFormMainSite)
+#include "test_formmainsite.moc"
