@@ -7,12 +7,23 @@
 #                             without one: a command-line scan, printed as a table
 #   scripts/run.sh ARGS...    marivolen-cli ARGS in the demo network, for example
 #                             scripts/run.sh upgrade 10.77.10.11 /path/to/dev.bin
+#   scripts/run.sh --second-visit [ARGS...]
+#                             the same with the demo site as a second visit finds it
+#                             (scripts/demo-devices-second-visit.json): one device moved,
+#                             one has new firmware, one is gone, one is plugged in late
 #
 # The window and marivolen-cli ARGS run beside a TFTP and an FTP server on every demo device,
 # so an upgrade can be tried without hardware; what the devices received is listed at the end
 # and then removed with the servers' temporary folder.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+
+devices=$root/scripts/demo-devices.json
+if [[ "${1:-}" == --second-visit ]]; then
+  devices=$root/scripts/demo-devices-second-visit.json
+  shift
+fi
+export MARIVOLEN_DEMO_DEVICES=$devices
 
 "$root/scripts/setup.sh"
 build=$("$root/scripts/build.sh" normal)
@@ -23,7 +34,7 @@ run_in_demo_network() {
   local uploads status=0
   uploads=$(mktemp -d "${TMPDIR:-/tmp}/marivolen-demo.XXXXXX")
   mkdir "$uploads/tftp" "$uploads/ftp"
-  "$root/scripts/testnet.sh" --devices "$root/scripts/demo-devices.json" \
+  "$root/scripts/testnet.sh" --devices "$devices" \
     --devsim "$build/src/devsim/marivolen-devsim" \
     --tftp-root "$uploads/tftp" --ftp-root "$uploads/ftp" -- "$@" || status=$?
   # The servers make an empty folder per device: list only the files that arrived.

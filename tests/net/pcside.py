@@ -9,7 +9,12 @@
                                                 resident memory (KiB)
   pcside.py dead-first -- CMD...                 add an interface that is up without carrier,
                                                 with an address, listed before veth0; run CMD
+  pcside.py interrupt-when TEXT SECONDS -- CMD... run CMD, echoing its output; SECONDS after a
+                                                line holding TEXT send it SIGINT, then print
+                                                "rc=" and its exit status
 """
+
+import signal
 
 import resource
 
@@ -109,6 +114,22 @@ def dead_first(command):
     return subprocess.call(command)
 
 
+def interrupt_when(text, seconds, command):
+    proc = subprocess.Popen(command, stdout=subprocess.PIPE, text=True)
+    deadline = None
+    timer = threading.Timer(90, proc.send_signal, (signal.SIGINT,))
+    timer.start()
+    for line in proc.stdout:
+        print(line, end="", flush=True)
+        if deadline is None and text in line:
+            deadline = threading.Timer(float(seconds), proc.send_signal, (signal.SIGINT,))
+            deadline.start()
+    rc = proc.wait()
+    timer.cancel()
+    print(f"rc={rc}", flush=True)
+    return 0
+
+
 def main():
     mode = sys.argv[1]
     command = split_command(sys.argv)
@@ -122,6 +143,8 @@ def main():
         return measure(sys.argv[2], command)
     if mode == "dead-first":
         return dead_first(command)
+    if mode == "interrupt-when":
+        return interrupt_when(sys.argv[2], sys.argv[3], command)
     print(f"pcside.py: unknown mode {mode}", file=sys.stderr)
     return 2
 

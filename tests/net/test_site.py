@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""marivolen-cli scan --compare and scan --watch against simulated devices."""
+
+import json
+import os
+import tempfile
+import unittest
+
+from netharness import CLI, PCSIDE, main, testnet
+
+STEADY = {"mac": "00:50:C2:66:00:01", "ip": "10.77.6.1", "name": "steady gateway"}
+
+
+def site_file(path, devices):
+    entries = {d["mac"]: {"name": d["name"], "ip": d["ip"], "firmware": d.get("firmware", ""),
+                          "typeCode": "0x04030200", "lastSeen": "2026-12-14T08:00:00.000Z"}
+               for d in devices}
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump({"format": "marivolen-site", "version": 1, "devices": entries}, f)
+
+
+def shell(script):
+    """A shell script in the PC namespace; $CLI is marivolen-cli."""
+    return ["sh", "-c", script.replace("$CLI", CLI)]
+
+
+class Compare(unittest.TestCase):
+    def test_gone_new_and_moved_then_exit_codes(self):
+        with tempfile.TemporaryDirectory(prefix="mvsite-") as work:
+            site = os.path.join(work, "site.json")
+            # Remembered: the gateway as it is, the serial at an older address, and a device
+            # that is not there any more; the IO box was never seen.
+            site_file(site, [dict(STEADY, firmware="4.0.2"),
+                             {"mac": "00:50:C2:66:00:02", "ip": "10.77.6.99",
+                              "name": "late serial", "firmware": "2.4.1"},
+                             {"mac": "00:50:C2:66:00:09", "ip": "10.77.6.9", "name": "gone"}])
+            same = os.path.join(work, "same.json")
+            broken = os.path.join(work, "broken.csv")
+            with open(broken, "w", encoding="utf-8") as f:
+                f.write("name,ip,mac\nA,10.0.0.1,not-a-mac\n")
+            # The first scan of each device answers; scanGapMs keeps them all in scan 1 or 2.
+            devices = [{"ip": "10.77.6.1", "mac": "00:50:C2:66:00:01", "typeCode": "0x04030200",
+                        "settings": {"name": "steady gateway", "firmware": "4.0.2"}},
+                       {"ip": "10.77.6.2", "mac": "00:50:C2:66:00:02", "typeCode": "0x08050200",
+                        "settings": {"name": "late serial", "firmware": "2.4.1"}},
+                       {"ip": "10.77.6.3", "mac": "00:50:C2:66:00:03", "typeCode": 257,
+                        "settings": {"name": "new io box"}}]
+            run = testnet(devices, shell(
+                f"$CLI scan --compare {site} --send-wait 100; echo rc=$?; "
+                f"$CLI scan --compare {site} --json --send-wait 100 > {work}/c.json; "
+                f"echo rc=$?; "
+                f"$CLI scan --json --send-wait 100 > {same}; "
+                f"$CLI scan --compare {same} --send-wait 100; echo rc=$?; "
+                f"$CLI scan --compare {broken} --send-wait 100; echo rc=$?; "
+                f"$CLI scan --compare {work}/none.json --send-wait 100; echo rc=$?; "
+                f"$CLI scan --interval 3 --send-wait 100; echo rc=$?"))
+            lines = run.out.splitlines()
+            codes = [line for line in lines if line.startswith("rc=")]
+            self.assertEqual(codes, ["rc=1", "rc=1", "rc=0", "rc=2", "rc=2", "rc=2"], run)
+            text = lines[:lines.index("rc=1")]
+            self.assertEqual(sorted(line.split()[0] for line in text),
+                             ["changed", "missing", "new"], run)
+            changed = next(line for line in text if line.startswith("changed"))
+            self.assertIn("10.77.6.99 -> 10.77.6.2", changed)
+            with open(os.path.join(work, "c.json"), encoding="utf-8") as f:
+                compared = json.load(f)
+            self.assertEqual([d["mac"] for d in compared["new"]], ["00:50:C2:66:00:03"])
+            self.assertEqual([d["mac"] for d in compared["missing"]], ["00:50:C2:66:00:09"])
+            self.assertEqual(compared["changed"][0]["changes"],
+                             {"ip": {"from": "10.77.6.99", "to": "10.77.6.2"}})
+            self.assertIn("line 2: \"not-a-mac\" is not a MAC address", run.err)
+            self.assertIn("--interval goes with --watch", run.err)
+
+
+class Watch(unittest.TestCase):
+    def test_appear_drop_one_leave_for_two_then_ctrl_c(self):
+        # Scans of half a second, a second apart. The serial is absent in scans 1 and 3, the
+        # IO box from scan 5 on: gone after scan 6, and only then.
+        run = testnet("site.json", ["python3", PCSIDE, "interrupt-when", "\"gone\"", "5", "--",
+                                    CLI, "scan", "--watch", "--interval", "1",
+                                    "--send-wait", "100"], timeout=120)
+        self.assertEqual(run.rc, 0, run)
+        lines = run.out.splitlines()
+        self.assertEqual(lines[-1], "rc=0", run)
+        events = [json.loads(line) for line in lines[:-1]]
+        self.assertTrue(all(e["time"].endswith("Z") for e in events), run)
+        said = [(e["event"], e["name"], e["ip"]) for e in events]
+        # Scan 1: what is there; 2: the serial plugged in; 3: it drops one answer, which is no
+        # event; 5 and 6: the IO box misses two scans and is gone, reported once.
+        self.assertEqual(said, [("appeared", "steady gateway", "10.77.6.1"),
+                                ("appeared", "leaving io box", "10.77.6.3"),
+                                ("appeared", "late serial", "10.77.6.2"),
+                                ("gone", "leaving io box", "10.77.6.3")], run)
+        # The simulator saw at least one whole scan after the one that made it gone, in which a
+        # second report would have come.
+        self.assertGreaterEqual(len(run.requests(command=1)), 5 * 7, run)
+
+
+if __name__ == "__main__":
+    main()
