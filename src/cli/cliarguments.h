@@ -43,6 +43,7 @@ struct CliArguments
     QString File;                      // upgrade: the file to send
     bool Yes = false;                  // upgrade: the firmware warning is accepted
     int FinishWait = 10000;            // upgrade: milliseconds after the done report
+    bool Verbose = false;              // every verb: diagnostics on stderr
     QString Error;                     // set when the command line is not usable
 
     bool IsValid() const { return Error.isEmpty(); }
