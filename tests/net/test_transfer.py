@@ -229,10 +229,17 @@ class Ftp(unittest.TestCase):
     def test_a_refused_store_shows_the_servers_own_reply(self):
         work = Workspace(self)
         local = work.file("image.bin", 5000)
-        run = self.faulty(work, "a", f"put={local}=image.bin",
-                          faults=["--refuse-stor", "452 No room for image.bin on the device."])
-        self.assertEqual(run.rc, 1, run)
-        self.assertEqual(run.err, "error: 452 No room for image.bin on the device.\n")
+        cases = [("452 No room for image.bin on the device.",
+                  "452 No room for image.bin on the device."),
+                 # A reply that would retitle and clear the user's terminal.
+                 ("452 No room\x1b]0;owned\x07\x1b[2J left.",
+                  "452 No room\ufffd]0;owned\ufffd\ufffd[2J left.")]
+        for reply, shown in cases:
+            with self.subTest(reply=reply):
+                run = self.faulty(work, "a", f"put={local}=image.bin",
+                                  faults=["--refuse-stor", reply])
+                self.assertEqual(run.rc, 1, run)
+                self.assertEqual(run.err, f"error: {shown}\n")
 
     def test_a_name_with_a_line_break_never_reaches_the_server(self):
         work = Workspace(self)

@@ -33,6 +33,14 @@ bool IsRefusal(QByteArrayView reply)
     return !reply.isEmpty() && (reply[0] == '4' || reply[0] == '5');
 }
 
+// libcurl keeps only the first error text of a step, and opening the listening socket of
+// active mode records one that does not fail anything; a real failure after it would be shown
+// under that text ("sa_addr inet_ntop() failed with errno 97: ...").
+bool IsStaleCurlError(const char *text)
+{
+    return QByteArrayView(text).startsWith("sa_addr inet_ntop()");
+}
+
 QString MaskPassword(QString text, const QString &password)
 {
     if (!password.isEmpty())
@@ -363,7 +371,7 @@ bool TFtpClient::Perform(const TUploadSource *source, QString &error)
                 : u" (after %1)"_s.arg(QString::fromLatin1(session.LastVerb)));
     else if (IsRefusal(session.LastReply))
         error = QString::fromLatin1(session.LastReply);
-    else if (session.CurlError[0] != '\0')
+    else if (session.CurlError[0] != '\0' && !IsStaleCurlError(session.CurlError))
         error = QString::fromUtf8(session.CurlError);
     else
         error = QString::fromUtf8(curl_easy_strerror(result));
