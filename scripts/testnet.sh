@@ -4,7 +4,7 @@
 #
 #   scripts/testnet.sh --devices FILE.json [--sim-log FILE] [--devsim PATH] [--sim-arg ARG]...
 #                      [--pc-extra-address 10.77.X.Y] [--tftp-root DIR] [--ftp-root DIR]
-#                      [--ftp-log FILE] [--device-side CMD]
+#                      [--ftp-log FILE] [--ftp-arg ARG]... [--device-side CMD]
 #                      [--second-link FILE.json [--second-sim-log FILE]] -- COMMAND [ARGS...]
 #
 # Two fresh network namespaces, named uniquely per run so that runs may overlap, are joined by a
@@ -22,7 +22,8 @@
 # and an FTP server (tests/net/servers/ftpserver.py, TCP port 21) on its address, listening only
 # in the device namespace. What a device receives lands in DIR/<device address>/; a TFTP upload
 # to the remote name "/" is stored there as firmware.bin. --ftp-log keeps the FTP server's log of
-# commands and replies. COMMAND finds the servers' process ids (each leads a process group) in
+# commands and replies; each --ftp-arg goes to the FTP server as it is (its faults to play, see
+# ftpserver.py). COMMAND finds the servers' process ids (each leads a process group) in
 # TESTNET_TFTP_PIDS (one per device, in the order of the device addresses) and TESTNET_FTP_PID,
 # so that a test can make a server stop answering.
 #
@@ -46,7 +47,7 @@ readonly SKIP=77
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 usage() {
-    sed -n '5,7p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+    sed -n '5,8p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -63,6 +64,7 @@ pc_extra=""
 tftp_root=""
 ftp_root=""
 ftp_log=""
+ftp_extra=()
 device_side=""
 second_devices=""
 second_sim_log=""
@@ -76,6 +78,7 @@ while (($#)); do
     --tftp-root) tftp_root="${2:?}"; shift 2 ;;
     --ftp-root) ftp_root="${2:?}"; shift 2 ;;
     --ftp-log) ftp_log="${2:?}"; shift 2 ;;
+    --ftp-arg) ftp_extra+=("${2?}"); shift 2 ;;
     --device-side) device_side="${2:?}"; shift 2 ;;
     --second-link) second_devices="${2:?}"; shift 2 ;;
     --second-sim-log) second_sim_log="${2:?}"; shift 2 ;;
@@ -296,6 +299,7 @@ start_file_servers() {
     if [[ -n "$ftp_root" ]]; then
         local ftp_args=(--root "$ftp_root" --ready "$work/ftp-ready")
         [[ -n "$ftp_log" ]] && ftp_args+=(--log "$ftp_log")
+        ftp_args+=("${ftp_extra[@]}")
         while read -r address; do ftp_args+=(--address "$address"); done <<<"$addresses"
         ip netns exec "$dev_ns" setsid /usr/bin/python3 "$servers_dir/ftpserver.py" \
             "${ftp_args[@]}" </dev/null >>"$work/servers.out" 2>&1 &

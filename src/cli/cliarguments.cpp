@@ -20,6 +20,9 @@ const QStringList DropbearOptions = {u"send-wait"_s};
 const QStringList LabelOptions = {u"pdf"_s, u"log"_s, u"send-wait"_s, u"interface"_s};
 const QStringList UpgradeOptions = {u"yes"_s, u"send-wait"_s, u"finish-wait"_s, u"interface"_s};
 
+// Options every verb takes.
+const QStringList GlobalOptions = {u"verbose"_s};
+
 constexpr int MaxSendWait = 600000;
 
 void AddOptions(QCommandLineParser &parser)
@@ -30,6 +33,7 @@ void AddOptions(QCommandLineParser &parser)
     parser.addOption({u"csv"_s, u"Print the devices as CSV."_s});
     parser.addOption({u"yes"_s, u"Accept the firmware warning."_s});
     parser.addOption({u"watch"_s, u"Scan again and again, printing what changed."_s});
+    parser.addOption({u"verbose"_s, u"Print what is sent and received on stderr."_s});
     const std::pair<QString, QString> valued[] = {
         {u"pdf"_s, u"file"_s},          {u"log"_s, u"file"_s},
         {u"dhcp"_s, u"on|off"_s},       {u"ip"_s, u"address"_s},
@@ -176,7 +180,7 @@ QString ReadVerbArguments(const QCommandLineParser &parser, const QString &verbN
     const QStringList allowed = OptionsOf(result.Verb);
     const auto given = parser.optionNames();
     for (const QString &name : given) {
-        if (!allowed.contains(name))
+        if (!allowed.contains(name) && !GlobalOptions.contains(name))
             return u"%1 takes no option --%2"_s.arg(verbName, name);
     }
 
@@ -247,6 +251,7 @@ CliArguments ParseCliArguments(const QStringList &args)
         return result;
     }
     const QStringList positional = parser.positionalArguments();
+    result.Verbose = parser.isSet(u"verbose"_s);
     // As in common tools, --help and --version win over whatever else the line holds; a verb
     // before --help asks for that verb's own usage.
     if (parser.isSet(u"help"_s)) {
@@ -400,6 +405,9 @@ Commands:
 
   --interface NAME|ADDRESS limits the scan (of scan, configure, label, upgrade)
                            to that adapter; may be given more than once
+  --verbose                print on stderr the locator requests and answers
+                           and each step of a transfer (never a password), with
+                           any command
   --version                show the program's version and edition
   --help                   show this text; after a command, that command's usage
 

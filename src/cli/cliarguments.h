@@ -48,6 +48,7 @@ struct CliArguments
     bool Watch = false;                // scan: rescan until interrupted, printing what changed
     int IntervalSeconds = 30;          // scan --watch: the pause between two scans
     QString CompareFile;               // scan: the saved list or site to compare the scan with
+    bool Verbose = false;              // every verb: diagnostics on stderr
     QString Error;                     // set when the command line is not usable
 
     bool IsValid() const { return Error.isEmpty(); }

@@ -6,8 +6,10 @@
 #include "cli/upgradeverb.h"
 #include "cli/versionverb.h"
 #include "core/branding/edition.h"
+#include "core/logging/logcategories.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -26,6 +28,11 @@ int main(int argc, char *argv[])
     if (!args.IsValid()) {
         err << u"marivolen-cli: "_s << args.Error << u'\n' << CliUsageHint() << u'\n';
         return CliExit::Usage;
+    }
+    if (args.Verbose) {
+        // What a technician sends back from a site: every subsystem's diagnostics, on stderr.
+        qSetMessagePattern(u"%{category}: %{message}"_s);
+        QLoggingCategory::setFilterRules(QLatin1StringView(VerboseLoggingRules));
     }
     if (args.Verb == CliVerb::Help) {
         out << CliUsage(args.HelpTopic);

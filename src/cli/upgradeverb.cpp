@@ -6,11 +6,11 @@
 #include "core/branding/edition.h"
 #include "core/devices/hiddenprocess.h"
 #include "core/settings/propertiessettings.h"
+#include "core/transfer/ftplogins.h"
 #include "core/upgrade/firmwarewarning.h"
 #include "core/upgrade/upgradecommand.h"
 #include "core/upgrade/upgradefilecheck.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -74,8 +74,6 @@ int RunUpgradeVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
         return CliExit::Usage;
     }
 
-    // The FTP logins are the window program's settings.
-    QCoreApplication::setApplicationName(CliWindowProgramTitle());
     bool toolMissingSaid = false;
     if (const auto error = FlushArpCacheBeforeConnecting(RunHiddenAndWait, toolMissingSaid)) {
         err << u"marivolen-cli: "_s << *error << Qt::endl;
@@ -89,6 +87,8 @@ int RunUpgradeVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
 
     TLocatorThread *command = NewLocatorCommand(args.SendWait);
     command->SetFinishWait(args.FinishWait);
+    // The FTP logins are the window program's settings.
+    command->SetFtpLogins(ReadFtpLogins(CliWindowProgramTitle()));
     PrepareUpgradeCommand(*command, check, *device, file,
                           [&display](const QString &text, int percent, bool done) {
                               display.Report(text, percent, done);

@@ -58,6 +58,12 @@ CliArguments compare(const char *file, bool json = false)
     return args;
 }
 
+CliArguments verbose(CliArguments args)
+{
+    args.Verbose = true;
+    return args;
+}
+
 TConfigChanges portOnly(qint32 port)
 {
     TConfigChanges changes;
@@ -79,6 +85,7 @@ void expectSame(const CliArguments &actual, const CliArguments &wanted)
     EXPECT_EQ(actual.FinishWait, wanted.FinishWait);
     EXPECT_EQ(actual.IP, wanted.IP);
     EXPECT_EQ(actual.SendWait, wanted.SendWait);
+    EXPECT_EQ(actual.Verbose, wanted.Verbose);
     EXPECT_EQ(actual.Error, wanted.Error);
     EXPECT_EQ(actual.Watch, wanted.Watch);
     EXPECT_EQ(actual.IntervalSeconds, wanted.IntervalSeconds);
@@ -150,6 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
                   expected(CliVerb::Configure, "10.77.0.10")},
         TArgsCase{"ok_port_bounds", "configure 10.77.0.10 --port 65535",
                   expected(CliVerb::Configure, "10.77.0.10", portOnly(65535))},
+        // --verbose goes with every verb, before or after it.
+        TArgsCase{"ok_verbose_scan", "scan --verbose", verbose(expected(CliVerb::Scan))},
+        TArgsCase{"ok_verbose_before_the_verb", "--verbose dropbear 10.77.0.10",
+                  verbose(expected(CliVerb::Dropbear, "10.77.0.10"))},
+        TArgsCase{"ok_verbose_version", "version --verbose", verbose(expected(CliVerb::Version))},
         TArgsCase{"error_no_verb", "", std::nullopt},
         TArgsCase{"error_unknown_verb", "discover", std::nullopt},
         TArgsCase{"error_unknown_option", "scan --all", std::nullopt},

@@ -134,6 +134,20 @@ class Cancel(unittest.TestCase):
 
 
 class Ftp(unittest.TestCase):
+    SECOND = "10.77.3.2"  # another host on the device's network
+
+    def faulty(self, work, login, *steps, faults=(), env=(), second_host=False):
+        """transferprobe ftp against a server that plays `faults` (ftpserver.py options)."""
+        if not PROBE:
+            raise unittest.SkipTest("MARIVOLEN_TRANSFERPROBE must name the program")
+        network = ["--ftp-root", work.ftp, "--ftp-log", work.ftp_log]
+        for fault in faults:
+            network += ["--ftp-arg", fault]
+        devices = DEVICES + ([{"ip": self.SECOND, "mac": "02:42:00:00:03:02",
+                               "typeCode": "0x08050200"}] if second_host else [])
+        return testnet(devices, ["env", *env, PROBE, "ftp", DEVICE, login, *steps],
+                       network_args=network)
+
     def test_one_login_lists_puts_and_deletes(self):
         work = Workspace(self)
         image = work.file("image source", 3_000_017)
@@ -152,6 +166,10 @@ class Ftp(unittest.TestCase):
         self.assertEqual(commands.count("USER"), 1, commands)
         self.assertEqual(commands.count("PASS"), 1, commands)
         self.assertEqual(commands.count("STOR"), 3, commands)
+        # Active mode, as the devices expect: the server connects to us for every transfer.
+        self.assertEqual(commands.count("PORT"), 6, commands)
+        for passive in ("PASV", "EPSV", "EPRT"):
+            self.assertNotIn(passive, commands)
         with open(work.ftp_log, encoding="utf-8") as f:
             self.assertIn(f"USER '{USER_A}' logged in", f.read())
 
@@ -207,6 +225,96 @@ class Ftp(unittest.TestCase):
                 run = work.run("ftp", DEVICE, "a", *steps, ftp=ftp, tftp=not ftp)
                 self.assertEqual(run.rc, 1, run)
                 self.assertEqual(re.sub(r"after \d+ ms", "after 0 ms", run.err), expected)
+
+    def test_a_refused_store_shows_the_servers_own_reply(self):
+        work = Workspace(self)
+        local = work.file("image.bin", 5000)
+        cases = [("452 No room for image.bin on the device.",
+                  "452 No room for image.bin on the device."),
+                 # A reply that would retitle and clear the user's terminal.
+                 ("452 No room\x1b]0;owned\x07\x1b[2J left.",
+                  "452 No room\ufffd]0;owned\ufffd\ufffd[2J left.")]
+        for reply, shown in cases:
+            with self.subTest(reply=reply):
+                run = self.faulty(work, "a", f"put={local}=image.bin",
+                                  faults=["--refuse-stor", reply])
+                self.assertEqual(run.rc, 1, run)
+                self.assertEqual(run.err, f"error: {shown}\n")
+
+    def test_a_name_with_a_line_break_never_reaches_the_server(self):
+        work = Workspace(self)
+        local = work.file("image.bin", 5000)
+        victim = os.path.join(work.sub(os.path.join("ftp", DEVICE)), "victim.cfg")
+        with open(victim, "wb") as f:
+            f.write(b"keep\n")
+        for name in ("a.cfg\r\nDELE victim.cfg", "a.cfg\nDELE victim.cfg", "a.cfg\rx"):
+            for step in (f"delete={name}", f"put={local}={name}"):
+                with self.subTest(step=step):
+                    run = work.run("ftp", DEVICE, "a", step, ftp=True)
+                    self.assertEqual(run.rc, 1, run)
+                    self.assertRegex(run.err, r"^error: Cannot (delete|send) \"a\.cfg.*\": "
+                                              r"a remote name holds no line break\n$")
+                    # Shown with its control characters replaced: one line on the terminal.
+                    self.assertNotIn("\r", run.err)
+                    commands = work.ftp_commands()
+                    self.assertNotIn("DELE", commands)
+                    self.assertNotIn("STOR", commands)
+                    self.assertTrue(os.path.exists(victim))
+
+    def test_the_password_is_masked_wherever_the_server_quotes_it(self):
+        work = Workspace(self)
+        wrong = "not-harbeld-5521"
+        cases = [
+            # The factory password of login b, in the refusal of a delete.
+            ("delete", [], ["delete=nothing.cfg"],
+             "error: 550 No such file or directory. (password ***)\n", "harbeld31942"),
+            ("login", [work.settings(f"[Properties]\nFtpLoginB\\Password={wrong}\n")],
+             ["list"], "error: 530 Authentication failed. (password ***)\n", wrong),
+        ]
+        for name, env, steps, expected, password in cases:
+            with self.subTest(name):
+                run = self.faulty(work, "b", *steps, faults=["--echo-password"], env=env)
+                self.assertEqual(run.rc, 1, run)
+                self.assertEqual(run.err, expected)
+                self.assertNotIn(password, run.out + run.err)
+
+    def test_a_data_connection_from_another_host_is_refused(self):
+        # Whoever connects to the port we listen on first would get the file, or could hand
+        # us a forged name list: only the device itself may.
+        work = Workspace(self)
+        local = work.file("image.bin", 200_000)
+        for steps in (["list"], [f"put={local}=image.bin"]):
+            with self.subTest(steps[0]):
+                run = self.faulty(work, "a", *steps, faults=["--data-from", self.SECOND],
+                                  second_host=True)
+                self.assertEqual(run.rc, 1, run)
+                self.assertEqual(run.err, f"error: Refused a data connection from {self.SECOND}:"
+                                          f" only the device at {DEVICE} may connect\n")
+                self.assertEqual(run.out, "")
+        stored = os.path.join(work.ftp, DEVICE, "image.bin")
+        self.assertFalse(os.path.exists(stored) and os.path.getsize(stored) > 0)
+
+    def test_a_name_list_longer_than_a_mebibyte_is_refused(self):
+        work = Workspace(self)
+        run = self.faulty(work, "a", "list", faults=["--long-list", str(2 << 20)])
+        self.assertEqual(run.rc, 1, run)
+        self.assertEqual(run.err, f"error: The name list of the device at {DEVICE} is longer "
+                                  "than 1048576 bytes\n")
+        self.assertEqual(run.out, "")
+
+    def test_a_server_that_freezes_mid_file_ends_the_put_after_the_stall_time(self):
+        # The server hangs once a mebibyte has arrived; its connections stay open. The file is
+        # larger than what the socket buffers of both ends hold.
+        work = Workspace(self)
+        local = work.file("image.bin", 48 << 20)
+        run = self.faulty(work, "a", f"put={local}=image.bin", "--stall", "2000",
+                          faults=["--freeze-after", str(1 << 20)])
+        self.assertEqual(run.rc, 1, run)
+        self.assertEqual(run.err, f"error: Timed out: the FTP server at {DEVICE} made no progress "
+                                  "for 2 s (after STOR)\n")
+        took = int(re.search(r"failed-after (\d+)", run.out).group(1))
+        self.assertGreaterEqual(took, 1900)
+        self.assertLess(took, 15000)
 
 
 if __name__ == "__main__":

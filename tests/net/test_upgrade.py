@@ -76,15 +76,28 @@ class Workspace:
             commands = re.findall(r"<- (.*)", f.read())
         return [c.strip() for c in commands if c.split()[0] in ("STOR", "DELE", "NLST")]
 
-    def upgrade(self, ip, file, wrapper=None):
+    def upgrade(self, ip, file, wrapper=None, options=(), env=(), ftp_faults=()):
         """marivolen-cli upgrade with short waits; `wrapper` (a bash script) runs the command
-        line given to it in $CMD, in the PC namespace."""
+        line given to it in $CMD, in the PC namespace. `env` holds VAR=VALUE for the command,
+        `ftp_faults` options of the FTP server (see servers/ftpserver.py)."""
         command = [CLI, "upgrade", ip, file, "--yes", "--send-wait", "100", "--finish-wait",
-                   "200"]
+                   "200", *options]
+        if env:
+            command = ["env", *env, *command]
         if wrapper is not None:
             command = ["env", "CMD=" + shlex.join(command), "bash", "-c", wrapper]
         network = ["--tftp-root", self.tftp, "--ftp-root", self.ftp, "--ftp-log", self.ftp_log]
+        for fault in ftp_faults:
+            network += ["--ftp-arg", fault]
         return testnet(DEVICES, command, network_args=network)
+
+    def window_settings(self, text):
+        """The window program's settings file, as the window writes it; returns the
+        environment assignment under which the command line finds it."""
+        folder = self.sub("config/Software")
+        with open(os.path.join(folder, "marivolen.conf"), "w", encoding="utf-8") as f:
+            f.write(text)
+        return "XDG_CONFIG_HOME=" + os.path.join(self.path, "config")
 
 
 def upload_requests(run, ip):
@@ -159,8 +172,21 @@ class Upgrade(unittest.TestCase):
             ("archive wants .zip or .gz", ARCHIVE_DEVICE, "update.tar", None,
              "File must be *.zip or *.gz"),
             ("missing file", TFTP_DEVICE, "gone.bin", "missing", "File gone.bin not found!"),
+            # Names the devices' Latin-1 code page cannot write would arrive as "????.cfg".
+            ("list names a file the device cannot name", FTP_DEVICE, "cyr/up.cfg",
+             "a.cfg\nфайл.cfg\n".encode(),
+             'The file name "файл.cfg" cannot be sent to the device: the device\'s code page'),
+            ("archive the device cannot name", ARCHIVE_DEVICE, "архив.zip", None,
+             'The file name "архив.zip" cannot be sent to the device'),
+            ("list line with a carriage return", FTP_DEVICE, "cr/up.cfg", b"a.cfg\nb\rc.cfg\n",
+             'The file name "b\ufffdc.cfg" cannot be sent to the device: it holds a control '
+             "character."),
         ]
         work.file("lists/a.cfg", 10)
+        for folder in ("cyr", "cr"):
+            work.file(f"{folder}/a.cfg", 10)
+        work.file("cyr/файл.cfg", 10)
+        work.file("cr/b\rc.cfg", 10)
         self.assertTrue(os.path.exists(outside))
         for name, ip, local_name, content, message in cases:
             with self.subTest(name):
@@ -226,6 +252,80 @@ class Failures(unittest.TestCase):
         self.assertEqual(run.err, f"Connection Error: Timed out: no acknowledgement from "
                                   f"{TFTP_DEVICE} for 4000 ms\n")
         self.assertLess(os.path.getsize(partial), 32 << 20)
+
+
+class FtpFaults(unittest.TestCase):
+    def test_a_refused_delete_ends_the_configuration_upload(self):
+        # The server cannot delete a folder: the device keeps what it held, and the upload must
+        # not go on as if the set had been replaced.
+        work = Workspace(self)
+        os.makedirs(os.path.join(work.device_folder(work.ftp, FTP_DEVICE), "locked"))
+        work.file("a.cfg", 100)
+        listing = work.file("site.cfg", content=b"a.cfg\n")
+        run = work.upgrade(FTP_DEVICE, listing)
+        self.assertEqual(run.rc, 1, run)
+        self.assertEqual(run.out.splitlines(), ["Deleting locked"])
+        self.assertEqual(run.err, "Connection Error: 550 Is a directory.\n")
+        self.assertEqual(work.ftp_commands(), ["NLST", "DELE locked"])
+
+    def test_a_listed_file_gone_before_its_turn_ends_the_upload(self):
+        work = Workspace(self)
+        big = work.file("big.cfg", 32 << 20)
+        small = work.file("small.cfg", 100)
+        listing = work.file("site.cfg", content=b"big.cfg\nsmall.cfg\n")
+        partial = os.path.join(work.ftp, FTP_DEVICE, "big.cfg")
+        # Once the first file is on its way, the second one is deleted.
+        wrapper = f"""
+            $CMD & pid=$!
+            for i in $(seq 2000); do
+                size=$(stat -c %s {shlex.quote(partial)} 2>/dev/null || echo 0)
+                [ "$size" -ge 1048576 ] && break
+                sleep 0.01
+            done
+            rm {shlex.quote(small)}
+            wait $pid
+        """
+        run = work.upgrade(FTP_DEVICE, listing, wrapper=wrapper)
+        self.assertEqual(run.rc, 1, run)
+        self.assertEqual(run.out.splitlines(), ["big.cfg"])
+        self.assertEqual(run.err, f"Connection Error: {small} is gone: it was there when the "
+                                  "upgrade was checked\n")
+        self.assertEqual(work.stored(work.ftp, FTP_DEVICE), {"big.cfg": read(big)})
+
+    def test_a_server_that_freezes_mid_file_is_reported_within_a_minute(self):
+        # The device hangs after a mebibyte with its connections open: the tool gives up after
+        # its stall time (30 s) instead of waiting forever.
+        work = Workspace(self)
+        local = work.file("new.image.bin", 48 << 20)
+        run = work.upgrade(FTP_DEVICE, local, ftp_faults=["--freeze-after", str(1 << 20)])
+        self.assertEqual(run.rc, 1, run)
+        self.assertEqual(run.out.splitlines(), ["new.image.bin"])
+        self.assertEqual(run.err, f"Connection Error: Timed out: the FTP server at {FTP_DEVICE} "
+                                  "made no progress for 30 s (after STOR)\n")
+        self.assertLess(run.elapsed, 60)
+
+    def test_the_logins_are_the_window_programs_settings(self):
+        work = Workspace(self)
+        archive = work.file("update.zip", 1000)
+        env = work.window_settings("[Properties]\nFtpLoginB\\Password=not-the-factory-one\n")
+        run = work.upgrade(ARCHIVE_DEVICE, archive, env=[env])
+        self.assertEqual(run.rc, 1, run)
+        self.assertEqual(run.err, "Connection Error: 530 Authentication failed.\n")
+
+    def test_verbose_tells_the_exchange_and_the_transfer_but_no_password(self):
+        work = Workspace(self)
+        archive = work.file("update.zip", 1000)
+        run = work.upgrade(ARCHIVE_DEVICE, archive, options=["--verbose"])
+        self.assertEqual(run.rc, 0, run)
+        lines = run.err.splitlines()
+        for expected in ("marivolen.locator: request sent: 00 02 0a 4d 09 03 ",
+                         f"marivolen.locator: answer from {ARCHIVE_DEVICE}:52389 on ",
+                         "marivolen.ftp: -> USER ftp", "marivolen.ftp: -> PASS ***",
+                         "marivolen.ftp: <- 230 ", "marivolen.ftp: -> PORT ",
+                         "marivolen.ftp: -> STOR update.zip",
+                         f"marivolen.upgrade: request 11 to {ARCHIVE_DEVICE}: acknowledged"):
+            self.assertTrue(any(line.startswith(expected) for line in lines), (expected, run))
+        self.assertNotIn("harbeld31942", run.err + run.out)
 
 
 if __name__ == "__main__":

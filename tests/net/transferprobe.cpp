@@ -3,7 +3,7 @@
 //
 //   transferprobe tftp HOST FILE [--timeout MS] [--local IP] [--progress] [--stop-server-at N]
 //                 [--cancel-at N]
-//   transferprobe ftp HOST a|b STEP... [--local IP] [--progress] [--cancel-at N]
+//   transferprobe ftp HOST a|b STEP... [--local IP] [--progress] [--cancel-at N] [--stall MS]
 //     STEP: list | delete=NAME | put=FILE=NAME | delete?=NAME (a refusal is printed, not fatal)
 //
 // FTP logs in once with FtpLoginA or FtpLoginB as the settings give them, then runs the steps
@@ -13,6 +13,8 @@
 // once N bytes are out, and prints "silent-for MS" when the put returns: a device that stops
 // answering in mid-file. --cancel-at N reports the transfer cancelled, as a quitting
 // application does, once N bytes are out, and prints "cancel-took MS" when the client returns.
+// --stall MS shortens the FTP client's stall time-out, and the failure then also prints
+// "failed-after MS" (from the step's start).
 #include "core/transfer/ftpclient.h"
 #include "core/transfer/ftplogins.h"
 #include "core/transfer/tftpclient.h"
@@ -67,7 +69,7 @@ int Usage()
     QTextStream(stderr) << "usage: transferprobe tftp HOST FILE [--timeout MS] [--local IP] "
                            "[--progress] [--stop-server-at N] [--cancel-at N]\n"
                            "       transferprobe ftp HOST a|b STEP... [--local IP] [--progress] "
-                           "[--cancel-at N]\n";
+                           "[--cancel-at N] [--stall MS]\n";
     return 2;
 }
 
@@ -107,22 +109,32 @@ int RunTftp(TProbe &probe, const QStringList &args, const QString &local, int ti
     return 0;
 }
 
-int RunFtp(TProbe &probe, const QStringList &args, const QString &local)
+int RunFtp(TProbe &probe, const QStringList &args, const QString &local, int stallMs)
 {
     if (args.size() < 2 || (args[1] != u"a"_s && args[1] != u"b"_s))
         return Usage();
     TFtpClient client(args[0], args[1] == u"a"_s ? FtpLoginA() : FtpLoginB());
     client.SetLocalAddress(local);
     client.SetEvents(probe.Events());
+    if (stallMs > 0)
+        client.SetStallTimeout(stallMs);
+    QElapsedTimer sinceStep;
+    sinceStep.start();
+    const auto fail = [&](const QString &error) {
+        if (stallMs > 0)
+            probe.Out << "failed-after " << sinceStep.elapsed() << Qt::endl;
+        return probe.Fail(error);
+    };
     QString error;
     if (!client.Connect(error))
-        return probe.Fail(error);
+        return fail(error);
     for (const QString &step : args.sliced(2)) {
+        sinceStep.start();
         const QStringList parts = step.split(u'=');
         if (parts == QStringList{u"list"_s}) {
             QStringList lines;
             if (!client.NameList(lines, error))
-                return probe.Fail(error);
+                return fail(error);
             for (const QString &line : lines)
                 probe.Out << "list " << line << Qt::endl;
         } else if (parts.size() == 2 && parts[0] == u"delete?"_s) {
@@ -132,11 +144,11 @@ int RunFtp(TProbe &probe, const QStringList &args, const QString &local)
                 probe.Out << "not deleted " << parts[1] << ": " << error << Qt::endl;
         } else if (parts.size() == 2 && parts[0] == u"delete"_s) {
             if (!client.Delete(parts[1], error))
-                return probe.Fail(error);
+                return fail(error);
             probe.Out << "deleted " << parts[1] << Qt::endl;
         } else if (parts.size() == 3 && parts[0] == u"put"_s) {
             if (!client.Put(parts[1], parts[2], error))
-                return probe.Fail(error);
+                return fail(error);
             probe.Out << "sent " << parts[2] << Qt::endl;
         } else {
             return Usage();
@@ -155,6 +167,7 @@ int main(int argc, char *argv[])
     TProbe probe;
     QString local;
     int timeoutMs = 0;
+    int stallMs = 0;
     qint64 stopAt = -1;
     QStringList positional;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -166,6 +179,8 @@ int main(int argc, char *argv[])
             local = args[++i];
         else if (arg == u"--timeout"_s && hasValue)
             timeoutMs = args[++i].toInt();
+        else if (arg == u"--stall"_s && hasValue)
+            stallMs = args[++i].toInt();
         else if (arg == u"--cancel-at"_s && hasValue)
             probe.CancelAt = args[++i].toLongLong();
         else if (arg == u"--stop-server-at"_s && hasValue)
@@ -181,6 +196,6 @@ int main(int argc, char *argv[])
     if (mode == u"tftp"_s)
         return RunTftp(probe, positional, local, timeoutMs, stopAt);
     if (mode == u"ftp"_s)
-        return RunFtp(probe, positional, local);
+        return RunFtp(probe, positional, local, stallMs);
     return Usage();
 }

@@ -3,6 +3,7 @@
 #include "core/locator/commandoutcome.h"
 #include "core/locator/locatorexchange.h"
 #include "core/locator/optionvalue.h"
+#include "core/transfer/ftplogin.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,11 +24,15 @@ inline constexpr int Dropbear = 9;
 struct TCommandParameters
 {
     int Command = LocatorCommandCode::Scan;
-    QString Host;           // the device's address text (uploads, Dropbear)
-    quint64 Target = 0;     // the device's locator address (settings)
-    TOptions Options;       // the settings to write
-    QString FileName;       // the local file to send
-    int FinishWait = 10000; // milliseconds after the done report of an upload
+    QString Host;       // the device's address text (uploads, Dropbear)
+    quint64 Target = 0; // the device's locator address (settings)
+    TOptions Options;   // the settings to write
+    QString FileName;   // the local file to send
+    // A configuration list's files, as the upgrade rules accepted them, in the order to send.
+    QStringList Files;
+    TFtpLogin FtpLogin;       // the login of an FTP upload
+    int StallTimeout = 30000; // milliseconds without progress that end an FTP transfer
+    int FinishWait = 10000;   // milliseconds after the done report of an upload
     // The local addresses requests go out from; empty: every connected adapter. A command for
     // one device goes out only where that device answered.
     QStringList SendAddresses;

@@ -34,8 +34,10 @@ public:
                                     TProgressCallback onProgress) = 0;
     virtual void PrepareFtpUpgrade(const QString &host, const QString &fileName,
                                    TProgressCallback onProgress) = 0;
+    // `files` are the files the list names, as the upgrade rules accepted them: the command
+    // sends exactly these and does not read the list again.
     virtual void PrepareFtpConfig(const QString &host, const QString &listFileName,
-                                  TProgressCallback onProgress) = 0;
+                                  const QStringList &files, TProgressCallback onProgress) = 0;
     virtual void PrepareFtpArchive(const QString &host, const QString &fileName,
                                    TProgressCallback onProgress) = 0;
     // The local addresses the requests go out from; empty (the default): every connected

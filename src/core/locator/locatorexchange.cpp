@@ -1,6 +1,9 @@
 #include "core/locator/locatorexchange.h"
 
 #include "core/locator/commanderror.h"
+#include "core/logging/logcategories.h"
+
+using namespace Qt::StringLiterals;
 
 TLocatorExchange::TLocatorExchange(std::unique_ptr<ILocatorTransport> transport, quint16 family,
                                    int sendWait, TStopCheck abandoned)
@@ -25,6 +28,8 @@ void TLocatorExchange::Open()
 void TLocatorExchange::SendRequest(const TSendBuf &request)
 {
     ThrowIfAbandoned();
+    qCDebug(lcLocator).noquote() << u"request sent: "_s +
+                                        QString::fromLatin1(QByteArray(request).toHex(' '));
     QString error;
     if (!m_transport->Broadcast(request, m_abandoned, error)) {
         ThrowIfAbandoned();
@@ -51,19 +56,30 @@ TExchangeCounts TLocatorExchange::Counts() const
 void TLocatorExchange::AnswerReceived(const TReceivedDatagram &datagram)
 {
     ++m_counts.Received;
+    const auto taken = [&datagram](const QString &how) {
+        qCDebug(lcLocator).noquote() << u"answer from %1:%2 on %3: %4 (%5 bytes)"_s.arg(
+            datagram.PeerIP, QString::number(datagram.PeerPort), datagram.LocalIP, how,
+            QString::number(datagram.Data.size()));
+    };
     if (!m_answers.HasRoomFor(datagram.PeerIP)) {
         m_answers.CountDropped();
+        taken(u"set aside, too many from that sender"_s);
         return;
     }
     if (auto answer = ParseAnswer(datagram.PeerIP, datagram.PeerPort, datagram.LocalIP,
                                   datagram.LocalPort, datagram.Data, m_family)) {
-        if (m_answers.Append(std::move(answer)))
+        if (m_answers.Append(std::move(answer))) {
             ++m_counts.Accepted;
+            taken(u"taken"_s);
+        }
         return;
     }
     // Told apart only for the summary: another edition's devices answer the same broadcast.
-    if (const auto family = AnswerFamily(datagram.Data); family && *family != m_family)
+    if (const auto family = AnswerFamily(datagram.Data); family && *family != m_family) {
         ++m_counts.OtherFamily[*family];
-    else
+        taken(u"another edition's (family %1)"_s.arg(*family, 4, 16, QChar(u'0')));
+    } else {
         ++m_counts.Malformed;
+        taken(u"malformed"_s);
+    }
 }

@@ -78,9 +78,10 @@ void TLocatorThread::PrepareFtpUpgrade(const QString &host, const QString &fileN
 }
 
 void TLocatorThread::PrepareFtpConfig(const QString &host, const QString &listFileName,
-                                      TProgressCallback onProgress)
+                                      const QStringList &files, TProgressCallback onProgress)
 {
     PrepareUpload(LocatorCommandCode::FtpConfig, host, listFileName, std::move(onProgress));
+    m_parameters.Files = files;
 }
 
 void TLocatorThread::PrepareFtpArchive(const QString &host, const QString &fileName,
@@ -101,6 +102,15 @@ void TLocatorThread::Start()
     }
     m_outcome.Command = m_parameters.Command;
     m_parameters.FinishWait = m_finishWait;
+    // Settings are read here, on the creating thread, never by the worker.
+    const bool ftp = m_parameters.Command == LocatorCommandCode::FtpUpgrade ||
+                     m_parameters.Command == LocatorCommandCode::FtpConfig ||
+                     m_parameters.Command == LocatorCommandCode::FtpArchive;
+    if (ftp) {
+        const TFtpLogins logins = m_ftpLogins ? *m_ftpLogins : ReadOwnFtpLogins();
+        m_parameters.FtpLogin =
+            m_parameters.Command == LocatorCommandCode::FtpArchive ? logins.B : logins.A;
+    }
     m_thread->start();
 }
 

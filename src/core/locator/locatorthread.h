@@ -4,10 +4,12 @@
 #include "core/locator/crossthreadcalls.h"
 #include "core/locator/locatorcommand.h"
 #include "core/locator/locatortransport.h"
+#include "core/transfer/ftplogins.h"
 
 #include <QThread>
 
 #include <memory>
+#include <optional>
 
 // Runs one locator command on a thread of its own.
 //
@@ -34,6 +36,11 @@ public:
     void SetSendWait(int milliseconds) { m_sendWait = milliseconds; }
     // Milliseconds of waiting after the done report of an upload.
     void SetFinishWait(int milliseconds) { m_finishWait = milliseconds; }
+    // Milliseconds without progress after which an FTP transfer fails.
+    void SetStallTimeout(int milliseconds) { m_parameters.StallTimeout = milliseconds; }
+    // The FTP logins of the uploads. Without them Start reads the ones of the program whose
+    // settings carry the application's name, the window program's own.
+    void SetFtpLogins(const TFtpLogins &logins) { m_ftpLogins = logins; }
     // The family code of requests and accepted answers; the edition's by default.
     void SetFamily(quint16 family) { m_family = family; }
     // Replaces the UDP socket (tests). The factory runs on the worker thread.
@@ -51,7 +58,7 @@ public:
     void PrepareFtpUpgrade(const QString &host, const QString &fileName,
                            TProgressCallback onProgress) override;
     void PrepareFtpConfig(const QString &host, const QString &listFileName,
-                          TProgressCallback onProgress) override;
+                          const QStringList &files, TProgressCallback onProgress) override;
     void PrepareFtpArchive(const QString &host, const QString &fileName,
                            TProgressCallback onProgress) override;
     void SetSendAddresses(const QStringList &addresses) override
@@ -101,4 +108,5 @@ private:
     TAnswersCallback m_onAnswers;
     TProgressCallback m_onProgress;
     TCommandOutcome m_outcome;
+    std::optional<TFtpLogins> m_ftpLogins;
 };

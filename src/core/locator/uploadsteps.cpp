@@ -3,13 +3,12 @@
 #include "core/locator/commanderror.h"
 #include "core/locator/locatorrequests.h"
 #include "core/locator/uploadprogress.h"
+#include "core/logging/logcategories.h"
+#include "core/text/controlcharacters.h"
 #include "core/transfer/ftpclient.h"
-#include "core/transfer/ftplogins.h"
 #include "core/transfer/tftpclient.h"
-#include "core/upgrade/configurationlist.h"
+#include "core/upgrade/upgradefilecheck.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -43,7 +42,21 @@ struct TUpload
     bool Handshake(quint8 wireCommand, quint16 ackTag)
     {
         Exchange.SendRequest(BuildHostRequest(wireCommand, Parameters.Host, Exchange.Family()));
-        return Exchange.HasTag(ackTag);
+        const bool acknowledged = Exchange.HasTag(ackTag);
+        qCDebug(lcUpgrade).noquote() << u"request %1 to %2: %3"_s.arg(
+            QString::number(wireCommand), Parameters.Host,
+            acknowledged ? u"acknowledged"_s : u"not acknowledged"_s);
+        return acknowledged;
+    }
+
+    // An FTP session with the device, with the login the command was given.
+    std::unique_ptr<TFtpClient> Ftp()
+    {
+        auto client = std::make_unique<TFtpClient>(Parameters.Host, Parameters.FtpLogin);
+        client->SetEvents(Events());
+        client->SetLocalAddress(LocalAddress());
+        client->SetStallTimeout(Parameters.StallTimeout);
+        return client;
     }
 
     // A failed step ends the command with its cause, unless the command was abandoned.
@@ -109,71 +122,61 @@ void FirmwareByFtp(TUpload &upload)
     if (remote.isEmpty())
         return;
     upload.Progress.SetText(FileNameOf(file));
-    TFtpClient client(upload.Parameters.Host, FtpLoginA());
-    client.SetEvents(upload.Events());
-    client.SetLocalAddress(upload.LocalAddress());
+    const auto client = upload.Ftp();
     QString error;
-    upload.Check(client.Connect(error), error);
-    upload.Check(client.Put(file, remote, error), error);
-    client.Disconnect();
+    upload.Check(client->Connect(error), error);
+    upload.Check(client->Put(file, remote, error), error);
+    client->Disconnect();
     upload.Finish();
 }
 
-// The files a configuration list names, each in the list's folder. A line that would reach
-// outside that folder refuses the whole list before anything is sent.
-QStringList ListedFiles(const QString &listFile)
+// The worker's own guard, whoever prepared it: a name that would not arrive as it is, or would
+// break the command that carries it, refuses the whole upload before anything goes out.
+void CheckSentName(const QString &name)
 {
-    QFile list(listFile);
-    if (!list.open(QIODevice::ReadOnly))
-        throw TCommandError(u"%1: %2"_s.arg(listFile, list.errorString()));
-    const QByteArray content = list.readAll();
-    if (list.error() != QFileDevice::NoError)
-        throw TCommandError(u"%1: %2"_s.arg(listFile, list.errorString()));
-    const QDir folder = QFileInfo(listFile).absoluteDir();
-    QStringList files;
-    for (const QString &line : SplitConfigurationList(content)) {
-        const QString problem = ConfigurationLineProblem(line);
-        if (!problem.isEmpty())
-            throw TCommandError(problem);
-        files.append(folder.filePath(line));
-    }
-    return files;
+    if (const QString problem = SentNameProblem(name); !problem.isEmpty())
+        throw TCommandError(u"The file name \"%1\" cannot be sent to the device: %2."_s.arg(
+            ReplaceControlCharacters(name), problem));
 }
 
 void ConfigurationByFtp(TUpload &upload)
 {
+    const QStringList &files = upload.Parameters.Files;
+    for (const QString &path : files)
+        CheckSentName(FileNameOf(path));
     if (!upload.Handshake(WireCommand::UploadConfig, AckTag::Config))
         return;
     upload.Outcome.Acknowledged = true;
-    const QStringList files = ListedFiles(upload.Parameters.FileName);
-    TFtpClient client(upload.Parameters.Host, FtpLoginA());
-    client.SetEvents(upload.Events());
-    client.SetLocalAddress(upload.LocalAddress());
+    const auto client = upload.Ftp();
     QString error;
-    upload.Check(client.Connect(error), error);
+    upload.Check(client->Connect(error), error);
 
     QStringList present;
-    upload.Check(client.NameList(present, error), error);
+    upload.Check(client->NameList(present, error), error);
     if (!(present.size() == 1 && present.first() == EmptyDirectoryLine)) {
         for (const QString &name : std::as_const(present)) {
-            upload.Progress.SetText(DeletingText + name);
+            // The name is the device's text: shown with its control characters replaced, but
+            // deleted as it is (the client refuses one that would break the command).
+            upload.Progress.SetText(DeletingText + ReplaceControlCharacters(name));
             upload.Progress.Report();
-            upload.Check(client.Delete(name, error), error);
+            upload.Check(client->Delete(name, error), error);
         }
     }
     for (const QString &path : files) {
-        // A line naming no file is skipped; the upgrade rules refuse such lists beforehand.
+        // The rules saw each file; one gone since is a failure, never a silent gap in the set.
         if (!QFileInfo(path).isFile())
-            continue;
+            throw TCommandError(
+                u"%1 is gone: it was there when the upgrade was checked"_s.arg(path));
         upload.Progress.SetText(FileNameOf(path));
-        upload.Check(client.Put(path, FileNameOf(path), error), error);
+        upload.Check(client->Put(path, FileNameOf(path), error), error);
     }
-    client.Disconnect();
+    client->Disconnect();
     upload.Finish();
 }
 
 void ArchiveByFtp(TUpload &upload)
 {
+    CheckSentName(FileNameOf(upload.Parameters.FileName));
     if (!upload.Handshake(WireCommand::Upload, AckTag::Upload))
         return;
     upload.Outcome.Acknowledged = true;
@@ -181,16 +184,14 @@ void ArchiveByFtp(TUpload &upload)
     const QString name = FileNameOf(file);
     upload.Progress.SetText(name);
     {
-        TFtpClient client(upload.Parameters.Host, FtpLoginB());
-        client.SetEvents(upload.Events());
-        client.SetLocalAddress(upload.LocalAddress());
+        const auto client = upload.Ftp();
         QString error;
-        upload.Check(client.Connect(error), error);
+        upload.Check(client->Connect(error), error);
         // The device may not hold an older archive of that name: no error.
         QString ignored;
-        client.Delete(name, ignored);
-        upload.Check(client.Put(file, name, error), error);
-        client.Disconnect();
+        client->Delete(name, ignored);
+        upload.Check(client->Put(file, name, error), error);
+        client->Disconnect();
     }
     if (!upload.Handshake(WireCommand::UploadConfig, AckTag::Upload))
         return;

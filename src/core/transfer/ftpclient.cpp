@@ -1,10 +1,21 @@
 #include "core/transfer/ftpclient.h"
 
+#include "core/logging/logcategories.h"
+#include "core/text/controlcharacters.h"
 #include "core/transfer/curleasy.h"
 #include "core/transfer/progresswatch.h"
 #include "core/transfer/uploadsource.h"
 
+#include <QHostAddress>
+
 #include <cctype>
+
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
+#include <sys/socket.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +33,27 @@ bool IsRefusal(QByteArrayView reply)
     return !reply.isEmpty() && (reply[0] == '4' || reply[0] == '5');
 }
 
+// libcurl keeps only the first error text of a step, and opening the listening socket of
+// active mode records one that does not fail anything; a real failure after it would be shown
+// under that text ("sa_addr inet_ntop() failed with errno 97: ...").
+bool IsStaleCurlError(const char *text)
+{
+    return QByteArrayView(text).startsWith("sa_addr inet_ntop()");
+}
+
+QString MaskPassword(QString text, const QString &password)
+{
+    if (!password.isEmpty())
+        text.replace(password, u"***"_s);
+    return text;
+}
+
+// libcurl takes some of its time limits in whole seconds; a shorter stall still waits one.
+long WholeSeconds(int milliseconds)
+{
+    return std::max(1L, long((milliseconds + 999) / 1000));
+}
+
 } // namespace
 
 struct TFtpClient::TSession
@@ -29,6 +61,9 @@ struct TFtpClient::TSession
     TCurlEasy Handle;
     QByteArray BaseUrl;
     QByteArray LocalAddress;
+    QString Password;
+    // The control connection's peer: the only address a data connection may come from.
+    QHostAddress Device;
     char CurlError[CURL_ERROR_SIZE] = {};
 
     // What the server said during the current step. libcurl reports a refusal only by its
@@ -38,6 +73,8 @@ struct TFtpClient::TSession
     QByteArray DeleteReply;
     QByteArray PendingLine;
     QByteArray Listing;
+    bool ListingTooLong = false;
+    QString RefusedPeer;
 
     void BeginStep()
     {
@@ -47,11 +84,16 @@ struct TFtpClient::TSession
         DeleteReply.clear();
         PendingLine.clear();
         Listing.clear();
+        ListingTooLong = false;
+        RefusedPeer.clear();
     }
 
     void TakeReplyLine(QByteArrayView line)
     {
         line = line.trimmed();
+        qCDebug(lcFtp).noquote() << u"<- "_s +
+                                        ReplaceControlCharacters(MaskPassword(
+                                            QString::fromLatin1(line.toByteArray()), Password));
         if (!IsFinalReplyLine(line))
             return;
         LastReply = line.toByteArray();
@@ -67,6 +109,11 @@ struct TFtpClient::TSession
             // Only the verb is kept: the argument of PASS is the password.
             const qsizetype space = bytes.indexOf(' ');
             session->LastVerb = (space < 0 ? bytes : bytes.first(space)).trimmed().toByteArray();
+            const QString line = session->LastVerb == "PASS"
+                                     ? u"PASS ***"_s
+                                     : QString::fromLatin1(bytes.trimmed().toByteArray());
+            qCDebug(lcFtp).noquote()
+                << u"-> "_s + ReplaceControlCharacters(MaskPassword(line, session->Password));
         } else if (type == CURLINFO_HEADER_IN) {
             session->PendingLine += bytes;
             qsizetype end;
@@ -74,14 +121,47 @@ struct TFtpClient::TSession
                 session->TakeReplyLine(QByteArrayView(session->PendingLine).first(end));
                 session->PendingLine.remove(0, end + 1);
             }
+        } else if (type == CURLINFO_TEXT && lcFtp().isDebugEnabled()) {
+            qCDebug(lcFtp).noquote() << ReplaceControlCharacters(MaskPassword(
+                QString::fromLatin1(bytes.trimmed().toByteArray()), session->Password));
         }
         return 0;
     }
 
     static size_t OnListing(char *data, size_t size, size_t count, void *self)
     {
-        static_cast<TSession *>(self)->Listing.append(data, qsizetype(size * count));
+        auto *session = static_cast<TSession *>(self);
+        const qsizetype bytes = qsizetype(size * count);
+        if (session->Listing.size() + bytes > MaxNameListBytes) {
+            session->ListingTooLong = true;
+            return 0; // ends the transfer
+        }
+        session->Listing.append(data, bytes);
         return size * count;
+    }
+
+    // In active mode the server connects to a port we listen on, and anybody on the network
+    // could connect first: take the file or feed a forged name list. Only the device may.
+    static int OnSocketOptions(void *self, curl_socket_t socket, curlsocktype purpose)
+    {
+        if (purpose != CURLSOCKTYPE_ACCEPT)
+            return CURL_SOCKOPT_OK;
+        auto *session = static_cast<TSession *>(self);
+        sockaddr_storage peer{};
+        socklen_t length = sizeof peer;
+        if (::getpeername(socket, reinterpret_cast<sockaddr *>(&peer), &length) != 0) {
+            session->RefusedPeer = u"an unknown address"_s;
+            return CURL_SOCKOPT_ERROR;
+        }
+        const QHostAddress address(reinterpret_cast<const sockaddr *>(&peer));
+        if (!session->Device.isNull() &&
+            address.isEqual(session->Device, QHostAddress::ConvertV4MappedToIPv4)) {
+            qCDebug(lcFtp).noquote() << u"data connection from "_s + address.toString();
+            return CURL_SOCKOPT_OK;
+        }
+        session->RefusedPeer = address.toString();
+        qCDebug(lcFtp).noquote() << u"refused a data connection from "_s + session->RefusedPeer;
+        return CURL_SOCKOPT_ERROR;
     }
 };
 
@@ -105,6 +185,7 @@ bool TFtpClient::Connect(QString &error)
         return false;
     CURL *curl = session->Handle.get();
     session->BaseUrl = "ftp://" + m_host.toLatin1() + ':' + QByteArray::number(m_port) + '/';
+    session->Password = m_login.Password;
     curl_easy_setopt(curl, CURLOPT_USERNAME, m_login.User.constData());
     const QByteArray password = m_login.Password.toLatin1();
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
@@ -115,9 +196,19 @@ bool TFtpClient::Connect(QString &error)
     // Active mode: the server connects back to the address the control connection uses.
     curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
     curl_easy_setopt(curl, CURLOPT_FTP_USE_EPRT, 0L);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, &TSession::OnSocketOptions);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, session.get());
     // Names are used as they are, in the folder the login starts in: no CWD.
     curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+    // A device that hangs must not hold the user forever: no wait of any step, for the
+    // connection, for a reply, for the server's data connection or for the next bytes, lasts
+    // longer than the stall time-out (the progress watch of Perform covers the rest).
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(m_stallTimeoutMs));
+    curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, long(m_stallTimeoutMs));
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, WholeSeconds(m_stallTimeoutMs));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, WholeSeconds(m_stallTimeoutMs));
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, session->CurlError);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &TSession::OnDebug);
@@ -134,6 +225,9 @@ bool TFtpClient::Connect(QString &error)
         m_session.reset();
         return false;
     }
+    char *peer = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_PRIMARY_IP, &peer) == CURLE_OK && peer)
+        m_session->Device = QHostAddress(QString::fromLatin1(peer));
     return true;
 }
 
@@ -164,15 +258,25 @@ bool TFtpClient::NameList(QStringList &lines, QString &error)
     return true;
 }
 
+QString TFtpClient::RemoteNameProblem(const QString &name)
+{
+    // A line break would end the command and start another of the sender's choosing.
+    if (name.contains(u'\r') || name.contains(u'\n') || name.contains(QChar(0)))
+        return u"a remote name holds no line break"_s;
+    if (QString::fromLatin1(RemoteNameBytes(name)) != name)
+        return u"the device's code page (Latin-1) cannot write it"_s;
+    return {};
+}
+
 bool TFtpClient::Delete(const QString &remoteName, QString &error)
 {
     if (!RequireSession(error))
         return false;
-    const QByteArray name = RemoteNameBytes(remoteName);
-    if (name.contains('\r') || name.contains('\n')) {
-        error = u"Cannot delete \"%1\": a remote name holds no line break"_s.arg(remoteName);
+    if (const QString problem = RemoteNameProblem(remoteName); !problem.isEmpty()) {
+        error = Outward(u"Cannot delete \"%1\": %2"_s.arg(remoteName, problem));
         return false;
     }
+    const QByteArray name = RemoteNameBytes(remoteName);
     CURL *curl = m_session->Handle.get();
     // The leading "*" keeps libcurl from dropping the connection when the server refuses:
     // the reply is judged here, and the session stays usable for what follows.
@@ -186,9 +290,9 @@ bool TFtpClient::Delete(const QString &remoteName, QString &error)
     curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
     curl_slist_free_all(commands);
     if (ok && !m_session->DeleteReply.startsWith('2')) {
-        error = m_session->DeleteReply.isEmpty()
-                    ? u"No reply to the delete of \"%1\""_s.arg(remoteName)
-                    : QString::fromLatin1(m_session->DeleteReply);
+        error = Outward(m_session->DeleteReply.isEmpty()
+                            ? u"No reply to the delete of \"%1\""_s.arg(remoteName)
+                            : QString::fromLatin1(m_session->DeleteReply));
         ok = false;
     }
     return ok;
@@ -198,6 +302,10 @@ bool TFtpClient::Put(const QString &localFile, const QString &remoteName, QStrin
 {
     if (!RequireSession(error))
         return false;
+    if (const QString problem = RemoteNameProblem(remoteName); !problem.isEmpty()) {
+        error = Outward(u"Cannot send \"%1\": %2"_s.arg(remoteName, problem));
+        return false;
+    }
     TUploadSource source;
     if (!source.Open(localFile, error))
         return false;
@@ -229,26 +337,45 @@ bool TFtpClient::RequireSession(QString &error) const
     return false;
 }
 
+QString TFtpClient::Outward(QString text) const
+{
+    return ReplaceControlCharacters(MaskPassword(std::move(text), m_login.Password));
+}
+
 bool TFtpClient::Perform(const TUploadSource *source, QString &error)
 {
     TSession &session = *m_session;
     session.BeginStep();
-    TProgressWatch watch(m_events);
+    TProgressWatch watch(m_events, m_stallTimeoutMs);
     watch.Attach(session.Handle.get());
     const CURLcode result = curl_easy_perform(session.Handle.get());
     if (result == CURLE_OK)
         return true;
+    const bool timedOut = watch.HasStalled() || result == CURLE_OPERATION_TIMEDOUT ||
+                          result == CURLE_FTP_ACCEPT_TIMEOUT;
     if (watch.WasCancelled())
         error = CancelledText();
+    else if (!session.RefusedPeer.isEmpty())
+        error = u"Refused a data connection from %1: only the device at %2 may connect"_s.arg(
+            session.RefusedPeer, session.Device.toString());
+    else if (session.ListingTooLong)
+        error = u"The name list of the device at %1 is longer than %2 bytes"_s.arg(m_host).arg(
+            MaxNameListBytes);
     else if (source && !source->ReadError().isEmpty())
         error = source->ReadError();
+    else if (timedOut)
+        error = u"Timed out: the FTP server at %1 made no progress for %2 s%3"_s.arg(
+            m_host, QString::number(WholeSeconds(m_stallTimeoutMs)),
+            session.LastVerb.isEmpty()
+                ? QString()
+                : u" (after %1)"_s.arg(QString::fromLatin1(session.LastVerb)));
     else if (IsRefusal(session.LastReply))
         error = QString::fromLatin1(session.LastReply);
-    else if (session.CurlError[0] != '\0')
+    else if (session.CurlError[0] != '\0' && !IsStaleCurlError(session.CurlError))
         error = QString::fromUtf8(session.CurlError);
     else
         error = QString::fromUtf8(curl_easy_strerror(result));
-    if (!m_login.Password.isEmpty())
-        error.replace(m_login.Password, u"***"_s);
+    error = Outward(error);
+    qCDebug(lcFtp).noquote() << u"failed: "_s + error;
     return false;
 }

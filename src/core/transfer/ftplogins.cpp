@@ -43,3 +43,14 @@ TFtpLogin FtpLoginB()
 {
     return FtpLoginB(*OpenOwnSettings());
 }
+
+TFtpLogins ReadFtpLogins(const QString &programTitle)
+{
+    const auto settings = OpenProperties(programTitle);
+    return {FtpLoginA(*settings), FtpLoginB(*settings)};
+}
+
+TFtpLogins ReadOwnFtpLogins()
+{
+    return ReadFtpLogins(QCoreApplication::applicationName());
+}

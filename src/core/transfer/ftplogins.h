@@ -2,6 +2,8 @@
 
 #include "core/transfer/ftplogin.h"
 
+#include <QString>
+
 class QSettings;
 
 // The two logins on the devices' FTP servers: FtpLoginA for firmware images and configuration
@@ -14,3 +16,15 @@ TFtpLogin FtpLoginB();
 // The same from a given settings object, for callers that opened it already.
 TFtpLogin FtpLoginA(const QSettings &settings);
 TFtpLogin FtpLoginB(const QSettings &settings);
+
+struct TFtpLogins
+{
+    TFtpLogin A;
+    TFtpLogin B;
+};
+
+// Both logins from the settings of the program with the given title, whichever program asks:
+// the command line reads the window program's this way.
+TFtpLogins ReadFtpLogins(const QString &programTitle);
+// Both logins from the running program's own settings (its application name is its title).
+TFtpLogins ReadOwnFtpLogins();

@@ -8,7 +8,7 @@
 
 // Rides on libcurl's progress callback, which libcurl calls while a transfer runs even when no
 // byte moves: hands the count sent to Work, and ends the transfer when the owner cancels it or,
-// with a stall time-out, when the count has not grown for that long.
+// with a stall time-out, when no byte has moved either way for that long.
 class TProgressWatch
 {
 public:
@@ -25,6 +25,7 @@ private:
     const TTransferEvents &m_events;
     int m_stallTimeoutMs;
     curl_off_t m_lastCount = 0;
+    curl_off_t m_lastMoved = 0;
     QElapsedTimer m_sinceLastGrowth;
     bool m_cancelled = false;
     bool m_stalled = false;

@@ -6,6 +6,8 @@ void PrepareUpgradeCommand(ILocatorCommand &command, const TUpgradeCheck &check,
                            const TInfo &device, const QString &fileName,
                            TProgressCallback onProgress)
 {
+    if (check.Command == UpgradeCommand::None)
+        return;
     PrepareSendAddress(command, device);
     const QString &host = device.IPAddress;
     switch (check.Command) {
@@ -16,11 +18,12 @@ void PrepareUpgradeCommand(ILocatorCommand &command, const TUpgradeCheck &check,
         command.PrepareFtpUpgrade(host, fileName, std::move(onProgress));
         return;
     case UpgradeCommand::FtpConfigurationList:
-        command.PrepareFtpConfig(host, fileName, std::move(onProgress));
+        command.PrepareFtpConfig(host, fileName, check.Files, std::move(onProgress));
         return;
     case UpgradeCommand::FtpArchive:
-    case UpgradeCommand::None:
         command.PrepareFtpArchive(host, fileName, std::move(onProgress));
+        return;
+    case UpgradeCommand::None:
         return;
     }
 }

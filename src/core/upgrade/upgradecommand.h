@@ -5,8 +5,9 @@
 #include "core/upgrade/upgradefilecheck.h"
 
 // Prepares the upload the upgrade rules chose for a device: the command's Prepare operation
-// for `fileName`, sent from the local address on which the device answered. The upgrade dialog
-// and the command line both decide here.
+// for `fileName`, sent from the local address on which the device answered; a configuration
+// list's command gets the files the check accepted. A refused check prepares nothing. The
+// upgrade dialog and the command line both decide here.
 void PrepareUpgradeCommand(ILocatorCommand &command, const TUpgradeCheck &check,
                            const TInfo &device, const QString &fileName,
                            TProgressCallback onProgress);

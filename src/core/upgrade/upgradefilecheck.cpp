@@ -2,6 +2,7 @@
 
 #include "core/branding/messagetable.h"
 #include "core/config/devicetypes.h"
+#include "core/text/controlcharacters.h"
 #include "core/upgrade/configurationlist.h"
 
 #include <QFile>
@@ -59,6 +60,12 @@ bool IsExistingFile(const QString &path)
     return !path.contains(QChar(0)) && QFileInfo(path).isFile();
 }
 
+TUpgradeCheck RefuseName(const QString &name, const QString &problem)
+{
+    return RefuseWith(u"The file name \"%1\" cannot be sent to the device: %2."_s.arg(
+        ReplaceControlCharacters(name), problem));
+}
+
 TUpgradeCheck CheckConfigurationList(const QFileInfo &list)
 {
     QFile file(list.filePath());
@@ -78,16 +85,30 @@ TUpgradeCheck CheckConfigurationList(const QFileInfo &list)
         if (const QString problem = ConfigurationLineProblem(line); !problem.isEmpty())
             return RefuseWith(
                 u"Line %1 of %2 (\"%3\") does not name a file in the list's folder: %4."_s.arg(
-                    QString::number(number), list.fileName(), line, problem));
+                    QString::number(number), list.fileName(), ReplaceControlCharacters(line),
+                    problem));
         const QString path = folder + u'/' + line;
         if (!IsExistingFile(path))
             return Refuse(DeviceError::FileNotFound, line);
+        if (const QString problem = SentNameProblem(line); !problem.isEmpty())
+            return RefuseName(line, problem);
         files << path;
     }
     return Accept(UpgradeCommand::FtpConfigurationList, files);
 }
 
 } // namespace
+
+QString SentNameProblem(const QString &name)
+{
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f))
+            return u"it holds a control character"_s;
+        if (c.unicode() > 0xff)
+            return u"the device's code page (Latin-1) cannot write it"_s;
+    }
+    return {};
+}
 
 TUpgradeCheck CheckUpgradeFile(quint32 deviceType, const QString &fileName)
 {
@@ -118,6 +139,8 @@ TUpgradeCheck CheckUpgradeFile(quint32 deviceType, const QString &fileName)
     case 7:
         if (extension != u".gz"_s && extension != u".zip"_s)
             return Refuse(DeviceError::NeedZipOrGz, name);
+        if (const QString problem = SentNameProblem(name); !problem.isEmpty())
+            return RefuseName(name, problem);
         return Accept(UpgradeCommand::FtpArchive, {fileName});
     default:
         return RefuseWith(u"A device of type 0x%1 cannot be upgraded."_s.arg(

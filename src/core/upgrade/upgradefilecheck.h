@@ -36,8 +36,15 @@ struct TUpgradeCheck
     bool Accepted() const { return Command != UpgradeCommand::None; }
 };
 
+// Why a file name cannot be sent to a device as it is, or an empty text when it can. The devices
+// store names in their Latin-1 code page: a character outside it would arrive as "?", under
+// another name than the user chose, and a control character (a line break above all) would
+// end the command that carries the name.
+QString SentNameProblem(const QString &name);
+
 // Applies the upgrade rules of the device's type to a chosen file: the file must exist, the
 // type must have an upgrade method, the file's extension (and for FTP firmware its name) must
-// fit that method, and every file a configuration list names must exist in the list's folder.
-// Reads the list but nothing else; sends nothing.
+// fit that method, every file a configuration list names must exist in the list's folder, and
+// every name that goes to the device (an archive's, each listed file's) must survive the
+// device's code page. Reads the list but nothing else; sends nothing.
 TUpgradeCheck CheckUpgradeFile(quint32 deviceType, const QString &fileName);

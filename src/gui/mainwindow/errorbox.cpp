@@ -8,7 +8,10 @@ using namespace Qt::StringLiterals;
 
 void ShowErrorBox(QWidget *parent, const QString &text)
 {
-    QMessageBox::critical(parent, u"Error"_s, text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, u"Error"_s, text, QMessageBox::Ok, parent);
+    // Errors quote devices and servers: a reply that looks like markup is shown as it is.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void ShowDeviceError(QWidget *parent, int code, const QString &arg)

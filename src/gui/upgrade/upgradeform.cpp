@@ -110,6 +110,8 @@ void TUpgradeForm::FormCreate()
     // file name, and Enter after a typed path would cancel.
     m_ui->UpgradeBtn->setDefault(true);
     m_ui->ProgressBar->setRange(0, 100);
+    // The progress text may be a name the device listed: shown as it is, never as markup.
+    m_ui->FileLabel->setTextFormat(Qt::PlainText);
     // The label's design width holds its text in the design font; a wider one grows it to the
     // right, into the free space before Cancel, rather than cut its end off.
     m_ui->WaitLabel->resize(std::max(m_ui->WaitLabel->width(), m_ui->WaitLabel->sizeHint().width()),

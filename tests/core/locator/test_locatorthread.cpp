@@ -178,6 +178,46 @@ INSTANTIATE_TEST_SUITE_P(
         TAckCase{"dropbear_silent_device", LocatorCommandCode::Dropbear, -1, 5, 27}),
     [](const testing::TestParamInfo<TAckCase> &param) { return std::string(param.param.name); });
 
+// The worker refuses a name that would not reach the device as it is, whoever prepared it and
+// before anything goes out; the upgrade rules refuse such names too, so only this test sees it.
+TEST_F(LocatorThreadTest, AnUploadOfANameTheDeviceCannotTakeSendsNothing)
+{
+    network->Respond = [](int, const QByteArray &) {
+        return QList<TReceivedDatagram>{
+            answerFrom(u"10.77.0.10"_s, kDoorMac, {AckTag::Config, AckTag::Upload})};
+    };
+    const struct
+    {
+        int command;
+        QString file;
+        QString expected;
+    } cases[] = {
+        {LocatorCommandCode::FtpConfig, u"/set/a\nDELE b.cfg"_s,
+         u"Connection Error: The file name \"a\ufffdDELE b.cfg\" cannot be sent to the device: "
+         u"it holds a control character."_s},
+        {LocatorCommandCode::FtpConfig, u"/set/\u0444.cfg"_s,
+         u"Connection Error: The file name \"\u0444.cfg\" cannot be sent to the device: the "
+         u"device's code page (Latin-1) cannot write it."_s},
+        {LocatorCommandCode::FtpArchive, u"/set/\u0444.zip"_s,
+         u"Connection Error: The file name \"\u0444.zip\" cannot be sent to the device: the "
+         u"device's code page (Latin-1) cannot write it."_s},
+    };
+    for (const auto &c : cases) {
+        errors.clear();
+        const qsizetype sent = network->Requests().size();
+        auto *command = newCommand();
+        command->SetFtpLogins({});
+        if (c.command == LocatorCommandCode::FtpConfig)
+            command->PrepareFtpConfig(u"10.77.0.10"_s, u"/set/site.cfg"_s,
+                                      {u"/set/ok.cfg"_s, c.file}, {});
+        else
+            command->PrepareFtpArchive(u"10.77.0.10"_s, c.file, {});
+        runToEnd(command);
+        EXPECT_EQ(errors, QStringList{c.expected});
+        EXPECT_EQ(network->Requests().size(), sent);
+    }
+}
+
 TEST_F(LocatorThreadTest, OpenFailureIsReportedOnceOnTheCreatingThread)
 {
     network->OpenError = u"The bound address is already in use"_s;

@@ -1,4 +1,5 @@
 #include "core/branding/messagetable.h"
+#include "core/upgrade/upgradecommand.h"
 #include "core/upgrade/upgradefilecheck.h"
 
 #include <QDir>
@@ -25,10 +26,9 @@ constexpr quint32 UnknownType = 0x12345678;
 // The folder every case starts from: files a list may name, one beside the list's folder that
 // no list may reach, and a subfolder.
 const std::vector<std::pair<QString, QByteArray>> CommonFiles = {
-    {u"one.bin"_s, "1"},
-    {u"two.txt"_s, "2"},
-    {u"sub/three.bin"_s, "3"},
-    {u"dir.bin/keep"_s, ""},
+    {u"one.bin"_s, "1"},     {u"two.txt"_s, "2"},       {u"sub/three.bin"_s, "3"},
+    {u"dir.bin/keep"_s, ""}, {u"caf\u00e9.cfg"_s, "4"}, {u"\u0444\u0430\u0439\u043b.cfg"_s, "5"},
+    {u"a\rb.cfg"_s, "6"},
 };
 
 struct CheckCase
@@ -142,7 +142,16 @@ INSTANTIATE_TEST_SUITE_P(
         Refuse("error_unknown_type", UnknownType, u"rom.bin"_s, -1, u"12345678"_s),
         Refuse("error_missing_file", TftpType, u"gone.bin"_s, FileNotFound, u"gone.bin"_s, {}),
         // A folder is no file to send, whatever its name.
-        Refuse("error_folder_chosen", TftpType, u"dir.bin"_s, FileNotFound, u"dir.bin"_s, {})),
+        Refuse("error_folder_chosen", TftpType, u"dir.bin"_s, FileNotFound, u"dir.bin"_s, {}),
+        // A firmware image goes out under a fixed name; only an archive's own name is sent.
+        Accept("ok_tftp_name_never_sent", TftpType, u"\u0444.bin"_s, TftpFirmware),
+        Accept("ok_archive_latin1", ArchiveType, u"\u00e9t\u00e9.zip"_s, FtpArchive),
+        Refuse("error_archive_outside_latin1", ArchiveType, u"\u0430\u0440\u0445\u0438\u0432.zip"_s,
+               -1,
+               u"The file name \"\u0430\u0440\u0445\u0438\u0432.zip\" cannot be sent to the "
+               u"device: the device's code page (Latin-1) cannot write it."_s),
+        Refuse("error_archive_line_feed", ArchiveType6, u"a\nb.zip"_s, -1,
+               u"\"a\ufffdb.zip\" cannot be sent to the device: it holds a control character"_s)),
     [](const auto &row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,9 +182,75 @@ INSTANTIATE_TEST_SUITE_P(
         Refuse("error_absolute", FtpType, u"set.cfg"_s, -1, u"Line 1"_s, "/etc/hostname\n"),
         Refuse("error_dot_dot", FtpType, u"set.cfg"_s, -1, u"\"..\""_s, "..\n"),
         Refuse("error_dot", FtpType, u"set.cfg"_s, -1, u"\".\""_s, ".\n"),
+        // Names the device stores in Latin-1: any other character would arrive as "?", and a
+        // control character would break the command that carries the name.
+        Accept("ok_latin1_name", FtpType, u"set.cfg"_s, FtpConfigurationList,
+               {u"one.bin"_s, u"caf\u00e9.cfg"_s}, "one.bin\ncaf\xc3\xa9.cfg\n"),
+        Refuse("error_name_outside_latin1", FtpType, u"set.cfg"_s, -1,
+               u"The file name \"\u0444\u0430\u0439\u043b.cfg\" cannot be sent"_s,
+               "one.bin\n\xd1\x84\xd0\xb0\xd0\xb9\xd0\xbb.cfg\n"),
+        Refuse("error_carriage_return_in_name", FtpType, u"set.cfg"_s, -1,
+               u"\"a\ufffdb.cfg\" cannot be sent to the device: it holds a control character"_s,
+               "a\rb.cfg\n"),
         // A name with a NUL can name no file.
         Refuse("error_nul_in_line", FtpType, u"set.cfg"_s, FileNotFound, u"one.bin\0x"_s,
                QByteArray("one.bin\0x\n", 10))),
     [](const auto &row) { return std::string(row.param.name); });
+
+// Records which Prepare operation the upgrade flow chose.
+class TRecordingCommand final : public ILocatorCommand
+{
+public:
+    ~TRecordingCommand() override = default;
+    void PrepareScan(TAnswersCallback) override { Calls << u"scan"_s; }
+    void PrepareConfigWithPort(const TOptions &, quint64) override { Calls << u"config"_s; }
+    void PrepareConfig(const TOptions &, quint64) override { Calls << u"config"_s; }
+    void PrepareDropbear(const QString &) override { Calls << u"dropbear"_s; }
+    void PrepareTftpUpgrade(const QString &, const QString &file, TProgressCallback) override
+    {
+        Calls << u"tftp "_s + file;
+    }
+    void PrepareFtpUpgrade(const QString &, const QString &file, TProgressCallback) override
+    {
+        Calls << u"ftp "_s + file;
+    }
+    void PrepareFtpConfig(const QString &, const QString &list, const QStringList &files,
+                          TProgressCallback) override
+    {
+        Calls << u"list "_s + list + u": "_s + files.join(u", "_s);
+    }
+    void PrepareFtpArchive(const QString &, const QString &file, TProgressCallback) override
+    {
+        Calls << u"archive "_s + file;
+    }
+    void SetSendAddresses(const QStringList &addresses) override
+    {
+        Calls << u"from "_s + addresses.join(u' ');
+    }
+    void Start() override { Calls << u"start"_s; }
+
+    QStringList Calls;
+};
+
+TEST(PrepareUpgradeCommand, PreparesWhatTheCheckAcceptedAndNothingForARefusal)
+{
+    TInfo device;
+    device.IPAddress = u"10.77.9.2"_s;
+    device.LocalIP = u"10.77.0.1"_s;
+    TUpgradeCheck list;
+    list.Command = UpgradeCommand::FtpConfigurationList;
+    list.Files = {u"/set/b.cfg"_s, u"/set/a.cfg"_s};
+    TUpgradeCheck refused;
+    refused.Message = u"File must be *.bin"_s;
+
+    TRecordingCommand accepted;
+    PrepareUpgradeCommand(accepted, list, device, u"/set/site.cfg"_s, {});
+    EXPECT_EQ(accepted.Calls,
+              (QStringList{u"from 10.77.0.1"_s, u"list /set/site.cfg: /set/b.cfg, /set/a.cfg"_s}));
+
+    TRecordingCommand nothing;
+    PrepareUpgradeCommand(nothing, refused, device, u"/set/fw.zip"_s, {});
+    EXPECT_TRUE(nothing.Calls.isEmpty()) << nothing.Calls.join(u"; "_s).toStdString();
+}
 
 } // namespace

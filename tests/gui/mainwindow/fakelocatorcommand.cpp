@@ -53,9 +53,10 @@ void TFakeLocatorCommand::PrepareFtpUpgrade(const QString &host, const QString &
 }
 
 void TFakeLocatorCommand::PrepareFtpConfig(const QString &host, const QString &listFileName,
-                                           TProgressCallback onProgress)
+                                           const QStringList &files, TProgressCallback onProgress)
 {
     PrepareUpload(Kind::FtpConfig, host, listFileName, std::move(onProgress));
+    Files = files;
 }
 
 void TFakeLocatorCommand::PrepareFtpArchive(const QString &host, const QString &fileName,

@@ -34,7 +34,7 @@ public:
     void PrepareFtpUpgrade(const QString &host, const QString &fileName,
                            TProgressCallback onProgress) override;
     void PrepareFtpConfig(const QString &host, const QString &listFileName,
-                          TProgressCallback onProgress) override;
+                          const QStringList &files, TProgressCallback onProgress) override;
     void PrepareFtpArchive(const QString &host, const QString &fileName,
                            TProgressCallback onProgress) override;
     void SetSendAddresses(const QStringList &addresses) override { SendAddresses = addresses; }
@@ -51,6 +51,7 @@ public:
     quint64 Target = 0;
     QString Host;
     QString FileName;
+    QStringList Files;
     TProgressCallback OnProgress;
     QStringList SendAddresses;
 

@@ -84,20 +84,32 @@ void TestFormMainUpdate::nothingWhileBusy()
     int shown = 0;
     h.Window->SetUpgradeDialog([&](const TInfo &) {
         ++shown;
-        return true;
+        return false;
     });
+    h.Window->SetConfigDialog([](TInfo &) { return 1; });
     QVERIFY(h.Show());
     TAnswerList answers;
     answers.push_back(MakeAnswer(u"10.77.9.1"_s, TypeTftp));
     h.Scan(answers);
     h.ClickRow(0);
 
-    TFakeLocatorCommand *scan = h.StartScan();
-    QVERIFY(scan);
+    // Busy with a command that keeps the list and the selection, so only the guard can refuse.
+    QTest::keyClick(h.Window.get(), Qt::Key_F7);
+    TFakeLocatorCommand *config = h.Commands.Last();
+    QVERIFY(config);
+    QVERIFY(h.Window->IsBusy());
+    QCOMPARE(h.Window->Selected(), 0);
     QTest::keyClick(h.Window.get(), Qt::Key_F9);
-    h.Action("ActionUpdate")->trigger();
+    // A disabled action ignores trigger(): the signal is sent directly, as a shortcut or menu
+    // that missed the busy state would.
+    QAction *update = h.Action("ActionUpdate");
+    Q_EMIT update->triggered(false);
     QCOMPARE(shown, 0);
-    scan->Finish();
+
+    config->Finish();
+    QVERIFY(!h.Window->IsBusy());
+    Q_EMIT update->triggered(false);
+    QCOMPARE(shown, 1);
 }
 
 QTEST_MAIN(TestFormMainUpdate)

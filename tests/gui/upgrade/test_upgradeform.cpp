@@ -359,6 +359,11 @@ void TestUpgradeForm::rules_data()
     QTest::newRow("error_ftp_list_trailing_missing")
         << TypeFtpConfig << u"set.cfg"_s << QByteArray("a.dat\nmissing.dat")
         << QStringList{u"a.dat"_s} << none << u"File missing.dat not found!"_s;
+    QTest::newRow("error_ftp_list_name_not_latin1")
+        << TypeFtpConfig << u"set.cfg"_s << QByteArray("a.dat\n\xd1\x84.dat\n")
+        << QStringList{u"a.dat"_s, u"\u0444.dat"_s} << none
+        << u"The file name \"\u0444.dat\" cannot be sent to the device: the device's code page "
+           u"(Latin-1) cannot write it."_s;
     QTest::newRow("ok_archive_gz") << TypeArchive << u"update.tar.gz"_s << QByteArray()
                                    << QStringList() << int(Kind::FtpArchive) << QString();
     QTest::newRow("ok_archive_zip_upper") << TypeArchive7 << u"UPDATE.ZIP"_s << QByteArray()
@@ -405,6 +410,11 @@ void TestUpgradeForm::rules()
         QCOMPARE(command->Host, DeviceIp);
         QCOMPARE(command->SendAddresses, QStringList{PcIp});
         QCOMPARE(command->FileName, path(file));
+        // A list's files go to the worker as they were checked, in the list's order.
+        QStringList files;
+        for (const QString &name : std::as_const(present))
+            files << path(name);
+        QCOMPARE(command->Files, files);
         command->Finish(finished());
     });
     QVERIFY(started);
@@ -499,6 +509,11 @@ void TestUpgradeForm::running()
         QVERIFY(progress->isVisible());
         QCOMPARE(progress->value(), 40);
         QVERIFY(!waitLabel->isVisible());
+
+        // A name the device listed is shown as it is, never as markup.
+        command->OnProgress(u"Deleting <b>x</b>"_s, 40, false);
+        QCOMPARE(fileLabel->textFormat(), Qt::PlainText);
+        QCOMPARE(fileLabel->text(), u"Deleting <b>x</b>"_s);
 
         command->OnProgress(u"fw.bin"_s, 100, true);
         QVERIFY(!fileLabel->isVisible());

@@ -8,27 +8,77 @@ begins with the byte 0xA9 can log in; the name list of an empty folder is the si
 that both logins share.
 
     ftpserver.py --root ROOT --address IP [--address IP]... [--log FILE] [--ready FILE]
+                 [--freeze-after BYTES] [--refuse-stor REPLY] [--data-from IP]
+                 [--echo-password] [--long-list BYTES]
 
 The log has one line per command received and per reply sent; passwords are masked.
+
+Faults of real devices, for the tests:
+  --freeze-after BYTES  once a STOR has received BYTES, the whole server hangs (a device whose
+                        firmware froze): its connections stay open, nothing is read or answered
+  --refuse-stor REPLY   every STOR is answered with REPLY (say "452 No room on the device.")
+  --data-from IP        active-mode data connections come from IP, not from the server's address
+  --echo-password       every refusal quotes the password the session logged in with
+  --long-list BYTES     a name list is BYTES long, made-up names
 """
 
 import argparse
 import logging
 import os
 import sys
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import ActiveDTP, DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
 
 # The devices' factory logins: (user, password).
 LOGINS = [("\xa9stseflo", ""), ("ftp", "harbeld31942")]
 PORT = 21
+# The faults to play, as the command line chose them.
+FAULTS = None
+
+
+class FreezingDTP(DTPHandler):
+    """Receives until FAULTS.freeze_after bytes, then hangs the server."""
+
+    def handle_read(self):
+        DTPHandler.handle_read(self)
+        if FAULTS.freeze_after is not None and self.tot_bytes_received >= FAULTS.freeze_after:
+            logging.info("frozen after %d bytes", self.tot_bytes_received)
+            while True:
+                time.sleep(3600)
+
+    handle_read_event = handle_read
+
+
+class ForeignActiveDTP(ActiveDTP):
+    """Connects to the client's PORT from FAULTS.data_from."""
+
+    def connect_af_unspecified(self, addr, source_address=None):
+        return ActiveDTP.connect_af_unspecified(self, addr, (FAULTS.data_from, 0))
 
 
 class DeviceHandler(FTPHandler):
     # A refused login is answered after half a second, not pyftpdlib's three.
     auth_failed_timeout = 0.5
+    dtp_handler = FreezingDTP
+    given_password = None
+
+    def ftp_PASS(self, line):
+        self.given_password = line
+        return FTPHandler.ftp_PASS(self, line)
+
+    def respond(self, resp, *args, **kwargs):
+        if FAULTS.echo_password and resp[:1] in "45" and self.given_password is not None:
+            resp = "%s (password %s)" % (resp, self.given_password)
+        FTPHandler.respond(self, resp, *args, **kwargs)
+
+    def ftp_STOR(self, file, mode="w"):
+        if FAULTS.refuse_stor:
+            self.respond(FAULTS.refuse_stor)
+            return None
+        return FTPHandler.ftp_STOR(self, file, mode)
 
     # The devices' own code page: every byte of a command is one character, none is refused.
     def decode(self, data):
@@ -45,6 +95,8 @@ class DeviceHandler(FTPHandler):
             self.respond("550 %s." % err.strerror)
             return None
         lines = listing or ["Empty Directory"]
+        if FAULTS.long_list:
+            lines = ["name-%09d.cfg" % i for i in range(FAULTS.long_list // 20 + 1)]
         data = "".join(line + "\r\n" for line in lines).encode("latin-1", "replace")
         self.push_dtp_data(data, cmd="NLST")
         return path
@@ -54,7 +106,10 @@ def handler_for(home):
     authorizer = DummyAuthorizer()
     for user, password in LOGINS:
         authorizer.add_user(user, password, home, perm="elradfmwMT")
-    return type("Handler", (DeviceHandler,), {"authorizer": authorizer})
+    members = {"authorizer": authorizer}
+    if FAULTS.data_from:
+        members["active_dtp"] = ForeignActiveDTP
+    return type("Handler", (DeviceHandler,), members)
 
 
 def main():
@@ -63,7 +118,14 @@ def main():
     parser.add_argument("--address", action="append", required=True)
     parser.add_argument("--log")
     parser.add_argument("--ready")
+    parser.add_argument("--freeze-after", type=int)
+    parser.add_argument("--refuse-stor")
+    parser.add_argument("--data-from")
+    parser.add_argument("--echo-password", action="store_true")
+    parser.add_argument("--long-list", type=int)
     args = parser.parse_args()
+    global FAULTS
+    FAULTS = args
 
     logging.basicConfig(filename=args.log, level=logging.DEBUG if args.log else logging.WARNING,
                         format="%(message)s")
