@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         TUsageCase{
             "label_unknown_option", {u"label"_s, u"10.77.4.1"_s, u"--color"_s}, "Unknown option"},
         TUsageCase{"dropbear_without_address", {u"dropbear"_s}, "dropbear needs"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TUsageCase> &param) { return std::string(param.param.name); });
 
 // --help is answered with exit 0 even beside an unknown option, and without a display.
 TEST(CliProcess, HelpWinsOverAnUnknownOption)

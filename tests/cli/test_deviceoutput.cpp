@@ -54,7 +54,7 @@ TEST(DeviceTable, DeviceTextsLoseTheirControlCharacters)
 {
     TInfo device = camera();
     device.Options[OptionSlot::DeviceName] =
-        TOptionValue::fromText(u"\x1b]0;owned\x07door\x1b[2J"_s);
+        TOptionValue::fromText(u"\x1b]0;owned\adoor\x1b[2J"_s);
     device.Options[OptionSlot::TypeName] = TOptionValue::fromText(u"Cam\u009b2J\r\n"_s);
     const QString table = FormatDeviceTable({device});
     EXPECT_TRUE(table.contains(u"\ufffd]0;owned\ufffddoor\ufffd[2J"_s)) << table.toStdString();
@@ -62,7 +62,7 @@ TEST(DeviceTable, DeviceTextsLoseTheirControlCharacters)
     EXPECT_EQ(table.count(u'\n'), 2);
     for (const QChar c : table)
         EXPECT_TRUE(c == u'\n' || (c >= u' ' && c != u'\x7f' && (c < u'\x80' || c >= u'\xa0')))
-            << "control character " << c.unicode();
+            << "control character " << int(c.unicode());
 }
 
 // The upgrade's progress and its lines carry file names from a configuration list or a reply.

@@ -241,7 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
             QByteArray("\x00\x00\xFE\xFF", 4) +
                 QByteArray(QStringEncoder(QStringConverter::Utf32BE)(u"Adresse MAC\r\n"_s)),
             "UTF-32"},
-        EncodingCase{"nul_byte_inside", QByteArray("Adresse MAC\r\nab\0cd\r\n", 21), "NUL"}));
+        EncodingCase{"nul_byte_inside", QByteArray("Adresse MAC\r\nab\0cd\r\n", 21), "NUL"}),
+    [](const testing::TestParamInfo<EncodingCase> &param) {
+        return std::string(param.param.name);
+    });
 
 // A writable log in a folder where the user may not create files (a shared folder): written in
 // place, and the log keeps its owner and permissions.
