@@ -53,8 +53,7 @@ TEST(DeviceTable, AlignsTheGridColumns)
 TEST(DeviceTable, DeviceTextsLoseTheirControlCharacters)
 {
     TInfo device = camera();
-    device.Options[OptionSlot::DeviceName] =
-        TOptionValue::fromText(u"\x1b]0;owned\adoor\x1b[2J"_s);
+    device.Options[OptionSlot::DeviceName] = TOptionValue::fromText(u"\x1b]0;owned\adoor\x1b[2J"_s);
     device.Options[OptionSlot::TypeName] = TOptionValue::fromText(u"Cam\u009b2J\r\n"_s);
     const QString table = FormatDeviceTable({device});
     EXPECT_TRUE(table.contains(u"\ufffd]0;owned\ufffddoor\ufffd[2J"_s)) << table.toStdString();
