@@ -92,6 +92,16 @@ class Label(unittest.TestCase):
         self.assertIn(f'The MAC log "{self.log}" cannot be written: ', run.err)
         self.assertEqual(barcodes(self.pdf), ["CODE-128:" + MAC])
 
+    def test_log_saved_as_utf16_is_refused_and_left_as_it_was(self):
+        before = "Adresse MAC\r\n".encode("utf-16")  # with its byte-order mark
+        with open(self.log, "wb") as f:
+            f.write(before)
+        run = self.label(DEVICE)
+        self.assertEqual(run.rc, 5, run)
+        self.assertIn("UTF-16", run.err)
+        with open(self.log, "rb") as f:
+            self.assertEqual(f.read(), before)
+
     def test_pdf_that_cannot_be_written_logs_nothing(self):
         self.pdf = os.path.join(self.dir.name, "no", "such", "label.pdf")
         run = self.label(DEVICE)
