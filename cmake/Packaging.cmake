@@ -5,7 +5,6 @@ include(GNUInstallDirs)
 
 # The date of the release that PROJECT_VERSION names; the AppStream metadata carries it.
 set(MARIVOLEN_RELEASE_DATE "2026-01-01")
-set(MARIVOLEN_HOMEPAGE "https://marivolen.example.org/")
 
 set(packaging_dir "${PROJECT_SOURCE_DIR}/packaging")
 set(generated_dir "${PROJECT_BINARY_DIR}/packaging")
@@ -129,7 +128,9 @@ endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME marivolen)
 set(CPACK_PACKAGE_VENDOR "Marivolen Project")
-set(CPACK_PACKAGE_CONTACT "Marivolen Project <packaging@marivolen.example.org>")
+# The project has no public address or web site yet: the contact is a reserved name that never
+# reaches anyone, and the package carries no homepage rather than a placeholder.
+set(CPACK_PACKAGE_CONTACT "Marivolen Project <packaging@marivolen.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "find network appliances on the local network and set them up")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY marivolen)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -137,7 +138,6 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${MARIVOLEN_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # No maintainer scripts: installing starts no service and reaches no network; the icon cache, menu

@@ -1,6 +1,6 @@
-// Feeds an arbitrary file to the MAC log's line reader and an arbitrary device text to the line
-// builder: the lines hold no line break, the file's bytes come back with only the line ends
-// changed, and a device line is one line of the code page whatever the device reports.
+// Feeds an arbitrary file to the MAC log's encoding check and line reader and an arbitrary device
+// text to the line builder: the lines hold no line break, the file's bytes come back with only the
+// line ends changed, and a device line is one line of the code page whatever the device reports.
 #include "core/maclog/maclog.h"
 #include "core/maclog/windows1252.h"
 
@@ -39,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         joined += line;
     }
     require(joined == WithoutLineEnds(contents));
+    // A file taken as a log holds no NUL byte and starts with no UTF-16 or UTF-32 mark.
+    if (!MacLogEncodingProblem(contents))
+        require(!contents.contains('\0') && !contents.startsWith("\xFF\xFE") &&
+                !contents.startsWith("\xFE\xFF"));
 
     const QString text = QString::fromUtf8(contents);
     const QString line = MacLogLine(u"00-11-22-AB-CD-EF"_s, text, text, text);

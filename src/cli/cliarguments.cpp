@@ -16,7 +16,7 @@ const QStringList ScanOptions = {u"json"_s,  u"csv"_s,      u"send-wait"_s, u"in
 const QStringList ConfigureOptions = {u"dhcp"_s, u"ip"_s,        u"mask"_s,       u"gateway"_s,
                                       u"dns1"_s, u"dns2"_s,      u"authorized"_s, u"https"_s,
                                       u"port"_s, u"send-wait"_s, u"interface"_s};
-const QStringList DropbearOptions = {u"send-wait"_s};
+const QStringList DropbearOptions = {u"send-wait"_s, u"interface"_s};
 const QStringList LabelOptions = {u"pdf"_s, u"log"_s, u"send-wait"_s, u"interface"_s};
 const QStringList UpgradeOptions = {u"yes"_s, u"send-wait"_s, u"finish-wait"_s, u"interface"_s};
 
@@ -246,7 +246,8 @@ CliArguments ParseCliArguments(const QStringList &args)
     CliArguments result;
     QCommandLineParser parser;
     AddOptions(parser);
-    if (!parser.parse(args)) {
+    // An unknown option does not stop the reading, so --help is still seen after it.
+    if (!parser.parse(args) && !parser.isSet(u"help"_s)) {
         result.Error = parser.errorText();
         return result;
     }
@@ -320,9 +321,9 @@ was set aside and from which adapters the requests went out.
                             changed
   --interval SECONDS        the pause between two scans of --watch (30)
 
-Exit status: 0 done, 1 connection error, 2 usage error. With --compare, as
-diff: 0 nothing differs, 1 something does, 2 usage error, unreadable file or
-connection error.
+Exit status: 0 done, 1 connection error or the output could not be written,
+2 usage error. With --compare, as diff: 0 nothing differs, 1 something does,
+2 usage error, unreadable file or connection error.
 )"_s;
     case CliVerb::Configure:
         return uR"(Usage: marivolen-cli configure IP [OPTIONS]
@@ -342,10 +343,14 @@ Exit status: 0 done, 1 connection error, 2 usage error,
     case CliVerb::Dropbear:
         return uR"(Usage: marivolen-cli dropbear IP
 
-Start the Dropbear SSH service of the device at IP.
+Start the Dropbear SSH service of the device at IP. The device is looked for
+first, and the request goes out only from the adapter on which it answered.
+
+  --interface NAME|ADDRESS  look for the device only behind that adapter; may
+                            be given more than once
 
 Exit status: 0 done, 1 connection error, 2 usage error,
-3 no acknowledgement.
+3 device not found or no acknowledgement.
 )"_s;
     case CliVerb::Label:
         return uR"(Usage: marivolen-cli label IP [--pdf FILE] [--log FILE]
@@ -358,9 +363,9 @@ address to the MAC log.
   --interface NAME|ADDRESS  look for the device only behind that adapter; may
                             be given more than once
 
-Exit status: 0 printed and logged, 1 the label or the log could not be
-written, 2 usage error, 3 device not found or of an unknown type,
-4 printed but already in the log.
+Exit status: 0 printed and logged, 1 connection error, 2 usage error,
+3 device not found or of an unknown type, 4 printed but already in the log,
+5 the label or the log could not be written.
 )"_s;
     case CliVerb::Upgrade:
         return uR"(Usage: marivolen-cli upgrade IP FILE [--yes]
@@ -403,17 +408,17 @@ Commands:
   version                  show the program's version and edition
   help [COMMAND]           show this text, or the usage of COMMAND
 
-  --interface NAME|ADDRESS limits the scan (of scan, configure, label, upgrade)
-                           to that adapter; may be given more than once
+  --interface NAME|ADDRESS limits the scan (of scan, configure, dropbear, label,
+                           upgrade) to that adapter; may be given more than once
   --verbose                print on stderr the locator requests and answers
                            and each step of a transfer (never a password), with
                            any command
   --version                show the program's version and edition
   --help                   show this text; after a command, that command's usage
 
-Exit status: 0 done, 1 connection error, 2 usage error,
-3 device not found or no acknowledgement; label and upgrade say more in
-'marivolen-cli label --help' and 'marivolen-cli upgrade --help'.
+Exit status: 0 done, 1 connection error or the output could not be written,
+2 usage error, 3 device not found or no acknowledgement; label and upgrade
+say more in 'marivolen-cli label --help' and 'marivolen-cli upgrade --help'.
 )"_s;
 }
 

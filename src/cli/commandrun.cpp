@@ -3,6 +3,7 @@
 #include "cli/cliarguments.h"
 
 #include "core/locator/udplocatortransport.h"
+#include "core/text/controlcharacters.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -42,8 +43,9 @@ TCommandOutcome RunLocatorCommand(TLocatorThread *command, QTextStream &err)
     command->Start();
     loop.exec();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The message may quote a device or a server (an error packet, a reply line).
     if (outcome.Failed())
-        err << outcome.Message << Qt::endl;
+        err << ReplaceControlCharacters(outcome.Message) << Qt::endl;
     return outcome;
 }
 

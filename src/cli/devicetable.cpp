@@ -2,6 +2,7 @@
 
 #include "core/branding/namedtexts.h"
 #include "core/locator/locatordatagram.h"
+#include "core/text/controlcharacters.h"
 
 #include <array>
 
@@ -14,9 +15,11 @@ using TRow = std::array<QString, ColumnCount>;
 
 TRow RowOf(const TInfo &device)
 {
-    return {device.Options[OptionSlot::DeviceName].toText(),
-            device.Options[OptionSlot::TypeName].toText(), device.IPAddress,
-            MacToText(u"."_s, device.MAC)};
+    // The name and the type name are the device's own texts: a terminal escape in them must not
+    // reach the user's terminal.
+    return {ReplaceControlCharacters(device.Options[OptionSlot::DeviceName].toText()),
+            ReplaceControlCharacters(device.Options[OptionSlot::TypeName].toText()),
+            device.IPAddress, MacToText(u"."_s, device.MAC)};
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "cli/commandrun.h"
 #include "core/devices/devicelist.h"
+#include "core/text/controlcharacters.h"
 
 #include <QEventLoop>
 
@@ -42,7 +43,7 @@ TFoundDevice FindDevice(const CliArguments &args, QTextStream &err)
     command->Start();
     loop.exec();
     if (outcome.Failed()) {
-        err << outcome.Message << Qt::endl;
+        err << ReplaceControlCharacters(outcome.Message) << Qt::endl;
         found.Failed = true;
     }
     return found;

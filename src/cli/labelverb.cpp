@@ -6,25 +6,21 @@
 #include "gui/label/labelprinter.h"
 
 #include "core/branding/edition.h"
-#include "core/config/devicetypes.h"
-#include "core/maclog/maclog.h"
+#include "core/maclog/printandlog.h"
 
-#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-} // namespace
-
-std::unique_ptr<QCoreApplication> CreateCliApplication(int &argc, char **argv, CliVerb verb)
+std::unique_ptr<QCoreApplication> CreateCliApplication(int &argc, char **argv,
+                                                       const CliArguments &args)
 {
-    if (verb != CliVerb::Label)
+    if (args.Verb != CliVerb::Label || !args.IsValid())
         return std::make_unique<QCoreApplication>(argc, argv);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Set over whatever the environment names: a platform with windows (xcb, wayland) aborts
+    // the program where there is no display, and the label needs none.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
@@ -50,42 +46,44 @@ int RunLabelVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
     if (const int status = ExitForUnusableDevice(found, args.IP, err); status != CliExit::Done)
         return status;
 
-    const TInfo &device = *found.Info;
-    const QString mac = MacToText(u"-"_s, device.MAC);
-    const TMacLabel label{mac, QGuiApplication::font().family()};
-    const QString title = CliWindowProgramTitle() + u' ' + mac;
-    TMacLogResult logged{TMacLogOutcome::Failed, {}};
-    bool logTried = false;
-    const auto log = [&] {
-        logTried = true;
-        logged = AddMacToLog(logFile, device);
-    };
-    const TLabelPrintResult printed = args.PdfFile.isEmpty()
-                                          ? PrintMacLabelOnDefaultPrinter(title, label, log)
-                                          : PrintMacLabelToPdf(args.PdfFile, title, label, log);
+    const QString family = QGuiApplication::font().family();
+    const TPrintAndLogResult job = PrintAndLogMacLabel(
+        *found.Info, CliWindowProgramTitle(), logFile,
+        [&](const QString &title, const QString &mac, const std::function<void()> &whileOpen) {
+            const TMacLabel label{mac, family};
+            return (args.PdfFile.isEmpty()
+                        ? PrintMacLabelOnDefaultPrinter(title, label, whileOpen)
+                        : PrintMacLabelToPdf(args.PdfFile, title, label, whileOpen))
+                .Error;
+        });
+    if (!job.KnownType) {
+        err << u"marivolen-cli: the device at "_s << args.IP
+            << u" is of a type this program does not know"_s << Qt::endl;
+        return CliExit::NoDevice;
+    }
 
     int status = CliExit::Done;
-    if (printed.Error.isEmpty())
-        out << u"Label of "_s << mac << u" printed"_s
+    if (job.PrintError.isEmpty()) {
+        out << u"Label of "_s << job.Mac << u" printed"_s
             << (args.PdfFile.isEmpty() ? QString() : u" to "_s + args.PdfFile) << Qt::endl;
-    else {
-        err << u"marivolen-cli: "_s << printed.Error << Qt::endl;
+    } else {
+        err << u"marivolen-cli: "_s << job.PrintError << Qt::endl;
         status = CliExit::NotWritten;
     }
-    if (!logTried)
+    if (!job.LogTried)
         return status;
-    switch (logged.Outcome) {
+    switch (job.Logged.Outcome) {
     case TMacLogOutcome::Added:
-        out << mac << u" logged in "_s << logFile << Qt::endl;
+        out << job.Mac << u" logged in "_s << logFile << Qt::endl;
         break;
     case TMacLogOutcome::AlreadyLogged:
-        err << u"marivolen-cli: "_s << MacAlreadyLoggedText() << u" ("_s << mac << u" in "_s
+        err << u"marivolen-cli: "_s << MacAlreadyLoggedText() << u" ("_s << job.Mac << u" in "_s
             << logFile << u")"_s << Qt::endl;
         if (status == CliExit::Done)
             status = CliExit::AlreadyLogged;
         break;
     case TMacLogOutcome::Failed:
-        err << u"marivolen-cli: "_s << logged.Error << Qt::endl;
+        err << u"marivolen-cli: "_s << job.Logged.Error << Qt::endl;
         status = CliExit::NotWritten;
         break;
     }

@@ -3,7 +3,7 @@
 
 using namespace Qt::StringLiterals;
 
-std::unique_ptr<QCoreApplication> CreateCliApplication(int &argc, char **argv, CliVerb)
+std::unique_ptr<QCoreApplication> CreateCliApplication(int &argc, char **argv, const CliArguments &)
 {
     return std::make_unique<QCoreApplication>(argc, argv);
 }
@@ -12,5 +12,5 @@ int RunLabelVerb(const CliArguments &, QTextStream &, QTextStream &err)
 {
     err << u"marivolen-cli: this build prints no labels (built without the GUI layer)"_s
         << Qt::endl;
-    return CliExit::NotWritten;
+    return CliExit::Usage;
 }

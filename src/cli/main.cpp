@@ -2,6 +2,7 @@
 #include "cli/configureverb.h"
 #include "cli/dropbearverb.h"
 #include "cli/labelverb.h"
+#include "cli/outputcheck.h"
 #include "cli/scanverb.h"
 #include "cli/upgradeverb.h"
 #include "cli/versionverb.h"
@@ -12,17 +13,23 @@
 #include <QLoggingCategory>
 #include <QTextStream>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 
-int main(int argc, char *argv[])
+namespace {
+
+int RunCommandLine(int &argc, char *argv[], TCheckedOutput &output)
 {
     // Parsed before the application exists: the verb decides which application it is.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const CliArguments args = ParseCliArguments(arguments);
-    const auto app = CreateCliApplication(argc, argv, args.Verb);
-    QTextStream out(stdout);
+    // A usage error or a help text needs no GUI layer, which may not start where there is no
+    // display: only a usable label command gets one.
+    const auto app = CreateCliApplication(argc, argv, args);
+    QTextStream out(&output);
     QTextStream err(stderr);
 
     if (!args.IsValid()) {
@@ -59,4 +66,20 @@ int main(int argc, char *argv[])
         break;
     }
     return CliExit::Done;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    TCheckedOutput output;
+    const int status = RunCommandLine(argc, argv, output);
+    // The run's stream has been flushed into the output: a full disk or a closed pipe must not
+    // pass for a listing that was written.
+    if (const auto problem = output.Problem()) {
+        std::fprintf(stderr, "marivolen-cli: the output could not be written: %s\n",
+                     problem->toLocal8Bit().constData());
+        return status == CliExit::Done ? CliExit::ConnectionError : status;
+    }
+    return status;
 }

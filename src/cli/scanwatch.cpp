@@ -7,6 +7,7 @@
 #include "core/site/devicelistreader.h"
 #include "core/site/sitecompare.h"
 #include "core/site/sitewatch.h"
+#include "core/text/controlcharacters.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -65,7 +66,7 @@ TScanEnd InterruptibleScan(const CliArguments &args, TSignalWatch &interrupts, T
     if (end == TScanEnd::Interrupted)
         return end;
     if (outcome.Failed()) {
-        err << outcome.Message << Qt::endl;
+        err << ReplaceControlCharacters(outcome.Message) << Qt::endl;
         return TScanEnd::Failed;
     }
     return TScanEnd::Done;

@@ -1,5 +1,7 @@
 #include "cli/upgradeprogress.h"
 
+#include "core/text/controlcharacters.h"
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -24,8 +26,10 @@ void TUpgradeProgressDisplay::Close()
     m_out.flush();
 }
 
-void TUpgradeProgressDisplay::Report(const QString &text, int percent, bool done)
+void TUpgradeProgressDisplay::Report(const QString &reported, int percent, bool done)
 {
+    // The names come from a configuration list or a device's reply: no escapes on the terminal.
+    const QString text = ReplaceControlCharacters(reported);
     if (done) {
         if (!m_waiting) {
             Close();
@@ -50,7 +54,7 @@ void TUpgradeProgressDisplay::Report(const QString &text, int percent, bool done
     m_out << u"\r"_s << text << u" ["_s << bar << u"] "_s
           << QString::number(clamped).rightJustified(3) << u'%';
     const qint64 ms = m_clock.elapsed();
-    const qint64 size = m_sizes.value(text, -1);
+    const qint64 size = m_sizes.value(reported, -1);
     if (ms > 0 && size > 0) {
         const double bytesPerSecond = double(size) * clamped / 100.0 * 1000.0 / double(ms);
         m_out << u"  "_s << u"%1 MB/s"_s.arg(bytesPerSecond / 1e6, 0, 'f', 2);

@@ -152,6 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
         TArgsCase{"ok_help_of_scan_beside_options", "scan --json --help", helpOn(CliVerb::Scan)},
         TArgsCase{"ok_help_verb_of_upgrade", "help upgrade", helpOn(CliVerb::Upgrade)},
         TArgsCase{"ok_help_wins_over_version", "--version --help", expected(CliVerb::Help)},
+        // As in common tools, --help is answered even beside an option that does not exist.
+        TArgsCase{"ok_help_wins_over_unknown_option", "--frobnicate --help",
+                  expected(CliVerb::Help)},
+        TArgsCase{"ok_help_of_label_beside_unknown_option", "label --frobnicate --help",
+                  helpOn(CliVerb::Label)},
         TArgsCase{"ok_dropbear", "dropbear 10.77.0.10", expected(CliVerb::Dropbear, "10.77.0.10")},
         TArgsCase{"ok_configure_nothing_changed", "configure 10.77.0.10",
                   expected(CliVerb::Configure, "10.77.0.10")},
@@ -248,4 +253,21 @@ TEST(CliArguments, EveryVerbHasItsOwnUsage)
     EXPECT_TRUE(CliUsage(CliVerb::Scan).contains(u"--csv"_s));
     EXPECT_TRUE(CliUsage(CliVerb::Configure).contains(u"--gateway"_s));
     EXPECT_FALSE(CliUsage(CliVerb::Scan).contains(u"--gateway"_s));
+}
+
+// Every verb that looks for devices takes --interface, repeated; the others refuse it.
+TEST(CliArguments, InterfaceOnEveryVerbThatScans)
+{
+    const char *const takers[] = {"scan", "configure 10.77.0.10", "dropbear 10.77.0.10",
+                                  "label 10.77.0.10", "upgrade 10.77.0.10 dev.bin"};
+    for (const char *verb : takers) {
+        const CliArguments args =
+            parse(QString::fromLatin1(verb) + u" --interface veth1 --interface=10.77.0.1"_s);
+        EXPECT_TRUE(args.IsValid()) << verb << ": " << qPrintable(args.Error);
+        EXPECT_EQ(args.Interfaces, (QStringList{u"veth1"_s, u"10.77.0.1"_s})) << verb;
+    }
+    for (const char *verb : {"version"}) {
+        const CliArguments args = parse(QString::fromLatin1(verb) + u" --interface veth1"_s);
+        EXPECT_FALSE(args.IsValid()) << verb;
+    }
 }

@@ -1,5 +1,6 @@
-#include "core/devices/devicejson.h"
 #include "cli/devicetable.h"
+#include "cli/upgradeprogress.h"
+#include "core/devices/devicejson.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,36 @@ TEST(DeviceTable, AlignsTheGridColumns)
               u"Name        Type    IP Address  MAC Address\n"
               "Front door  Camera  10.77.0.10  00.1A.2B.3C.4D.5E\n"
               "            Relay   10.77.1.2   00.00.00.00.00.00\n"_s);
+}
+
+// A device that names itself with terminal escapes (retitle the window, clear the screen) must
+// not reach the terminal with them.
+TEST(DeviceTable, DeviceTextsLoseTheirControlCharacters)
+{
+    TInfo device = camera();
+    device.Options[OptionSlot::DeviceName] = TOptionValue::fromText(u"\x1b]0;owned\adoor\x1b[2J"_s);
+    device.Options[OptionSlot::TypeName] = TOptionValue::fromText(u"Cam\u009b2J\r\n"_s);
+    const QString table = FormatDeviceTable({device});
+    EXPECT_TRUE(table.contains(u"\ufffd]0;owned\ufffddoor\ufffd[2J"_s)) << table.toStdString();
+    EXPECT_TRUE(table.contains(u"Cam\ufffd2J\ufffd\ufffd"_s)) << table.toStdString();
+    EXPECT_EQ(table.count(u'\n'), 2);
+    for (const QChar c : table)
+        EXPECT_TRUE(c == u'\n' || (c >= u' ' && c != u'\x7f' && (c < u'\x80' || c >= u'\xa0')))
+            << "control character " << int(c.unicode());
+}
+
+// The upgrade's progress and its lines carry file names from a configuration list or a reply.
+TEST(UpgradeProgress, NamesLoseTheirControlCharacters)
+{
+    for (const bool terminal : {false, true}) {
+        QString shown;
+        QTextStream out(&shown);
+        TUpgradeProgressDisplay display(out, terminal);
+        display.Report(u"a\x1b[2Jb.bin"_s, 50, false);
+        display.Close();
+        EXPECT_FALSE(shown.contains(u'\x1b')) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(u"a\ufffd[2Jb.bin"_s)) << shown.toStdString();
+    }
 }
 
 TEST(DeviceTable, NoDeviceGivesTheTitlesOnly)

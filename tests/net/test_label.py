@@ -8,7 +8,7 @@ import subprocess
 import tempfile
 import unittest
 
-from netharness import cli, main
+from netharness import CLI, cli, main, testnet
 
 DEVICE = "10.77.4.1"
 MAC = "00-50-C2-4A-BC-01"
@@ -17,12 +17,12 @@ ABSENT = "10.77.4.9"
 SCAN = 1
 
 
-def barcodes(pdf):
-    """What zbarimg reads on the PDF's first page rendered at 600 dpi."""
+def barcodes(pdf, dpi=600):
+    """What zbarimg reads on the PDF's first page rendered at dpi."""
     with tempfile.TemporaryDirectory() as d:
         prefix = os.path.join(d, "page")
-        subprocess.run(["pdftoppm", "-r", "600", "-f", "1", "-l", "1", "-png", "-singlefile",
-                        "-W", "3000", "-H", "1200", pdf, prefix], check=True)
+        subprocess.run(["pdftoppm", "-r", str(dpi), "-f", "1", "-l", "1", "-png", "-singlefile",
+                        "-W", str(5 * dpi), "-H", str(2 * dpi), pdf, prefix], check=True)
         out = subprocess.run(["zbarimg", "--quiet", prefix + ".png"], capture_output=True,
                              text=True)
         return out.stdout.split()
@@ -42,14 +42,22 @@ class Label(unittest.TestCase):
     def label(self, ip, *extra):
         return cli("label.json", "label", ip, "--pdf", self.pdf, "--log", self.log, *extra)
 
+    def label_without_display(self, ip):
+        """The label where the environment names the X11 platform and there is no display."""
+        return testnet("label.json", ["env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                                      "QT_QPA_PLATFORM=xcb", CLI, "label", ip, "--pdf", self.pdf,
+                                      "--log", self.log, "--send-wait", "100"])
+
     def log_lines(self):
         with open(self.log, "rb") as f:
             return f.read().split(b"\r\n")
 
     def test_label_scans_and_is_logged_once(self):
-        run = self.label(DEVICE)
+        run = self.label_without_display(DEVICE)
         self.assertEqual(run.rc, 0, run)
-        self.assertEqual(barcodes(self.pdf), ["CODE-128:" + MAC])
+        # A label printer, an office printer, and the PDF's own resolution.
+        for dpi in (203, 300, 600):
+            self.assertEqual(barcodes(self.pdf, dpi), ["CODE-128:" + MAC], f"{dpi} dpi")
         lines = self.log_lines()
         self.assertEqual(len(lines), 4, lines)  # header, hyphens, the device, the last CR LF
         self.assertTrue(lines[2].startswith(MAC.encode() + b" | "))
@@ -80,14 +88,24 @@ class Label(unittest.TestCase):
     def test_log_that_cannot_be_written_keeps_the_label(self):
         os.mkdir(self.log)
         run = self.label(DEVICE)
-        self.assertEqual(run.rc, 1, run)
+        self.assertEqual(run.rc, 5, run)
         self.assertIn(f'The MAC log "{self.log}" cannot be written: ', run.err)
         self.assertEqual(barcodes(self.pdf), ["CODE-128:" + MAC])
+
+    def test_log_saved_as_utf16_is_refused_and_left_as_it_was(self):
+        before = "Adresse MAC\r\n".encode("utf-16")  # with its byte-order mark
+        with open(self.log, "wb") as f:
+            f.write(before)
+        run = self.label(DEVICE)
+        self.assertEqual(run.rc, 5, run)
+        self.assertIn("UTF-16", run.err)
+        with open(self.log, "rb") as f:
+            self.assertEqual(f.read(), before)
 
     def test_pdf_that_cannot_be_written_logs_nothing(self):
         self.pdf = os.path.join(self.dir.name, "no", "such", "label.pdf")
         run = self.label(DEVICE)
-        self.assertEqual(run.rc, 1, run)
+        self.assertEqual(run.rc, 5, run)
         self.assertIn("cannot be written", run.err)
         self.assertFalse(os.path.exists(self.log))
 

@@ -136,5 +136,34 @@ class RepeatedAnswers(unittest.TestCase):
         self.assertNotIn("second", table)
 
 
+
+ESCAPING = [{"ip": "10.77.1.1", "mac": "00:50:C2:30:00:09", "typeCode": "0x04030200",
+             "settings": {"name": "\x1b]0;owned\x07door\x1b[2J", "typeName": "Gate\x9b2J"}}]
+
+
+class DeviceTextsOnTheTerminal(unittest.TestCase):
+    def test_escapes_in_a_device_name_do_not_reach_the_terminal(self):
+        run = cli(ESCAPING, "scan")
+        self.assertEqual(run.rc, 0, run)
+        for stream in (run.out, run.err):
+            self.assertFalse(any(c in stream for c in "\x1b\x07\x9b"), repr(stream))
+        self.assertIn("\ufffd]0;owned\ufffddoor\ufffd[2J", run.out)
+        self.assertIn("Gate\ufffd2J", run.out)
+        # JSON is data: the name as the device gave it, escaped by JSON itself.
+        listed = cli(ESCAPING, "scan", "--json")
+        self.assertEqual(listed.devices()[0].name, "\x1b]0;owned\x07door\x1b[2J")
+
+    def test_output_to_a_full_disk_exits_1(self):
+        script = ('for format in "" --csv --json; do '
+                  '"$0" scan $format --send-wait 100 >/dev/full; echo "rc=$?" >&2; done')
+        run = testnet(ESCAPING, ["sh", "-c", script, CLI])
+        self.assertEqual(run.rc, 0, run)
+        lines = run.err.splitlines()
+        self.assertEqual([line for line in lines if line.startswith("rc=")], ["rc=1"] * 3, run)
+        failed = [line for line in lines if "could not be written" in line]
+        self.assertEqual(failed, ["marivolen-cli: the output could not be written: "
+                                  "No space left on device"] * 3, run)
+
+
 if __name__ == "__main__":
     main()

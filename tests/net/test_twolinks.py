@@ -53,6 +53,14 @@ class TwoLinks(unittest.TestCase):
         writes = [e for e in second_log if e["event"] == "settings"]
         self.assertTrue(writes, second_log)
 
+    def test_dropbear_for_the_second_device_sends_nothing_on_the_first_link(self):
+        run, second_log = self.run_two_links("dropbear", "10.78.1.1")
+        self.assertEqual(run.rc, 0, run)
+        self.assertEqual(run.requests(command=9), [], "the request went out on the first link")
+        self.assertTrue([e for e in second_log
+                         if e["event"] == "request" and e.get("valid") and e["command"] == 9],
+                        second_log)
+
     def test_a_scan_limited_to_one_adapter_finds_only_its_devices(self):
         run, second_log = self.run_two_links("scan", "--json", "--interface", "veth1")
         self.assertEqual(run.rc, 0, run)

@@ -38,9 +38,9 @@ QStringList DeviceCsvColumns()
 QString CsvField(const QString &text, bool deviceText)
 {
     QString field = text;
-    if (deviceText && !field.isEmpty() &&
-        (field.front() == u'=' || field.front() == u'+' || field.front() == u'-' ||
-         field.front() == u'@'))
+    // The characters with which a spreadsheet starts a formula (OWASP's list).
+    static constexpr QStringView FormulaStarts = u"=+-@\t\r";
+    if (deviceText && !field.isEmpty() && FormulaStarts.contains(field.front()))
         field.prepend(u'\'');
     if (field.contains(u',') || field.contains(u'"') || field.contains(u'\n') ||
         field.contains(u'\r')) {

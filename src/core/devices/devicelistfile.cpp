@@ -2,11 +2,11 @@
 
 #include "core/devices/devicecsv.h"
 #include "core/devices/devicejson.h"
+#include "core/files/wholefile.h"
 
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -39,8 +39,7 @@ std::optional<QString> SaveDeviceList(const QString &path, const QList<TInfo> &d
         content = QJsonDocument(list).toJson(QJsonDocument::Indented);
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        return u"The list was not saved to \"%1\": %2."_s.arg(shown, file.errorString());
+    if (const auto reason = WriteWholeFile(path, content))
+        return u"The list was not saved to \"%1\": %2."_s.arg(shown, *reason);
     return std::nullopt;
 }

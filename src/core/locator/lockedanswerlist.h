@@ -21,8 +21,9 @@ class TLockedAnswerList
 public:
     // Five requests, each answered at most twice, with room to spare.
     static constexpr int MaxAnswersPerSender = 16;
-    // Far more devices than one broadcast domain holds in practice.
-    static constexpr int MaxSenders = 4096;
+    // A /16 full of devices: large sites have tens of thousands, and at 16 answers of a few
+    // hundred bytes each the bound still stays far below what a desktop has to spare.
+    static constexpr int MaxSenders = 65536;
 
     // Whether an answer of `peerIP` would still be kept; asked before the datagram is decoded,
     // so that a stream costs no decoding once its sender's share is full.

@@ -1,11 +1,12 @@
 #include "core/maclog/maclog.h"
 
+#include "core/files/wholefile.h"
 #include "core/locator/locatordatagram.h"
+#include "core/maclog/maclogfilelock.h"
 #include "core/maclog/windows1252.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +15,7 @@ namespace {
 constexpr qsizetype DateColumn = 18;
 constexpr qsizetype TypeColumn = 40;
 constexpr qsizetype FirmwareColumn = 75;
+constexpr char Utf8Mark[] = "\xEF\xBB\xBF";
 
 // Writes text over line from column, lengthening the line when the text runs past its end.
 void Overwrite(QString &line, qsizetype column, const QString &text)
@@ -101,15 +103,33 @@ TMacLogResult AddMacToLog(const QString &fileName, const TInfo &device, const QD
         return {TMacLogOutcome::Failed,
                 u"The MAC log cannot be written: no file is set for it in the options."_s};
 
+    // Two stations logging to one shared file: the lock spans reading, the duplicate check and
+    // writing, so neither loses the other's line and a duplicate is still caught.
+    TMacLogLock lock(fileName);
+    if (const auto error = lock.Acquire())
+        return {TMacLogOutcome::Failed, *error};
+
     // The old lines are kept as the bytes they are, so that a line written by another tool,
     // in whatever code page, comes out of the rewrite unchanged.
-    QList<QByteArray> lines;
+    QByteArray oldContents;
     if (QFileInfo(fileName).isFile()) {
         QFile old(fileName);
         if (!old.open(QIODevice::ReadOnly))
             return {TMacLogOutcome::Failed,
                     u"The MAC log \"%1\" cannot be read: %2"_s.arg(fileName, old.errorString())};
-        lines = SplitMacLogLines(old.readAll());
+        oldContents = old.readAll();
+        if (const auto reason = MacLogEncodingProblem(oldContents))
+            return {TMacLogOutcome::Failed,
+                    u"The MAC log \"%1\" is not used: %2. It was left as it was; save it in "
+                    u"the Windows code page or UTF-8, or choose another file."_s.arg(fileName,
+                                                                                     *reason)};
+    }
+    QList<QByteArray> lines = SplitMacLogLines(oldContents);
+    // A file that holds nothing but a UTF-8 mark is an empty log that keeps its mark.
+    if (lines.size() == 1 && lines.constFirst() == Utf8Mark) {
+        lines.clear();
+        lines.append(QByteArray(Utf8Mark) + MacLogHeader);
+        lines.append(QByteArray(MacLogHyphens, '-'));
     }
     if (lines.isEmpty()) {
         lines.append(QByteArray(MacLogHeader));
@@ -130,17 +150,20 @@ TMacLogResult AddMacToLog(const QString &fileName, const TInfo &device, const QD
     for (const QByteArray &line : std::as_const(lines))
         contents += line + "\r\n";
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return {TMacLogOutcome::Failed, CannotWrite(fileName, file.errorString())};
-    // The buffered bytes are flushed here, as QSaveFile::commit renames over the old file even
-    // when its own final flush fails (Qt 6.4): a full disk would leave a cut log.
-    if (file.write(contents) != contents.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return {TMacLogOutcome::Failed, CannotWrite(fileName, reason)};
-    }
-    if (!file.commit())
-        return {TMacLogOutcome::Failed, CannotWrite(fileName, file.errorString())};
+    if (const auto reason = WriteWholeFile(fileName, contents))
+        return {TMacLogOutcome::Failed, CannotWrite(fileName, *reason)};
     return {TMacLogOutcome::Added, {}};
+}
+
+std::optional<QString> MacLogEncodingProblem(const QByteArray &contents)
+{
+    // The UTF-32 little-endian mark starts like the UTF-16 one, so it is tested first.
+    if (contents.startsWith(QByteArray("\xFF\xFE\x00\x00", 4)) ||
+        contents.startsWith(QByteArray("\x00\x00\xFE\xFF", 4)))
+        return u"it starts with a UTF-32 byte-order mark"_s;
+    if (contents.startsWith("\xFF\xFE") || contents.startsWith("\xFE\xFF"))
+        return u"it starts with a UTF-16 byte-order mark"_s;
+    if (contents.contains('\0'))
+        return u"it holds NUL bytes, so it is no text file of this kind"_s;
+    return std::nullopt;
 }

@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <optional>
+
 // The MAC log: a text file in the Windows Latin-1 code page with CR LF line ends, a header, a
 // line of hyphens and one fixed-column line per labelled device, oldest first. A MAC address
 // is logged once; lines are never changed or removed.
@@ -47,9 +49,16 @@ QString MacLogLine(const QString &mac, const QString &when, const QString &typeN
 // without a line end counts.
 QList<QByteArray> SplitMacLogLines(const QByteArray &contents);
 
+// Why the bytes of a log file are not a log this program may rewrite: a UTF-16 or UTF-32
+// byte-order mark, or NUL bytes (the file was saved in another encoding, and a rewrite in the
+// Windows code page would garble it). Nothing when they are; a UTF-8 mark is fine.
+std::optional<QString> MacLogEncodingProblem(const QByteArray &contents);
+
 // Adds the device's line to the log at fileName, creating the file when it does not exist.
-// The file is replaced as a whole through a temporary file in its folder, so it is either the
-// old log or the new one, never a cut one.
+// Reading, the duplicate check and writing run under a lock beside the log (TMacLogLock), so
+// programs on several stations can share one log. The file is replaced whole (WriteWholeFile):
+// it is either the old log or the new one, never a cut one. A log in another encoding is
+// refused and left as it was.
 TMacLogResult AddMacToLog(const QString &fileName, const TInfo &device,
                           const QDateTime &when = QDateTime::currentDateTime(),
                           const QLocale &locale = QLocale::system());

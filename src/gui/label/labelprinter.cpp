@@ -1,11 +1,16 @@
 #include "gui/label/labelprinter.h"
 
+#include "core/files/wholefile.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -13,6 +18,23 @@ namespace {
 
 constexpr int PdfDotsPerInch = 600;
 constexpr double PdfEdgeInches = 0.25;
+
+// Why no file can be written at fileName, found without touching an existing file.
+std::optional<QString> PdfPlaceProblem(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (info.isDir())
+        return u"it is a folder"_s;
+    if (info.exists())
+        return info.isWritable() ? std::nullopt : std::optional<QString>(u"permission denied"_s);
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir())
+        return u"the folder \"%1\" does not exist"_s.arg(
+            QDir::toNativeSeparators(folder.filePath()));
+    if (!folder.isWritable())
+        return u"permission denied"_s;
+    return std::nullopt;
+}
 
 QString PrinterName(const QPrinter &printer)
 {
@@ -68,14 +90,13 @@ TLabelPrintResult PrintMacLabelToPdf(const QString &fileName, const QString &tit
                                      const TMacLabel &label, const TBeforePageSent &beforeSent)
 {
     TLabelPrintResult result;
-    QSaveFile file(fileName);
     const auto failed = [&](const QString &reason) {
         result.Error = u"The PDF \"%1\" cannot be written: %2"_s.arg(fileName, reason);
         return result;
     };
-    // Opened first, so that an unwritable place stops the job before anything is logged.
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
+    // Checked first, so that an unwritable place stops the job before anything is logged.
+    if (const auto reason = PdfPlaceProblem(fileName))
+        return failed(*reason);
     // The printer writes its file as it goes; the PDF is made aside and only a finished one
     // replaces the file.
     const QTemporaryDir scratch;
@@ -88,22 +109,13 @@ TLabelPrintResult PrintMacLabelToPdf(const QString &fileName, const QString &tit
     printer.setPageMargins(QMarginsF(PdfEdgeInches, PdfEdgeInches, PdfEdgeInches, PdfEdgeInches),
                            QPageLayout::Inch);
     result = PrintMacLabel(printer, title, label, beforeSent);
-    if (!result.Error.isEmpty()) {
-        file.cancelWriting();
+    if (!result.Error.isEmpty())
         return result;
-    }
 
     QFile made(printer.outputFileName());
     if (!made.open(QIODevice::ReadOnly))
         return failed(made.errorString());
-    const QByteArray pdf = made.readAll();
-    // Flushed first: QSaveFile::commit ignores a failure of its own final flush (Qt 6.4).
-    if (file.write(pdf) != pdf.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return failed(reason);
-    }
-    if (!file.commit())
-        return failed(file.errorString());
+    if (const auto reason = WriteWholeFile(fileName, made.readAll()))
+        return failed(*reason);
     return result;
 }

@@ -31,7 +31,9 @@ using TLabelPrinter = std::function<TLabelPrintResult(const QString &title, cons
 TLabelPrintResult PrintMacLabelOnDefaultPrinter(const QString &title, const TMacLabel &label,
                                                 const TBeforePageSent &beforeSent = {});
 
-// The label as a PDF file, drawn as for a 600-dpi printer with quarter-inch unprintable edges.
+// The label as a PDF file, drawn as for a 600-dpi printer with quarter-inch unprintable edges:
+// its module is a hundredth of an inch, which stays readable wherever the PDF is printed or
+// rasterised, at 203 dpi (label printers) and 300 dpi (office printers) too.
 // The file is replaced whole, or not at all when the label cannot be made.
 TLabelPrintResult PrintMacLabelToPdf(const QString &fileName, const QString &title,
                                      const TMacLabel &label,

@@ -7,10 +7,14 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 int LabelModuleDots(int dotsPerInch)
 {
-    return std::max(1, qRound(dotsPerInch * LabelModuleInches));
+    // The floor is rounded up, less a hair, so that 203 dpi (1.998 dots) gives 2 and not 3.
+    const double floorDots = dotsPerInch * LabelMinimumModuleMillimetres / 25.4;
+    const int atLeast = int(std::ceil(floorDots - 0.01));
+    return std::max({1, qRound(dotsPerInch * LabelModuleInches), atLeast});
 }
 
 QString PaintMacLabel(QPainter &painter, const TMacLabel &label)

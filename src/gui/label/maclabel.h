@@ -12,12 +12,15 @@ struct TMacLabel
 };
 
 inline constexpr double LabelModuleInches = 0.001;
+// The narrowest bar a handheld scanner still reads from paper.
+inline constexpr double LabelMinimumModuleMillimetres = 0.25;
 inline constexpr double LabelBarHeightInches = 0.25;
 inline constexpr double LabelTextPoints = 35;
 
-// Width of the narrowest bar in the device's dots. A module is a whole number of dots and at
-// least one: a thousandth of an inch is thinner than a dot of any printer, and bars of
-// fractional dots would come out unequal or grey, which readers cannot take.
+// Width of the narrowest bar in the device's dots. A module is a whole number of dots, and at
+// least a quarter millimetre: a thousandth of an inch is thinner than a dot of any printer and
+// than what a scanner resolves, and bars of fractional dots would come out unequal or grey.
+// 2 dots at 203 dpi, 3 at 300, 6 at 600.
 int LabelModuleDots(int dotsPerInch);
 
 // Paints the label at the painter's origin (the top left corner of the printable area on a

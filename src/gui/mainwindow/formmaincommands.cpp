@@ -13,6 +13,7 @@
 #include "core/devices/devicelistfile.h"
 #include "core/devices/webaddress.h"
 #include "core/maclog/maclog.h"
+#include "core/maclog/printandlog.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -102,37 +103,32 @@ void TFormMain::ActionPrintMacExecute()
     if (!HasSelectedDevice())
         return;
     const TInfo device = m_devices.Devices().at(m_selected);
-    if (!IsKnownDeviceType(device.TypeCode()))
-        return;
-    const QString mac = MacToText(u"-"_s, device.MAC);
     const TLabelPrinter print =
         m_services.PrintLabel ? m_services.PrintLabel : PrintMacLabelOnDefaultPrinter;
 
-    TMacLogResult logged{TMacLogOutcome::Failed, {}};
-    bool logTried = false;
-    TLabelPrintResult printed;
+    TPrintAndLogResult job;
     {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-        // The address is logged while the page is open, once its label has been made.
-        printed = print(m_title + u' ' + mac, {mac, font().family()}, [&] {
-            logTried = true;
-            logged = AddMacToLog(m_macFileName, device);
-        });
+        job = PrintAndLogMacLabel(
+            device, m_title, m_macFileName,
+            [&](const QString &title, const QString &mac, const std::function<void()> &whileOpen) {
+                return print(title, {mac, font().family()}, whileOpen).Error;
+            });
     }
 
     // Reported once the page has gone and the cursor is back.
-    if (!printed.Error.isEmpty())
-        m_services.ShowError(printed.Error);
-    if (!logTried)
+    if (!job.PrintError.isEmpty())
+        m_services.ShowError(job.PrintError);
+    if (!job.LogTried)
         return;
-    if (logged.Outcome == TMacLogOutcome::AlreadyLogged) {
+    if (job.Logged.Outcome == TMacLogOutcome::AlreadyLogged) {
         if (m_services.ShowWarning)
             m_services.ShowWarning(MacAlreadyLoggedText());
         else
             QMessageBox::warning(this, u"Warning"_s, MacAlreadyLoggedText(), QMessageBox::Ok);
-    } else if (logged.Outcome == TMacLogOutcome::Failed) {
-        m_services.ShowError(logged.Error);
+    } else if (job.Logged.Outcome == TMacLogOutcome::Failed) {
+        m_services.ShowError(job.Logged.Error);
     }
 }
 

@@ -64,6 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TFieldCase{"formula_quoted", "=HYPERLINK(\"x\",1)", true,
                                "\"'=HYPERLINK(\"\"x\"\",1)\""},
                     TFieldCase{"formula_inside_is_text", "a=1", true, "a=1"},
+                    // A spreadsheet also runs a formula after a leading tab or carriage return.
+                    TFieldCase{"formula_after_tab", "\t=1+2", true, "'\t=1+2"},
+                    TFieldCase{"formula_after_carriage_return", "\r=1+2", true, "\"'\r=1+2\""},
                     TFieldCase{"own_text_not_guarded", "-1", false, "-1"}),
     [](const testing::TestParamInfo<TFieldCase> &param) { return std::string(param.param.name); });
 

@@ -1,4 +1,5 @@
 #include "core/maclog/maclog.h"
+#include "core/maclog/windows1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,7 +167,35 @@ INSTANTIATE_TEST_SUITE_P(
                    QByteArray("\r\n"),
                    {BoxDevice()},
                    {O::Added},
-                   QByteArray("\r\n") + Box}));
+                   QByteArray("\r\n") + Box},
+        // An editor's UTF-8 mark is kept as it is, before the header.
+        LayoutCase{"utf8_mark_kept",
+                   QByteArray("\xEF\xBB\xBF") + Header,
+                   {BoxDevice()},
+                   {O::Added},
+                   QByteArray("\xEF\xBB\xBF") + Header + Box},
+        LayoutCase{"utf8_mark_alone_is_an_empty_log",
+                   QByteArray("\xEF\xBB\xBF"),
+                   {BoxDevice()},
+                   {O::Added},
+                   QByteArray("\xEF\xBB\xBF") + Header + Box}));
+
+// The edges of the code page: DEL and the C1 block are control characters, the no-break space
+// and the Latin-1 letters are bytes of their own, and the 27 characters of 0x80..0x9F are
+// mapped back to those bytes.
+TEST(MacLog, Windows1252Boundaries)
+{
+    const std::pair<char32_t, char> table[] = {
+        {U'\u007E', '\x7E'}, {U'\u007F', '?'},    {U'\u0080', '?'},
+        {U'\u009F', '?'},    {U'\u00A0', '\xA0'}, {U'\u00FF', '\xFF'},
+        {U'\u20AC', '\x80'}, {U'\u0178', '\x9F'}, {U'\u0100', '?'},
+    };
+    for (const auto &[unicode, byte] : table) {
+        const QString text = QString::fromUcs4(&unicode, 1);
+        EXPECT_EQ(ToWindows1252(LogSafeText(text)), QByteArray(1, byte))
+            << "U+" << std::hex << unsigned(unicode);
+    }
+}
 
 TEST(MacLog, HeaderColumns)
 {

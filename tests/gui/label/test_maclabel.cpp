@@ -1,5 +1,6 @@
 // The MAC label: it must scan. Rendered to PDF as the printer path draws it, turned into an
-// image at 600 dpi and read back with zbarimg.
+// image at a label printer's, an office printer's and the PDF's own resolution and read back
+// with zbarimg.
 #include "labelscan.h"
 
 #include "gui/label/labelprinter.h"
@@ -42,9 +43,13 @@ void TestMacLabel::pdfScansAsMacText()
     QVERIFY(result.Painted);
     QCOMPARE(logged, 1);
 
-    const TScan scan = ScanPdf(pdf);
-    QVERIFY2(scan.Error.isEmpty(), qPrintable(scan.Error));
-    QCOMPARE(scan.Symbols, QStringList{u"CODE-128:00-11-22-AB-CD-EF"_s});
+    // Label printers, office printers, and the PDF's own resolution.
+    for (const int dpi : {203, 300, 600}) {
+        const TScan scan = ScanPdf(pdf, dpi);
+        QVERIFY2(scan.Error.isEmpty(), qPrintable(scan.Error));
+        QVERIFY2(scan.Symbols == QStringList{u"CODE-128:00-11-22-AB-CD-EF"_s},
+                 qPrintable(u"at %1 dpi: %2"_s.arg(dpi).arg(scan.Symbols.join(u' '))));
+    }
     QCOMPARE(PdfInfo(pdf, u"Title"_s), u"marivolen 00-11-22-AB-CD-EF"_s);
     QCOMPARE(PdfInfo(pdf, u"Pages"_s), u"1"_s);
     // Landscape: the page is wider than high ("842 x 595 pts (A4)").
@@ -53,8 +58,8 @@ void TestMacLabel::pdfScansAsMacText()
     QVERIFY2(size.at(0).toDouble() > size.at(2).toDouble(), qPrintable(size.join(u' ')));
 }
 
-// Every character of set A that a reader returns as it is, in one label each, drawn one dot
-// per module as on a printer: a wrong pattern in the table would not scan or scan as another
+// Every character of set A that a reader returns as it is, in one label each, drawn in whole
+// dots as on a 600-dpi printer: a wrong pattern in the table would not scan or scan as another
 // character.
 void TestMacLabel::everyPrintableCharacterScans()
 {
@@ -63,7 +68,7 @@ void TestMacLabel::everyPrintableCharacterScans()
         all += QChar(c);
     const QStringList texts = {all.left(32), all.mid(32)};
     for (const QString &text : texts) {
-        QImage image(900, 200, QImage::Format_RGB32);
+        QImage image(2600, 200, QImage::Format_RGB32);
         image.setDotsPerMeterX(qRound(600 / 0.0254));
         image.setDotsPerMeterY(qRound(600 / 0.0254));
         image.fill(Qt::white);
@@ -85,9 +90,10 @@ void TestMacLabel::moduleDots_data()
     QTest::addColumn<int>("dpi");
     QTest::addColumn<int>("dots");
     QTest::newRow("screen_96") << 96 << 1;
-    QTest::newRow("printer_600") << 600 << 1;
-    QTest::newRow("printer_1200") << 1200 << 1;
-    QTest::newRow("printer_2400") << 2400 << 2;
+    QTest::newRow("label_printer_203") << 203 << 2;
+    QTest::newRow("office_printer_300") << 300 << 3;
+    QTest::newRow("printer_600") << 600 << 6;
+    QTest::newRow("printer_1200") << 1200 << 12;
 }
 
 void TestMacLabel::moduleDots()

@@ -123,6 +123,7 @@ private Q_SLOTS:
     void printsLabelAndLogs();
     void duplicateWarnsAndStillPrints();
     void logFailureShownAfterPage();
+    void utf16LogRefused();
     void noPrinterSaysSo();
     void optionsOk();
     void optionsCancel();
@@ -203,6 +204,32 @@ void TestFormMainLabel::logFailureShownAfterPage()
                                        u"\" cannot be written: "_s),
              qPrintable(w.Events.at(2)));
     QCOMPARE(ScanPdf(w.Pdf(1)).Symbols, QStringList{u"CODE-128:"_s + MacText});
+}
+
+// A log an editor saved as UTF-16: the label comes out, the error box says why the log was not
+// used, and the log keeps every byte.
+void TestFormMainLabel::utf16LogRefused()
+{
+    LabelWindow w(NextTitle());
+    w.ScanOneDevice();
+    if (QTest::currentTestFailed())
+        return;
+    const QString log = w.Dir.filePath(u"macs.txt"_s);
+    const QByteArray before = QByteArray("\xFF\xFE", 2) + QByteArray("A\0d\0r\0\r\0\n\0", 10);
+    {
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
+    }
+    w.Window->SetMacFileName(log);
+    w.PrintMac();
+    QCOMPARE(w.Events.size(), 3);
+    QCOMPARE(w.Events.at(1), u"page sent"_s);
+    QVERIFY2(w.Events.at(2).startsWith(u"error: The MAC log \""_s + log + u"\" is not used"_s) &&
+                 w.Events.at(2).contains(u"UTF-16"_s),
+             qPrintable(w.Events.at(2)));
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 void TestFormMainLabel::noPrinterSaysSo()

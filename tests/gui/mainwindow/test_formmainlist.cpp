@@ -13,6 +13,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -289,6 +292,34 @@ void TestFormMainList::saveListErrors()
              qPrintable(h.Errors[0]));
     QVERIFY2(h.Errors[1].contains(u"list.txt"_s), qPrintable(h.Errors[1]));
     QVERIFY(QDir(dir.path()).isEmpty());
+
+    // A disk that fills up while the list is written (a file size limit gives the same error
+    // as a full disk, without one): an error box that says why, the old file as it was.
+    path = dir.filePath(u"list.csv"_s);
+    const QByteArray before = "name\r\nthe old list\r\n";
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write(before) == before.size());
+    }
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = rlim_t(before.size());
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    h.Action("ActionSaveList")->trigger();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    QCOMPARE(h.Errors.size(), 3);
+    QVERIFY2(h.Errors[2].startsWith(u"The list was not saved to \""_s +
+                                    QDir::toNativeSeparators(path) + u"\": "_s) &&
+                 h.Errors[2].size() > path.size() + 32,
+             qPrintable(h.Errors[2]));
+    QFile after(path);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"list.csv"_s});
+    QVERIFY(QFile::remove(path));
 
     // Not while a command runs.
     TFakeLocatorCommand *scan = h.StartScan();

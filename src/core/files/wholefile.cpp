@@ -1,0 +1,87 @@
+#include "core/files/wholefile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Writes every byte and flushes them: QSaveFile::commit renames over the old file even when its
+// own final flush fails (Qt 6.4), and a full disk would then leave a cut file.
+bool WriteAll(QFileDevice &file, const QByteArray &contents)
+{
+    return file.write(contents) == contents.size() && file.flush();
+}
+
+// Rewrites an existing file in place. Opened without truncating, so a failure can restore the
+// old bytes over the blocks they held before.
+std::optional<QString> WriteInPlace(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return file.errorString();
+    const QByteArray old = file.readAll();
+    if (!file.seek(0))
+        return file.errorString();
+    if (WriteAll(file, contents) && file.resize(contents.size()))
+        return std::nullopt;
+    const QString reason = file.errorString();
+    if (file.seek(0))
+        WriteAll(file, old);
+    file.resize(old.size());
+    return reason;
+}
+
+#ifdef Q_OS_UNIX
+// Gives the file written aside the old file's mode, owner and group. False when the owner or
+// group cannot be given (only the superuser can give a file away).
+bool TakeOverOwnership(QSaveFile &file, const struct stat &old)
+{
+    const int fd = file.handle();
+    if (fd < 0)
+        return false;
+    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        return false;
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+#endif
+
+} // namespace
+
+std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &contents)
+{
+    const bool exists = QFileInfo(path).isFile();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        // A folder where this user may not create files, holding a file this user may write.
+        if (exists && QFileInfo(path).isWritable())
+            return WriteInPlace(path, contents);
+        return file.errorString();
+    }
+#ifdef Q_OS_UNIX
+    struct stat old
+    {
+    };
+    if (exists && ::stat(QFile::encodeName(path).constData(), &old) == 0 &&
+        !TakeOverOwnership(file, old)) {
+        file.cancelWriting();
+        return WriteInPlace(path, contents);
+    }
+#endif
+    if (!WriteAll(file, contents)) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}

@@ -1,0 +1,21 @@
+#include "core/maclog/printandlog.h"
+
+#include "core/config/devicetypes.h"
+#include "core/locator/locatordatagram.h"
+
+using namespace Qt::StringLiterals;
+
+TPrintAndLogResult PrintAndLogMacLabel(const TInfo &device, const QString &programTitle,
+                                       const QString &logFile, const TPrintLabelStep &print)
+{
+    TPrintAndLogResult result;
+    if (!IsKnownDeviceType(device.TypeCode()))
+        return result;
+    result.KnownType = true;
+    result.Mac = MacToText(u"-"_s, device.MAC);
+    result.PrintError = print(programTitle + u' ' + result.Mac, result.Mac, [&] {
+        result.LogTried = true;
+        result.Logged = AddMacToLog(logFile, device);
+    });
+    return result;
+}
