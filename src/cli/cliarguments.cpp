@@ -12,9 +12,9 @@ namespace {
 
 // Which options each verb takes; anything else is a usage error.
 const QStringList ScanOptions = {u"json"_s, u"csv"_s, u"send-wait"_s, u"interface"_s};
-const QStringList ConfigureOptions = {u"dhcp"_s, u"ip"_s,        u"mask"_s,       u"gateway"_s,
-                                      u"dns1"_s, u"dns2"_s,      u"authorized"_s, u"https"_s,
-                                      u"port"_s, u"send-wait"_s, u"interface"_s};
+const QStringList ConfigureOptions = {
+    u"dhcp"_s,  u"ip"_s,   u"mask"_s,      u"gateway"_s,   u"dns1"_s, u"dns2"_s,    u"authorized"_s,
+    u"https"_s, u"port"_s, u"send-wait"_s, u"interface"_s, u"from"_s, u"dry-run"_s, u"json"_s};
 const QStringList DropbearOptions = {u"send-wait"_s};
 const QStringList LabelOptions = {u"pdf"_s, u"log"_s, u"send-wait"_s, u"interface"_s};
 const QStringList UpgradeOptions = {u"yes"_s, u"send-wait"_s, u"finish-wait"_s, u"interface"_s};
@@ -28,11 +28,13 @@ void AddOptions(QCommandLineParser &parser)
     parser.addOption({u"json"_s, u"Print the devices as JSON."_s});
     parser.addOption({u"csv"_s, u"Print the devices as CSV."_s});
     parser.addOption({u"yes"_s, u"Accept the firmware warning."_s});
+    parser.addOption({u"dry-run"_s, u"Show what would be sent; send nothing."_s});
     const std::pair<QString, QString> valued[] = {
         {u"pdf"_s, u"file"_s},     {u"log"_s, u"file"_s},     {u"dhcp"_s, u"on|off"_s},
         {u"ip"_s, u"address"_s},   {u"mask"_s, u"address"_s}, {u"gateway"_s, u"address"_s},
         {u"dns1"_s, u"address"_s}, {u"dns2"_s, u"address"_s}, {u"authorized"_s, u"on|off"_s},
         {u"https"_s, u"on|off"_s}, {u"port"_s, u"number"_s},  {u"interface"_s, u"name|address"_s},
+        {u"from"_s, u"file"_s},
     };
     for (const auto &[name, valueName] : valued)
         parser.addOption({name, QString(), valueName});
@@ -144,6 +146,21 @@ QString ReadConfigChanges(const QCommandLineParser &parser, TConfigChanges &chan
     return error;
 }
 
+QString ReadFromFileArguments(const QCommandLineParser &parser, CliArguments &result)
+{
+    const QStringList settings = {u"dhcp"_s, u"ip"_s,         u"mask"_s,  u"gateway"_s, u"dns1"_s,
+                                  u"dns2"_s, u"authorized"_s, u"https"_s, u"port"_s};
+    for (const QString &name : settings) {
+        if (parser.isSet(name))
+            return u"--from takes the settings from the file, not --%1"_s.arg(name);
+    }
+    result.FromFile = parser.value(u"from"_s);
+    if (result.FromFile.isEmpty())
+        return u"--from needs a file name"_s;
+    result.DryRun = parser.isSet(u"dry-run"_s);
+    return {};
+}
+
 QString ReadVerbArguments(const QCommandLineParser &parser, const QString &verbName,
                           CliArguments &result)
 {
@@ -155,7 +172,9 @@ QString ReadVerbArguments(const QCommandLineParser &parser, const QString &verbN
     }
 
     const QStringList positional = parser.positionalArguments();
-    const bool wantsAddress = result.Verb == CliVerb::Configure ||
+    // configure --from names its devices by MAC in the file.
+    const bool fromFile = result.Verb == CliVerb::Configure && parser.isSet(u"from"_s);
+    const bool wantsAddress = (result.Verb == CliVerb::Configure && !fromFile) ||
                               result.Verb == CliVerb::Dropbear || result.Verb == CliVerb::Label ||
                               result.Verb == CliVerb::Upgrade;
     const bool wantsFile = result.Verb == CliVerb::Upgrade;
@@ -202,6 +221,10 @@ QString ReadVerbArguments(const QCommandLineParser &parser, const QString &verbN
         return u"--pdf needs a file name"_s;
     if (parser.isSet(u"log"_s))
         result.LogFile = parser.value(u"log"_s);
+    if (result.Verb == CliVerb::Configure && fromFile)
+        return ReadFromFileArguments(parser, result);
+    if (result.Verb == CliVerb::Configure && (result.Json || parser.isSet(u"dry-run"_s)))
+        return u"--json and --dry-run go with --from"_s;
     if (result.Verb == CliVerb::Configure)
         return ReadConfigChanges(parser, result.Changes);
     return {};
@@ -281,6 +304,7 @@ Exit status: 0 done, 1 connection error, 2 usage error.
 )"_s;
     case CliVerb::Configure:
         return uR"(Usage: marivolen-cli configure IP [OPTIONS]
+       marivolen-cli configure --from FILE.csv [--dry-run] [--json]
 
 Change the network settings of the device at IP. A setting not given keeps the
 device's value.
@@ -291,8 +315,18 @@ device's value.
   --interface NAME|ADDRESS  look for the device only behind that adapter; may
                             be given more than once
 
-Exit status: 0 done, 1 connection error, 2 usage error,
-3 device not found or no acknowledgement.
+With --from, set up many devices at once: FILE.csv has a header line with the
+column mac and any of ip, mask, gateway, dns1, dns2, dhcp, port, http, https,
+then one line per device; an empty cell keeps the device's value. The file is
+checked against the devices that answer a scan before anything is sent; each
+device then gets its settings by MAC and a second scan confirms them.
+
+  --dry-run                 print the plan and its checks; send nothing
+  --json                    print a result per device as JSON
+
+Exit status: 0 done (with --from: every device Applied), 1 connection error,
+2 usage error or a refused file or plan, 3 device not found, no
+acknowledgement, or (with --from) a device not Applied.
 )"_s;
     case CliVerb::Dropbear:
         return uR"(Usage: marivolen-cli dropbear IP
@@ -347,6 +381,8 @@ Commands:
                            stderr what answered, what was set aside and from
                            which adapters the requests went out
   configure IP [OPTIONS]   change the network settings of the device at IP
+  configure --from FILE.csv [--dry-run] [--json]
+                           change the settings of many devices, named by MAC
   dropbear IP              start the Dropbear SSH service of the device at IP
   label IP [--pdf FILE] [--log FILE]
                            print the MAC label of the device at IP and add it
