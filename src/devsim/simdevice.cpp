@@ -189,7 +189,8 @@ TSimReaction ReactToRequest(TSimDevice &device, const TSimRequest &request)
         tags = request.Tags();
         break;
     case WireCommand::WriteSettings:
-        reaction.SettingsApplied = ApplySettingsWrite(device.Options, request);
+        if (!behaviour.IgnoreSettings)
+            reaction.SettingsApplied = ApplySettingsWrite(device.Options, request);
         break;
     case WireCommand::Upload:
     case WireCommand::UploadConfig:
