@@ -25,6 +25,9 @@ public:
     // What the grid sorts a column by: IP addresses as numbers, MAC addresses by value, the
     // texts as they are.
     static constexpr int SortRole = Qt::UserRole;
+    // True for a device in address conflict (TDeviceList::InAddressConflict); such a row's IP
+    // cell carries a warning icon and every cell the mark as its tooltip.
+    static constexpr int ConflictRole = Qt::UserRole + 1;
 
     explicit TDeviceTableModel(TDeviceList &devices, QObject *parent = nullptr);
 
@@ -47,6 +50,7 @@ public:
 private:
     // Rows the view knows of; trails the list between a change and its notification.
     int shownRows() const;
+    QVariant ConflictData(const QModelIndex &index, int role) const;
 
     TDeviceList &m_devices;
     qsizetype m_shownDevices = 0;

@@ -40,9 +40,15 @@ public:
     void SetConfigDialog(TConfigDialog dialog) { m_configDialog = std::move(dialog); }
     void SetUpgradeDialog(TUpgradeDialog dialog) { m_upgradeDialog = std::move(dialog); }
     void SetSaveListDialog(TSaveListDialog dialog) { m_saveListDialog = std::move(dialog); }
+    void SetConfigureDevicesDialog(TConfigureDevicesDialog dialog)
+    {
+        m_configureDevicesDialog = std::move(dialog);
+    }
 
     const TDeviceList &Devices() const { return m_devices; }
     int Selected() const { return m_selected; }
+    // The indexes in Devices() of the highlighted rows, in the grid's order.
+    QList<qsizetype> SelectedDevices() const;
     bool IsBusy() const { return !m_worker.isNull(); }
     QString Title() const { return m_title; }
 
@@ -94,6 +100,13 @@ private:
     void DisableCloseBox();
     void EnableCloseBox();
 
+    void ConfigureSelectedDevices(const QList<qsizetype> &chosen);
+    // True, with the reason shown, when the selected device shares its address: `what` is
+    // sent to that address and would reach every device there.
+    bool RefusedForAddressConflict(const QString &what);
+    // True when the selected device has its address to itself, or the user chose to open its
+    // page all the same.
+    bool ConfirmSharedAddress();
     bool FlushArpCache();
     void OpenDevicePage(const QString &address);
 
@@ -102,6 +115,7 @@ private:
     TConfigDialog m_configDialog;
     TUpgradeDialog m_upgradeDialog;
     TSaveListDialog m_saveListDialog;
+    TConfigureDevicesDialog m_configureDevicesDialog;
     QMenu *m_gridPopupMenu = nullptr;
     QAction *m_separatorN4 = nullptr;
     QAction *m_separatorN5 = nullptr;
