@@ -1,5 +1,7 @@
 #include "core/locator/locatorexchange.h"
 
+#include <QtEndian>
+
 #include "core/locator/commanderror.h"
 
 TLocatorExchange::TLocatorExchange(std::unique_ptr<ILocatorTransport> transport, quint16 family,
@@ -51,7 +53,11 @@ TExchangeCounts TLocatorExchange::Counts() const
 void TLocatorExchange::AnswerReceived(const TReceivedDatagram &datagram)
 {
     ++m_counts.Received;
-    if (!m_answers.HasRoomFor(datagram.PeerIP)) {
+    // The sender's Source sits in the header; a datagram too short to hold it is refused by
+    // the decoding anyway.
+    const quint64 source =
+        datagram.Data.size() >= 16 ? qFromBigEndian<quint64>(datagram.Data.constData() + 8) : 0;
+    if (!m_answers.HasRoomFor(datagram.PeerIP, source)) {
         m_answers.CountDropped();
         return;
     }
