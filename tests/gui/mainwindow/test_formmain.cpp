@@ -422,10 +422,10 @@ void TestFormMain::currentRowStaysHighlighted()
     QCOMPARE(h.Window->Selected(), 2);
     QCOMPARE(grid->selectionModel()->selectedRows().size(), 2);
     QCOMPARE(h.Window->SelectedDevices(), (QList<qsizetype>{1, 2}));
-    // Ctrl+click on a highlighted row other than the current one takes it out.
+    // Ctrl+click on another highlighted row makes it the current one, which stays highlighted.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, row1);
-    QVERIFY(grid->selectionModel()->isRowSelected(2) || h.Window->Selected() == 1);
-    QVERIFY(grid->selectionModel()->isRowSelected(grid->currentIndex().row()));
+    QCOMPARE(h.Window->Selected(), 1);
+    QCOMPARE(h.Window->SelectedDevices(), (QList<qsizetype>{1, 2}));
     // A plain click leaves one row.
     h.ClickRow(0);
     QCOMPARE(h.Window->SelectedDevices(), (QList<qsizetype>{0}));
