@@ -33,6 +33,10 @@ _marivolen_cli()
         _filedir
         return
         ;;
+    --from)
+        _filedir csv
+        return
+        ;;
     --ip | --mask | --gateway | --dns1 | --dns2 | --port)
         return
         ;;
@@ -58,7 +62,7 @@ _marivolen_cli()
     scan) options+=" --json --csv --interface" ;;
     configure)
         options+=" --dhcp --ip --mask --gateway --dns1 --dns2 --authorized --https --port"
-        options+=" --interface"
+        options+=" --interface --from --dry-run --json"
         ;;
     label) options+=" --pdf --log --interface" ;;
     upgrade) options+=" --yes --interface" ;;

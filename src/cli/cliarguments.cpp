@@ -13,9 +13,9 @@ namespace {
 // Which options each verb takes; anything else is a usage error.
 const QStringList ScanOptions = {u"json"_s,  u"csv"_s,      u"send-wait"_s, u"interface"_s,
                                  u"watch"_s, u"interval"_s, u"compare"_s};
-const QStringList ConfigureOptions = {u"dhcp"_s, u"ip"_s,        u"mask"_s,       u"gateway"_s,
-                                      u"dns1"_s, u"dns2"_s,      u"authorized"_s, u"https"_s,
-                                      u"port"_s, u"send-wait"_s, u"interface"_s};
+const QStringList ConfigureOptions = {
+    u"dhcp"_s,  u"ip"_s,   u"mask"_s,      u"gateway"_s,   u"dns1"_s, u"dns2"_s,    u"authorized"_s,
+    u"https"_s, u"port"_s, u"send-wait"_s, u"interface"_s, u"from"_s, u"dry-run"_s, u"json"_s};
 const QStringList DropbearOptions = {u"send-wait"_s, u"interface"_s};
 const QStringList LabelOptions = {u"pdf"_s, u"log"_s, u"send-wait"_s, u"interface"_s};
 const QStringList UpgradeOptions = {u"yes"_s, u"send-wait"_s, u"finish-wait"_s, u"interface"_s};
@@ -34,6 +34,7 @@ void AddOptions(QCommandLineParser &parser)
     parser.addOption({u"yes"_s, u"Accept the firmware warning."_s});
     parser.addOption({u"watch"_s, u"Scan again and again, printing what changed."_s});
     parser.addOption({u"verbose"_s, u"Print what is sent and received on stderr."_s});
+    parser.addOption({u"dry-run"_s, u"Show what would be sent; send nothing."_s});
     const std::pair<QString, QString> valued[] = {
         {u"pdf"_s, u"file"_s},          {u"log"_s, u"file"_s},
         {u"dhcp"_s, u"on|off"_s},       {u"ip"_s, u"address"_s},
@@ -42,6 +43,7 @@ void AddOptions(QCommandLineParser &parser)
         {u"authorized"_s, u"on|off"_s}, {u"https"_s, u"on|off"_s},
         {u"port"_s, u"number"_s},       {u"interface"_s, u"name|address"_s},
         {u"interval"_s, u"seconds"_s},  {u"compare"_s, u"file"_s},
+        {u"from"_s, u"file"_s},
     };
     for (const auto &[name, valueName] : valued)
         parser.addOption({name, QString(), valueName});
@@ -174,6 +176,21 @@ QString ReadScanWatchAndCompare(const QCommandLineParser &parser, CliArguments &
     return {};
 }
 
+QString ReadFromFileArguments(const QCommandLineParser &parser, CliArguments &result)
+{
+    const QStringList settings = {u"dhcp"_s, u"ip"_s,         u"mask"_s,  u"gateway"_s, u"dns1"_s,
+                                  u"dns2"_s, u"authorized"_s, u"https"_s, u"port"_s};
+    for (const QString &name : settings) {
+        if (parser.isSet(name))
+            return u"--from takes the settings from the file, not --%1"_s.arg(name);
+    }
+    result.FromFile = parser.value(u"from"_s);
+    if (result.FromFile.isEmpty())
+        return u"--from needs a file name"_s;
+    result.DryRun = parser.isSet(u"dry-run"_s);
+    return {};
+}
+
 QString ReadVerbArguments(const QCommandLineParser &parser, const QString &verbName,
                           CliArguments &result)
 {
@@ -185,7 +202,9 @@ QString ReadVerbArguments(const QCommandLineParser &parser, const QString &verbN
     }
 
     const QStringList positional = parser.positionalArguments();
-    const bool wantsAddress = result.Verb == CliVerb::Configure ||
+    // configure --from names its devices by MAC in the file.
+    const bool fromFile = result.Verb == CliVerb::Configure && parser.isSet(u"from"_s);
+    const bool wantsAddress = (result.Verb == CliVerb::Configure && !fromFile) ||
                               result.Verb == CliVerb::Dropbear || result.Verb == CliVerb::Label ||
                               result.Verb == CliVerb::Upgrade;
     const bool wantsFile = result.Verb == CliVerb::Upgrade;
@@ -234,6 +253,10 @@ QString ReadVerbArguments(const QCommandLineParser &parser, const QString &verbN
         result.LogFile = parser.value(u"log"_s);
     if (result.Verb == CliVerb::Scan)
         return ReadScanWatchAndCompare(parser, result);
+    if (result.Verb == CliVerb::Configure && fromFile)
+        return ReadFromFileArguments(parser, result);
+    if (result.Verb == CliVerb::Configure && (result.Json || parser.isSet(u"dry-run"_s)))
+        return u"--json and --dry-run go with --from"_s;
     if (result.Verb == CliVerb::Configure)
         return ReadConfigChanges(parser, result.Changes);
     return {};
@@ -327,6 +350,7 @@ Exit status: 0 done, 1 connection error or the output could not be written,
 )"_s;
     case CliVerb::Configure:
         return uR"(Usage: marivolen-cli configure IP [OPTIONS]
+       marivolen-cli configure --from FILE.csv [--dry-run] [--json]
 
 Change the network settings of the device at IP. A setting not given keeps the
 device's value.
@@ -337,8 +361,18 @@ device's value.
   --interface NAME|ADDRESS  look for the device only behind that adapter; may
                             be given more than once
 
-Exit status: 0 done, 1 connection error, 2 usage error,
-3 device not found or no acknowledgement.
+With --from, set up many devices at once: FILE.csv has a header line with the
+column mac and any of ip, mask, gateway, dns1, dns2, dhcp, port, http, https,
+then one line per device; an empty cell keeps the device's value. The file is
+checked against the devices that answer a scan before anything is sent; each
+device then gets its settings by MAC and a second scan confirms them.
+
+  --dry-run                 print the plan and its checks; send nothing
+  --json                    print a result per device as JSON
+
+Exit status: 0 done (with --from: every device Applied), 1 connection error,
+2 usage error or a refused file or plan, 3 device not found, no
+acknowledgement, or (with --from) a device not Applied.
 )"_s;
     case CliVerb::Dropbear:
         return uR"(Usage: marivolen-cli dropbear IP
@@ -399,6 +433,8 @@ Commands:
   scan --compare FILE      what is new, missing or changed since a saved list
   scan --watch             report devices that appear, go or change
   configure IP [OPTIONS]   change the network settings of the device at IP
+  configure --from FILE.csv [--dry-run] [--json]
+                           change the settings of many devices, named by MAC
   dropbear IP              start the Dropbear SSH service of the device at IP
   label IP [--pdf FILE] [--log FILE]
                            print the MAC label of the device at IP and add it

@@ -38,6 +38,8 @@ struct CliArguments
     CliVerb HelpTopic = CliVerb::Help; // help: the verb whose usage to show; Help for all
     QString IP;                        // the device of configure and dropbear
     TConfigChanges Changes;            // only what configure was given
+    QString FromFile;                  // configure --from: a settings file, one line per device
+    bool DryRun = false;               // configure --from: show the plan, send nothing
     int SendWait = 1000;               // milliseconds after each send
     QString PdfFile;                   // label: a PDF file instead of the default printer
     std::optional<QString> LogFile;    // label: the MAC log instead of the window's setting

@@ -1,6 +1,7 @@
 #include "cli/devicetable.h"
 
 #include "core/branding/namedtexts.h"
+#include "core/devices/addressconflict.h"
 #include "core/locator/locatordatagram.h"
 #include "core/text/controlcharacters.h"
 
@@ -37,12 +38,17 @@ QString FormatDeviceTable(const QList<TInfo> &devices)
         for (int c = 0; c < ColumnCount; ++c)
             widths[c] = std::max(widths[c], row[c].size());
     }
+    // A device that shares its address with another gets the mark after its MAC address.
+    const QSet<QString> shared = SharedAddresses(devices);
     QString text;
-    for (const TRow &row : rows) {
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const TRow &row = rows.at(r);
         QString line;
         for (int c = 0; c < ColumnCount - 1; ++c)
             line += row[c].leftJustified(widths[c]) + u"  "_s;
         line += row[ColumnCount - 1];
+        if (r > 0 && shared.contains(devices.at(r - 1).IPAddress))
+            line += u"  "_s + AddressConflictMark();
         text += line + u'\n';
     }
     return text;

@@ -9,9 +9,13 @@ using namespace Qt::StringLiterals;
 int RunDropbearVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
 {
     // Found first, as every command for one device: the request then goes out only from the
-    // adapter on which the device answered, not on every adapter of the machine.
+    // adapter on which the device answered, and it goes to an IP address, so that address must
+    // name one device only.
     const TFoundDevice found = FindDevice(args, err);
     if (const int status = ExitForUnusableDevice(found, args.IP, err); status != CliExit::Done)
+        return status;
+    if (const int status = ExitForSharedAddress(found, args.IP, u"The Dropbear start"_s, err);
+        status != CliExit::Done)
         return status;
     TLocatorThread *command = NewLocatorCommand(args.SendWait);
     PrepareSendAddress(*command, *found.Info);

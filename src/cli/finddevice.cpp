@@ -1,6 +1,7 @@
 #include "cli/finddevice.h"
 
 #include "cli/commandrun.h"
+#include "core/devices/addressconflict.h"
 #include "core/devices/devicelist.h"
 #include "core/text/controlcharacters.h"
 
@@ -26,19 +27,22 @@ TFoundDevice FindDevice(const CliArguments &args, QTextStream &err)
     command->PrepareScan([&](const TAnswerList &answers) {
         if (found.Answered)
             return;
+        // Devices that share the address all answer the same request, so the delivery that
+        // brings the first of them brings the others too.
+        TDeviceList list;
+        TAnswerList atAddress;
         for (const auto &answer : answers) {
-            if (answer->PeerIP != args.IP)
-                continue;
-            found.Answered = true;
-            TDeviceList list;
-            TAnswerList one;
-            one.push_back(std::make_unique<TLocatorAnswer>(*answer));
-            if (list.AnswersArrived(one) == 1)
-                found.Info = list.Devices().constFirst();
-            // Found: the rest of the scan would only cost time.
-            command->Abandon();
-            return;
+            if (answer->PeerIP == args.IP)
+                atAddress.push_back(std::make_unique<TLocatorAnswer>(*answer));
         }
+        if (atAddress.empty())
+            return;
+        found.Answered = true;
+        if (list.AnswersArrived(atAddress) > 0)
+            found.Info = list.Devices().constFirst();
+        found.SharingAddress = list.size();
+        // Found: the rest of the scan would only cost time.
+        command->Abandon();
     });
     command->Start();
     loop.exec();
@@ -63,4 +67,17 @@ int ExitForUnusableDevice(const TFoundDevice &found, const QString &ip, QTextStr
         return CliExit::NoDevice;
     }
     return CliExit::Done;
+}
+
+int ExitForSharedAddress(const TFoundDevice &found, const QString &ip, const QString &what,
+                         QTextStream &err)
+{
+    if (found.SharingAddress < 2 || !found.Info)
+        return CliExit::Done;
+    Q_ASSERT(found.Info->IPAddress == ip);
+    err << u"marivolen-cli: "_s
+        << AddressConflictRefusal(*found.Info, found.SharingAddress, what,
+                                  u"marivolen-cli configure --from FILE.csv"_s)
+        << Qt::endl;
+    return CliExit::NoDevice;
 }

@@ -45,6 +45,15 @@ int RunLabelVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
     const TFoundDevice found = FindDevice(args, err);
     if (const int status = ExitForUnusableDevice(found, args.IP, err); status != CliExit::Done)
         return status;
+    // The label is of one device's MAC; an address several devices share names none of them.
+    if (found.SharingAddress > 1) {
+        err << u"marivolen-cli: Address conflict: "_s << found.SharingAddress
+            << u" devices answer from "_s << args.IP
+            << u"; print the label of the one you mean from the window, or give each device "
+               u"its own address first (marivolen-cli configure --from FILE.csv)"_s
+            << Qt::endl;
+        return CliExit::NoDevice;
+    }
 
     const QString family = QGuiApplication::font().family();
     const TPrintAndLogResult job = PrintAndLogMacLabel(

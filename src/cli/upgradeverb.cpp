@@ -62,6 +62,9 @@ int RunUpgradeVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
     const TFoundDevice found = FindDevice(args, err);
     if (const int status = ExitForUnusableDevice(found, args.IP, err); status != CliExit::Done)
         return status;
+    if (const int status = ExitForSharedAddress(found, args.IP, u"An upload"_s, err);
+        status != CliExit::Done)
+        return status;
     const auto &device = found.Info;
 
     // The warning comes first, then the rules, as in the window.

@@ -82,10 +82,18 @@ int main(int argc, char *argv[])
     if (!configFile.open(QIODevice::ReadOnly))
         return failWith(configFile.fileName() + u": "_s + configFile.errorString());
     QString error;
-    auto devices = LoadSimConfig(configFile.readAll(), &error);
+    const QByteArray config = configFile.readAll();
+    auto devices = LoadSimConfig(config, &error);
     if (!devices)
         return failWith(configFile.fileName() + u": "_s + error);
-    const QList<quint32> addresses = DeviceAddresses(*devices);
+    const auto spares = LoadSpareAddresses(config, &error);
+    if (!spares)
+        return failWith(configFile.fileName() + u": "_s + error);
+    QList<quint32> addresses = DeviceAddresses(*devices);
+    for (quint32 spare : *spares) {
+        if (!addresses.contains(spare))
+            addresses.append(spare);
+    }
 
     if (parser.isSet(listOption)) {
         for (quint32 ip : addresses)
@@ -104,6 +112,7 @@ int main(int argc, char *argv[])
 
     const auto deviceCount = devices->size();
     TDeviceSimulator simulator(std::move(*devices), &log);
+    simulator.SetSpareAddresses(*spares);
     if (!simulator.Bind(QHostAddress::AnyIPv4, LocatorPort, &error))
         return failWith(u"cannot bind UDP port %1: %2"_s.arg(LocatorPort).arg(error));
 

@@ -187,7 +187,8 @@ void readBehaviour(TSimBehaviour &b, const QJsonObject &object, const QString &w
 {
     checkKeys(object,
               {u"silent"_s, u"ackFrom"_s, u"answerLimit"_s, u"broadcast"_s, u"source"_s,
-               u"delayMs"_s, u"malformed"_s, u"ackTags"_s, u"absentScans"_s, u"scanGapMs"_s},
+               u"delayMs"_s, u"malformed"_s, u"ackTags"_s, u"absentScans"_s, u"scanGapMs"_s,
+               u"ignoreSettings"_s},
               where);
     const auto at = [&](const QString &key) -> QString { return where + u'.' + key; };
     readPerCommand(b.Silent, object.value(u"silent"_s), at(u"silent"_s), readFlag);
@@ -198,6 +199,8 @@ void readBehaviour(TSimBehaviour &b, const QJsonObject &object, const QString &w
         [](const QJsonValue &v, const QString &w) { return readCount(v, 0, 1000000, w); });
     if (object.contains(u"broadcast"_s))
         b.Broadcast = readFlag(object.value(u"broadcast"_s), at(u"broadcast"_s));
+    if (object.contains(u"ignoreSettings"_s))
+        b.IgnoreSettings = readFlag(object.value(u"ignoreSettings"_s), at(u"ignoreSettings"_s));
     if (object.contains(u"delayMs"_s))
         b.DelayMs = readCount(object.value(u"delayMs"_s), 0, 60000, at(u"delayMs"_s));
     if (object.contains(u"malformed"_s))
@@ -266,7 +269,8 @@ std::optional<std::vector<TSimDevice>> LoadSimConfig(const QByteArray &json, QSt
     devices.reserve(list.size());
     try {
         if (document.isObject())
-            checkKeys(document.object(), {u"devices"_s, u"comment"_s}, u"config"_s);
+            checkKeys(document.object(), {u"devices"_s, u"comment"_s, u"spareAddresses"_s},
+                      u"config"_s);
         for (qsizetype i = 0; i < list.size(); ++i) {
             const QString where = u"devices[%1]"_s.arg(i);
             if (!list.at(i).isObject())
@@ -300,6 +304,22 @@ QJsonObject SettingsToJson(const TOptions &options)
     if (!type.isEmpty())
         json.insert(u"typeCode"_s, u"0x%1"_s.arg(type.toU32(), 8, 16, QChar(u'0')));
     return json;
+}
+
+std::optional<QList<quint32>> LoadSpareAddresses(const QByteArray &json, QString *error)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    const QJsonArray list = document.object().value(u"spareAddresses"_s).toArray();
+    QList<quint32> addresses;
+    try {
+        for (qsizetype i = 0; i < list.size(); ++i)
+            addresses.append(readAddress(list.at(i), u"spareAddresses[%1]"_s.arg(i)));
+    } catch (const TConfigError &e) {
+        if (error)
+            *error = e.Text;
+        return std::nullopt;
+    }
+    return addresses;
 }
 
 QList<quint32> DeviceAddresses(const std::vector<TSimDevice> &devices)

@@ -19,5 +19,10 @@ std::optional<std::vector<TSimDevice>> LoadSimConfig(const QByteArray &json, QSt
 // The device's stored settings as the log reports them: addresses dotted, codes in hex.
 QJsonObject SettingsToJson(const TOptions &options);
 
+// The "spareAddresses" of the file: addresses the devices may be given by a settings write.
+// The test network puts them on the simulator's side beside the devices' own, so that a device
+// given one answers from it, as a real one would from its new address.
+std::optional<QList<quint32>> LoadSpareAddresses(const QByteArray &json, QString *error);
+
 // The distinct device addresses, in the order of their first device.
 QList<quint32> DeviceAddresses(const std::vector<TSimDevice> &devices);

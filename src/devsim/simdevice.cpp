@@ -196,7 +196,8 @@ TSimReaction ReactToRequest(TSimDevice &device, const TSimRequest &request, qint
         tags = request.Tags();
         break;
     case WireCommand::WriteSettings:
-        reaction.SettingsApplied = ApplySettingsWrite(device.Options, request);
+        if (!behaviour.IgnoreSettings)
+            reaction.SettingsApplied = ApplySettingsWrite(device.Options, request);
         break;
     case WireCommand::Upload:
     case WireCommand::UploadConfig:

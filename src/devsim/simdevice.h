@@ -42,6 +42,7 @@ struct TSimBehaviour
     bool Broadcast = false;               // answers to 255.255.255.255 instead of the requester
     bool SourceIPForm = false;            // names itself by the IP form instead of the MAC form
     int DelayMs = 0;                      // answers this late
+    bool IgnoreSettings = false;          // acknowledges settings writes but keeps its own
     TMalformKind Malformed = TMalformKind::None;
     // Ack tag per wire command where it differs from the usual one; 0 answers without one.
     QHash<quint8, quint16> AckTags;

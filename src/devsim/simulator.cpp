@@ -44,6 +44,14 @@ TDeviceSimulator::TDeviceSimulator(std::vector<TSimDevice> devices, TSimLog *log
     connect(&m_retry, &QTimer::timeout, this, &TDeviceSimulator::flush);
 }
 
+void TDeviceSimulator::SetSpareAddresses(const QList<quint32> &addresses)
+{
+    for (quint32 address : addresses) {
+        m_ownAddresses.insert(address);
+        m_spareAddresses.insert(address);
+    }
+}
+
 bool TDeviceSimulator::Bind(const QHostAddress &address, quint16 port, QString *error)
 {
     m_socket = new QUdpSocket(this);
@@ -92,16 +100,27 @@ void TDeviceSimulator::handleDatagram(const QNetworkDatagram &datagram)
             continue;
         if (m_log->IsOpen())
             addressed.append(IPToText(device.IP));
+        // A real device answers from its new address at once; here only where the host has
+        // it. Its answer to this write still leaves from the old one.
+        quint32 moveTo = 0;
         if (reaction.SettingsApplied) {
-            m_log->Write({{u"event"_s, u"settings"_s},
-                          {u"device"_s, IPToText(device.IP)},
-                          {u"mac"_s, MacToText(u":"_s, device.MAC)},
-                          {u"settings"_s, SettingsToJson(device.Options)}});
+            const quint32 newIP = device.Options[OptionSlot::IPAddress].toU32();
+            if (newIP != device.IP && m_spareAddresses.contains(newIP))
+                moveTo = newIP;
+            QJsonObject settings{{u"event"_s, u"settings"_s},
+                                 {u"device"_s, IPToText(device.IP)},
+                                 {u"mac"_s, MacToText(u":"_s, device.MAC)},
+                                 {u"settings"_s, SettingsToJson(device.Options)}};
+            if (moveTo != 0)
+                settings.insert(u"movedTo"_s, IPToText(moveTo));
+            m_log->Write(settings);
         }
         if (reaction.Answer) {
             ++answered;
             queueAnswer(device, *reaction.Answer, datagram);
         }
+        if (moveTo != 0)
+            device.IP = moveTo;
     }
     line.insert(u"valid"_s, IsRequest(*request));
     line.insert(u"command"_s, request->Command);

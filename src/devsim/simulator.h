@@ -24,6 +24,10 @@ class TDeviceSimulator : public QObject
 public:
     TDeviceSimulator(std::vector<TSimDevice> devices, TSimLog *log, QObject *parent = nullptr);
 
+    // Addresses of this host that no device has yet: a device whose settings write gives it one
+    // moves there and answers from it.
+    void SetSpareAddresses(const QList<quint32> &addresses);
+
     // The wildcard address receives the broadcasts to 255.255.255.255 as well.
     bool Bind(const QHostAddress &address, quint16 port, QString *error);
 
@@ -43,6 +47,7 @@ private:
     TSimLog *m_log = nullptr;
     std::vector<TSimDevice> m_devices;
     QSet<quint32> m_ownAddresses;
+    QSet<quint32> m_spareAddresses;
     // Answers the socket could not take yet; all devices answer a scan in the same instant.
     std::deque<QNetworkDatagram> m_outbox;
     QTimer m_retry;

@@ -123,3 +123,25 @@ TEST(DeviceJson, NoDeviceGivesAnEmptyArray)
 {
     EXPECT_EQ(QJsonDocument::fromJson(FormatDeviceJson({})).array().size(), 0);
 }
+
+// Two devices on one address are both listed; the table and the JSON mark them, not the other.
+TEST(DeviceOutput, MarksDevicesThatShareAnAddress)
+{
+    TInfo twin = camera();
+    twin.Source = 0x0001'001A'2B3C'4D5FULL;
+    twin.MAC = 0x001A'2B3C'4D5FULL;
+    twin.Options[OptionSlot::DeviceName] = TOptionValue::fromText(u"Back door"_s);
+    const QList<TInfo> devices{camera(), unnamed(), twin};
+
+    const QStringList lines = FormatDeviceTable(devices).split(u'\n');
+    EXPECT_TRUE(lines[1].endsWith(u"00.1A.2B.3C.4D.5E  Address conflict"_s))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(u"00.00.00.00.00.00"_s)) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].endsWith(u"00.1A.2B.3C.4D.5F  Address conflict"_s))
+        << lines[3].toStdString();
+
+    const QJsonArray json = DeviceJsonArray(devices);
+    EXPECT_EQ(json[0].toObject()[u"conflict"_s], QJsonValue(true));
+    EXPECT_EQ(json[1].toObject()[u"conflict"_s], QJsonValue(false));
+    EXPECT_EQ(json[2].toObject()[u"conflict"_s], QJsonValue(true));
+}

@@ -49,7 +49,9 @@ class OwnAddress(unittest.TestCase):
         run = testnet("repeats.json", ["python3", PCSIDE, "echo-answer", "--",
                                        CLI, "scan", "--json", "--send-wait", "200"])
         self.assertEqual(run.rc, 0, run)
-        self.assertEqual(sorted(d.ip for d in run.devices()), ["10.77.1.1", "10.77.1.2"])
+        # The two devices that share 10.77.1.2 are both listed; nothing from 10.77.0.1 is.
+        self.assertEqual(sorted(d.ip for d in run.devices()),
+                         ["10.77.1.1", "10.77.1.2", "10.77.1.2"])
 
 
 if __name__ == "__main__":

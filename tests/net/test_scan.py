@@ -106,7 +106,7 @@ class ScanListing(unittest.TestCase):
 
 
 class RepeatedAnswers(unittest.TestCase):
-    def test_device_answering_five_times_and_shared_address_are_listed_once(self):
+    def test_repeats_are_listed_once_and_devices_sharing_an_address_both(self):
         run = testnet("repeats.json", ["python3", PCSIDE, "sequence", "--",
                                        CLI, "scan", "--json", "--send-wait", "100", ";;",
                                        CLI, "scan", "--send-wait", "100"])
@@ -114,15 +114,19 @@ class RepeatedAnswers(unittest.TestCase):
         json_part, table = run.out.split("\n;;\n")
         run.out = json_part
         listed = run.devices()
-        self.assertEqual(sorted(d.ip for d in listed), ["10.77.1.1", "10.77.1.2"])
+        self.assertEqual(sorted(d.ip for d in listed), ["10.77.1.1", "10.77.1.2", "10.77.1.2"])
 
-        # The first answer from an address wins over the later one of another device.
-        shared = next(d for d in listed if d.ip == "10.77.1.2")
-        self.assertEqual(shared.name, "first")
-        # The other device's answers at that address are set aside and counted.
-        self.assertEqual(run.summary()["repeated"], 5)
-        self.assertEqual(shared.mac, 0x0050C2300002)
-        self.assertEqual(shared.slot(3), ("u16", 80))
+        # Both devices at the shared address are listed, each with its own answer, and marked.
+        shared = {d.name: d for d in listed if d.ip == "10.77.1.2"}
+        self.assertEqual(set(shared), {"first", "second"})
+        self.assertEqual(shared["first"].mac, 0x0050C2300002)
+        self.assertEqual(shared["first"].slot(3), ("u16", 80))
+        self.assertEqual(shared["second"].slot(3), ("u16", 8080))
+        self.assertEqual({d.name: d.record["conflict"] for d in listed},
+                         {"chatty": False, "first": True, "second": True})
+        self.assertEqual(run.summary()["conflicts"], 2)
+        self.assertEqual(run.summary()["repeated"], 0)
+        self.assertIn("3 devices; 2 devices in address conflict", run.err)
 
         # Each device answered every request of the first scan.
         first_scan = run.requests(command=1)[:5]
@@ -130,10 +134,10 @@ class RepeatedAnswers(unittest.TestCase):
 
         rows = table.strip().splitlines()
         self.assertEqual(rows[0].split(), ["Name", "Type", "IP", "Address", "MAC", "Address"])
-        self.assertEqual(len(rows), 3, table)
-        self.assertIn("00.50.C2.30.00.01", table)
-        self.assertIn("first", table)
-        self.assertNotIn("second", table)
+        self.assertEqual(len(rows), 4, table)
+        marked = [r for r in rows if r.endswith("Address conflict")]
+        self.assertEqual(len(marked), 2, table)
+        self.assertTrue(all("10.77.1.2" in r for r in marked), table)
 
 
 

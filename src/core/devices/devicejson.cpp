@@ -2,6 +2,7 @@
 
 #include "core/config/configwriteback.h"
 #include "core/config/optionaccess.h"
+#include "core/devices/addressconflict.h"
 #include "core/locator/locatordatagram.h"
 
 #include <QJsonArray>
@@ -59,6 +60,7 @@ QJsonValue AddressJson(quint64 address)
 QJsonArray DeviceJsonArray(const QList<TInfo> &devices, const QMap<QString, QString> &adapters)
 {
     QJsonArray array;
+    const QSet<QString> shared = SharedAddresses(devices);
     for (const TInfo &device : devices) {
         QJsonArray options;
         for (int slot = 0; slot < OptionSlotCount; ++slot)
@@ -97,6 +99,7 @@ QJsonArray DeviceJsonArray(const QList<TInfo> &devices, const QMap<QString, QStr
                             : QJsonValue(GetOptionInteger(o[OptionSlot::HttpPort]))},
             {u"dhcp"_s, flag(OptionFlag::Dhcp)},
             {u"https"_s, flag(OptionFlag::HttpsAccess)},
+            {u"conflict"_s, shared.contains(device.IPAddress)},
             {u"localAddress"_s, device.LocalIP},
             {u"interface"_s, adapters.value(device.LocalIP)}});
     }

@@ -15,7 +15,8 @@
 //
 // Beside those raw fields each object has named ones a script can use as they are: "name",
 // "typeName", "typeCode" ("0x08050200"), "ip", "mac" ("00:1A:2B:3C:4D:5E"), "firmware", "mask",
-// "gateway", "dns1", "dns2", "port", "dhcp", "https", and the adapter it was found on:
+// "gateway", "dns1", "dns2", "port", "dhcp", "https", "conflict" (true when another of the
+// devices answers from the same address), and the adapter it was found on:
 // "localAddress" and "interface" (named through `adapters`, local address -> adapter name).
 QByteArray FormatDeviceJson(const QList<TInfo> &devices,
                             const QMap<QString, QString> &adapters = {});

@@ -13,23 +13,38 @@ qsizetype TDeviceList::AnswersArrived(const TAnswerList &answers)
             continue;
         }
         // A device answers every request of a scan and each delivery repeats all answers so
-        // far: a hash of the listed addresses keeps this linear in the number of answers.
-        if (const auto listed = m_sourceOf.constFind(answer->PeerIP); listed != m_sourceOf.cend()) {
-            if (*listed != answer->Source)
+        // far: a hash of the listed devices keeps this linear in the number of answers.
+        if (const auto listed = m_indexOf.constFind(answer->Source); listed != m_indexOf.cend()) {
+            if (m_devices.at(*listed).IPAddress != answer->PeerIP)
                 ++m_repeated;
             continue;
         }
-        m_sourceOf.insert(answer->PeerIP, answer->Source);
+        m_indexOf.insert(answer->Source, m_devices.size());
+        qsizetype &atAddress = m_countAt[answer->PeerIP];
+        ++atAddress;
+        // The first device to share an address brings the one listed before it into conflict.
+        if (atAddress == 2)
+            m_inConflict += 2;
+        else if (atAddress > 2)
+            ++m_inConflict;
         m_devices.append(
             TInfo{answer->Source, answer->MAC, answer->PeerIP, answer->Options, answer->LocalIP});
     }
     return m_devices.size() - before;
 }
 
+bool TDeviceList::InAddressConflict(qsizetype index) const
+{
+    return index >= 0 && index < m_devices.size() &&
+           m_countAt.value(m_devices.at(index).IPAddress) > 1;
+}
+
 void TDeviceList::Clear()
 {
     m_devices.clear();
-    m_sourceOf.clear();
+    m_indexOf.clear();
+    m_countAt.clear();
+    m_inConflict = 0;
     m_unknownType = 0;
     m_repeated = 0;
 }

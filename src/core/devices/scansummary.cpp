@@ -33,6 +33,7 @@ TScanSummary SummarizeScan(const TCommandOutcome &outcome, const TDeviceList &de
     s.UnknownType = devices.UnknownTypeAnswers();
     s.Malformed = outcome.Counts.Malformed;
     s.Repeated = devices.RepeatedAnswers();
+    s.Conflicts = devices.DevicesInConflict();
     s.SetAside = outcome.Counts.SetAside;
     s.SentFrom = outcome.SentFrom;
     return s;
@@ -54,9 +55,11 @@ QString FormatScanSummary(const TScanSummary &s)
                            u"answers of unknown device types"_s);
         if (s.Malformed > 0)
             parts << Count(s.Malformed, u"malformed datagram"_s, u"malformed datagrams"_s);
+        if (s.Conflicts > 0)
+            parts << u"%1 in address conflict"_s.arg(Count(s.Conflicts, u"device"_s, u"devices"_s));
         if (s.Repeated > 0)
-            parts << Count(s.Repeated, u"answer of another device at a listed address"_s,
-                           u"answers of other devices at listed addresses"_s);
+            parts << Count(s.Repeated, u"answer of a listed device from another address"_s,
+                           u"answers of listed devices from other addresses"_s);
         if (s.SetAside > 0)
             parts << u"%1 set aside (too many from the same hosts)"_s.arg(
                 Count(s.SetAside, u"datagram"_s, u"datagrams"_s));
@@ -80,6 +83,6 @@ QJsonObject ScanSummaryJson(const TScanSummary &s)
     return QJsonObject{{u"devices"_s, s.Devices},           {u"received"_s, s.Received},
                        {u"otherEditions"_s, otherEditions}, {u"unknownType"_s, s.UnknownType},
                        {u"malformed"_s, s.Malformed},       {u"repeated"_s, s.Repeated},
-                       {u"setAside"_s, s.SetAside},         {u"sentFrom"_s, sentFrom},
-                       {u"text"_s, FormatScanSummary(s)}};
+                       {u"conflicts"_s, s.Conflicts},       {u"setAside"_s, s.SetAside},
+                       {u"sentFrom"_s, sentFrom},           {u"text"_s, FormatScanSummary(s)}};
 }

@@ -15,7 +15,8 @@ struct TScanSummary
     QMap<quint16, qint64> OtherFamily;
     qsizetype UnknownType = 0;
     qint64 Malformed = 0;
-    qsizetype Repeated = 0;
+    qsizetype Repeated = 0;  // answers of a listed device from another address
+    qsizetype Conflicts = 0; // devices that share their address with another
     qint64 SetAside = 0;
     QMap<QString, QString> SentFrom; // local address -> adapter
 };

@@ -1,5 +1,7 @@
 #include "core/locator/locatorexchange.h"
 
+#include <QtEndian>
+
 #include "core/locator/commanderror.h"
 #include "core/logging/logcategories.h"
 
@@ -61,7 +63,11 @@ void TLocatorExchange::AnswerReceived(const TReceivedDatagram &datagram)
             datagram.PeerIP, QString::number(datagram.PeerPort), datagram.LocalIP, how,
             QString::number(datagram.Data.size()));
     };
-    if (!m_answers.HasRoomFor(datagram.PeerIP)) {
+    // The sender's Source sits in the header; a datagram too short to hold it is refused by
+    // the decoding anyway.
+    const quint64 source =
+        datagram.Data.size() >= 16 ? qFromBigEndian<quint64>(datagram.Data.constData() + 8) : 0;
+    if (!m_answers.HasRoomFor(datagram.PeerIP, source)) {
         m_answers.CountDropped();
         taken(u"set aside, too many from that sender"_s);
         return;

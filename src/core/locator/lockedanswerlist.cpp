@@ -2,28 +2,36 @@
 
 #include <algorithm>
 
-bool TLockedAnswerList::HasRoomLocked(const QString &peerIP) const
+QString TLockedAnswerList::SenderKey(const QString &peerIP, quint64 source)
 {
-    const auto found = m_perSender.find(peerIP);
-    if (found == m_perSender.end())
-        return m_perSender.size() < size_t(MaxSenders);
-    return found->second < MaxAnswersPerSender;
+    return peerIP + u'/' + QString::number(source, 16);
 }
 
-bool TLockedAnswerList::HasRoomFor(const QString &peerIP) const
+bool TLockedAnswerList::HasRoomLocked(const QString &peerIP, quint64 source) const
+{
+    const auto found = m_perSender.find(SenderKey(peerIP, source));
+    if (found != m_perSender.end())
+        return found->second < MaxAnswersPerSender;
+    const auto there = m_perAddress.find(peerIP);
+    return m_perSender.size() < size_t(MaxSenders) &&
+           (there == m_perAddress.end() || there->second < MaxDevicesPerAddress);
+}
+
+bool TLockedAnswerList::HasRoomFor(const QString &peerIP, quint64 source) const
 {
     QMutexLocker lock(&m_mutex);
-    return HasRoomLocked(peerIP);
+    return HasRoomLocked(peerIP, source);
 }
 
 bool TLockedAnswerList::Append(std::unique_ptr<TLocatorAnswer> answer)
 {
     QMutexLocker lock(&m_mutex);
-    if (!HasRoomLocked(answer->PeerIP)) {
+    if (!HasRoomLocked(answer->PeerIP, answer->Source)) {
         ++m_dropped;
         return false;
     }
-    ++m_perSender[answer->PeerIP];
+    if (++m_perSender[SenderKey(answer->PeerIP, answer->Source)] == 1)
+        ++m_perAddress[answer->PeerIP];
     m_answers.push_back(std::move(answer));
     return true;
 }

@@ -13,9 +13,11 @@
 // receiver never sees the list change under it.
 //
 // Memory stays bounded whatever arrives: a device answers each request once or twice, so only
-// the first answers of each sender address are kept, and only so many senders. A stream from a
-// few misbehaving addresses thus fills only their own share, and a device that answers
-// normally in the middle of it is still listed and still found by HasTag and HasAnswerFrom.
+// the first answers of each sender are kept, and only so many senders. A sender is a device at
+// an address: the devices of a batch unpacked on one factory address share it, each with a
+// share of its own, up to a bound per address. A stream from a few misbehaving addresses thus
+// fills only their own shares, and a device that answers normally in the middle of it is still
+// listed and still found by HasTag and HasAnswerFrom.
 class TLockedAnswerList
 {
 public:
@@ -24,10 +26,13 @@ public:
     // A /16 full of devices: large sites have tens of thousands, and at 16 answers of a few
     // hundred bytes each the bound still stays far below what a desktop has to spare.
     static constexpr int MaxSenders = 65536;
+    // More devices than a site unpacks onto one factory address.
+    static constexpr int MaxDevicesPerAddress = 256;
 
-    // Whether an answer of `peerIP` would still be kept; asked before the datagram is decoded,
-    // so that a stream costs no decoding once its sender's share is full.
-    bool HasRoomFor(const QString &peerIP) const;
+    // Whether an answer of the device `source` at `peerIP` would still be kept; asked before
+    // the datagram is decoded (the source is read from its header), so that a stream costs no
+    // decoding once its sender's share is full.
+    bool HasRoomFor(const QString &peerIP, quint64 source) const;
     // Appends the answer unless its sender's share is full; returns whether it was kept.
     bool Append(std::unique_ptr<TLocatorAnswer> answer);
     // Counts an answer set aside before decoding.
@@ -46,10 +51,12 @@ public:
     qint64 Dropped() const;
 
 private:
-    bool HasRoomLocked(const QString &peerIP) const;
+    bool HasRoomLocked(const QString &peerIP, quint64 source) const;
+    static QString SenderKey(const QString &peerIP, quint64 source);
 
     mutable QMutex m_mutex;
     TAnswerList m_answers;
-    std::unordered_map<QString, int> m_perSender;
+    std::unordered_map<QString, int> m_perSender;  // address and source -> answers kept
+    std::unordered_map<QString, int> m_perAddress; // address -> senders there
     qint64 m_dropped = 0;
 };

@@ -2,12 +2,16 @@
 
 #include "gui/mainwindow/remembereddevices.h"
 
+#include "core/devices/addressconflict.h"
 #include "core/locator/locatordatagram.h"
 
+#include <QApplication>
+#include <QBrush>
 #include <QGuiApplication>
 #include <QHostAddress>
 #include <QPalette>
 #include <QSet>
+#include <QStyle>
 
 using namespace Qt::StringLiterals;
 
@@ -32,12 +36,41 @@ int TDeviceTableModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : ColumnCount;
 }
 
+QVariant TDeviceTableModel::ConflictData(const QModelIndex &index, int role) const
+{
+    const qsizetype row = index.row();
+    if (role == ConflictRole)
+        return m_devices.InAddressConflict(row);
+    if (!m_devices.InAddressConflict(row))
+        return {};
+    const TInfo &device = m_devices.Devices().at(row);
+    switch (role) {
+    case Qt::ToolTipRole:
+        return u"%1: %2 devices answer from %3"_s.arg(AddressConflictMark())
+            .arg(m_devices.DevicesAt(device.IPAddress))
+            .arg(device.IPAddress);
+    case Qt::DecorationRole:
+        if (index.column() == ColumnIP)
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        return {};
+    case Qt::ForegroundRole:
+        if (index.column() == ColumnIP)
+            return QBrush(QColor(0xB0, 0x00, 0x20));
+        return {};
+    default:
+        return {};
+    }
+}
+
 QVariant TDeviceTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
-    if (index.row() < m_shownDevices && index.row() < m_devices.size())
+    if (index.row() < m_shownDevices && index.row() < m_devices.size()) {
+        if (role != Qt::DisplayRole && role != SortRole && role != Qt::EditRole)
+            return ConflictData(index, role);
         return DeviceData(m_devices.Devices().at(index.row()), index.column(), role);
+    }
     if (const TSiteDevice *absent = AbsentDevice(index.row()))
         return AbsentData(*absent, index.column(), role);
     return {};
@@ -158,9 +191,13 @@ void TDeviceTableModel::ClearDevices()
 qsizetype TDeviceTableModel::AnswersArrived(const TAnswerList &answers)
 {
     const qsizetype before = m_devices.size();
+    const qsizetype conflictsBefore = m_devices.DevicesInConflict();
     const qsizetype added = m_devices.AnswersArrived(answers);
     if (added == 0)
         return 0;
+    // A device that joins a listed one at its address brings that one into conflict too.
+    if (m_devices.DevicesInConflict() != conflictsBefore && m_shownDevices > 0)
+        Q_EMIT dataChanged(index(0, 0), index(int(m_shownDevices) - 1, ColumnCount - 1));
     const qsizetype total = m_devices.size();
     // The blank row becomes the first device; the others are new rows.
     if (ShowsBlankRow()) {

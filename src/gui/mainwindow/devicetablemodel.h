@@ -35,6 +35,9 @@ public:
     // What the grid sorts a column by: IP addresses as numbers, MAC addresses by value, the
     // texts as they are.
     static constexpr int SortRole = Qt::UserRole;
+    // True for a device in address conflict (TDeviceList::InAddressConflict); such a row's IP
+    // cell carries a warning icon and every cell the mark as its tooltip.
+    static constexpr int ConflictRole = Qt::UserRole + 1;
 
     explicit TDeviceTableModel(TDeviceList &devices, QObject *parent = nullptr);
     // Without remembered devices the grid lists the scan alone.
@@ -74,6 +77,7 @@ private:
     void DropAbsent(const QSet<quint64> &answered);
     QVariant DeviceData(const TInfo &device, int column, int role) const;
     QVariant AbsentData(const TSiteDevice &device, int column, int role) const;
+    QVariant ConflictData(const QModelIndex &index, int role) const;
 
     TDeviceList &m_devices;
     qsizetype m_shownDevices = 0;

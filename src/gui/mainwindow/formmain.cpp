@@ -26,6 +26,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <numeric>
 
 using namespace Qt::StringLiterals;
@@ -349,6 +350,21 @@ void TFormMain::ClearDevices()
 void TFormMain::AnswersArrived(const TAnswerList &answers)
 {
     m_model->AnswersArrived(answers);
+}
+
+QList<qsizetype> TFormMain::SelectedDevices() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : m_ui->StringGrid->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    QList<qsizetype> devices;
+    for (int row : rows) {
+        const int device = m_gridRows->DeviceRow(row);
+        if (device >= 0 && device < m_devices.size())
+            devices.append(device);
+    }
+    return devices;
 }
 
 bool TFormMain::HasSelectedDevice() const

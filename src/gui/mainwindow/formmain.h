@@ -61,9 +61,15 @@ public:
     const TRememberedDevices &Remembered() const { return m_remembered; }
     bool IsWatching() const;
     void SetWatchInterval(std::chrono::milliseconds interval);
+    void SetConfigureDevicesDialog(TConfigureDevicesDialog dialog)
+    {
+        m_configureDevicesDialog = std::move(dialog);
+    }
 
     const TDeviceList &Devices() const { return m_devices; }
     int Selected() const { return m_selected; }
+    // The indexes in Devices() of the highlighted rows, in the grid's order.
+    QList<qsizetype> SelectedDevices() const;
     bool IsBusy() const { return !m_worker.isNull(); }
     QString Title() const { return m_title; }
 
@@ -126,6 +132,13 @@ private:
     void DisableCloseBox();
     void EnableCloseBox();
 
+    void ConfigureSelectedDevices(const QList<qsizetype> &chosen);
+    // True, with the reason shown, when the selected device shares its address: `what` is
+    // sent to that address and would reach every device there.
+    bool RefusedForAddressConflict(const QString &what);
+    // True when the selected device has its address to itself, or the user chose to open its
+    // page all the same.
+    bool ConfirmSharedAddress();
     bool FlushArpCache();
     void OpenDevicePage(const QString &address);
 
@@ -135,6 +148,7 @@ private:
     TUpgradeDialog m_upgradeDialog;
     TSaveListDialog m_saveListDialog;
     TSiteFileDialog m_siteFileDialog;
+    TConfigureDevicesDialog m_configureDevicesDialog;
     QMenu *m_gridPopupMenu = nullptr;
     QAction *m_separatorN4 = nullptr;
     QAction *m_separatorN5 = nullptr;

@@ -5,11 +5,13 @@
 #include "ui_formmain.h"
 
 #include "gui/branding/formabout.h"
+#include "gui/config/configuredevicesform.h"
 #include "gui/mainwindow/savelistdialog.h"
 #include "gui/options/optionsform.h"
 
 #include "core/config/configcommand.h"
 #include "core/config/devicetypes.h"
+#include "core/devices/addressconflict.h"
 #include "core/devices/devicelistfile.h"
 #include "core/devices/webaddress.h"
 #include "core/maclog/maclog.h"
@@ -48,7 +50,13 @@ void TFormMain::ActionScanExecute()
 
 void TFormMain::ActionConfigExecute()
 {
-    if (IsBusy() || !HasSelectedDevice() || !m_configDialog)
+    if (IsBusy() || !HasSelectedDevice())
+        return;
+    if (const QList<qsizetype> chosen = SelectedDevices(); chosen.size() > 1) {
+        ConfigureSelectedDevices(chosen);
+        return;
+    }
+    if (!m_configDialog)
         return;
     TInfo &entry = m_devices[m_selected];
     if (m_configDialog(entry) != 1)
@@ -62,9 +70,39 @@ void TFormMain::ActionConfigExecute()
     RestoreIdle();
 }
 
+void TFormMain::ConfigureSelectedDevices(const QList<qsizetype> &chosen)
+{
+    QList<TInfo> selected;
+    for (qsizetype index : chosen)
+        selected.append(m_devices.Devices().at(index));
+    bool applied = false;
+    if (m_configureDevicesDialog) {
+        applied = m_configureDevicesDialog(selected, m_devices.Devices());
+    } else {
+        // The dialog runs its own commands while it is open and modal, as the upgrade dialog
+        // does; the window takes no input meanwhile.
+        TConfigureDevicesForm form({m_services.CreateCommand, m_services.ShowError, {}}, this);
+        applied = form.Execute(selected, m_devices.Devices());
+    }
+    // The list no longer holds what the devices are.
+    if (applied)
+        ActionScanExecute();
+}
+
+bool TFormMain::RefusedForAddressConflict(const QString &what)
+{
+    if (!m_devices.InAddressConflict(m_selected))
+        return false;
+    const TInfo &device = m_devices.Devices().at(m_selected);
+    m_services.ShowError(AddressConflictRefusal(
+        device, m_devices.DevicesAt(device.IPAddress), what,
+        u"Properties, or select them all and press F7 for Configure devices"_s));
+    return true;
+}
+
 void TFormMain::ActionDropbearExecute()
 {
-    if (IsBusy() || !HasSelectedDevice())
+    if (IsBusy() || !HasSelectedDevice() || RefusedForAddressConflict(u"The Dropbear start"_s))
         return;
     EnterBusy();
     if (ILocatorCommand *worker = CreateWorker()) {
@@ -88,9 +126,22 @@ void TFormMain::ActionAdminExecute()
         OpenDevicePage(DeviceAdminAddress(m_devices.Devices().at(m_selected)));
 }
 
+bool TFormMain::ConfirmSharedAddress()
+{
+    if (!m_devices.InAddressConflict(m_selected))
+        return true;
+    const TInfo &device = m_devices.Devices().at(m_selected);
+    const QString question = SharedAddressWebWarning(device, m_devices.DevicesAt(device.IPAddress));
+    if (m_services.Confirm)
+        return m_services.Confirm(question);
+    return QMessageBox::warning(this, u"Warning"_s, question, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
+}
+
 void TFormMain::ActionUpdateExecute()
 {
-    if (IsBusy() || !HasSelectedDevice() || !m_upgradeDialog)
+    if (IsBusy() || !HasSelectedDevice() || !m_upgradeDialog ||
+        RefusedForAddressConflict(u"An upload"_s))
         return;
     // The dialog runs its own worker while it is open; afterwards the list may no longer hold
     // what the device is, so it is rebuilt.
@@ -181,7 +232,8 @@ bool TFormMain::FlushArpCache()
 
 void TFormMain::OpenDevicePage(const QString &address)
 {
-    if (FlushArpCache())
+    // Whichever of the devices at a shared address answers first gets the browser.
+    if (ConfirmSharedAddress() && FlushArpCache())
         m_services.OpenUrl(QUrl(address));
 }
 

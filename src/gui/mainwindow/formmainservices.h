@@ -23,6 +23,8 @@ struct TFormMainServices
     TProcessRunner RunProcess;
     std::function<void(const QString &)> ShowError;
     std::function<void(const QString &)> ShowWarning;
+    // Asks a yes-or-no question whose safe answer is no; true for yes. Empty: a warning box.
+    std::function<bool(const QString &)> Confirm;
     // Empty: the user's default printer.
     TLabelPrinter PrintLabel;
     // Shows the Options dialog with the MAC log's path: 1 for OK with the path changed in place,
@@ -40,3 +42,8 @@ struct TFormMainServices
 // Shows the device's settings for editing; 1 for OK (the entry then holds the new settings),
 // 2 for Cancel.
 using TConfigDialog = std::function<int(TInfo &entry)>;
+
+// Shows "Configure devices" for the selected devices, in the grid's order, beside every listed
+// device; true when it sent settings, so that the window scans again.
+using TConfigureDevicesDialog =
+    std::function<bool(const QList<TInfo> &selected, const QList<TInfo> &listed)>;

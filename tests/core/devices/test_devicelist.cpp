@@ -1,4 +1,5 @@
 #include "core/devices/devicelist.h"
+#include "core/devices/scansummary.h"
 
 #include <gtest/gtest.h>
 
@@ -19,35 +20,78 @@ std::unique_ptr<TLocatorAnswer> answer(const QString &ip, quint32 type, const QS
     return a;
 }
 
+quint64 mac(int n)
+{
+    return 0x0001'0050'C230'0000ULL + quint64(n);
+}
+
 } // namespace
 
-TEST(DeviceList, ListsEachAddressOnceFirstAnswerWins)
+TEST(DeviceList, ListsEachDeviceOnceFirstAnswerWins)
 {
     TAnswerList answers;
-    answers.push_back(answer(u"10.0.0.5"_s, 0x04030200, u"first"_s));
-    answers.push_back(answer(u"10.0.0.6"_s, 0x12345678, u"unknown type"_s));
-    answers.push_back(answer(u"10.0.0.7"_s, 0, u"no type"_s));
-    answers.push_back(answer(u"10.0.0.5"_s, 257, u"second"_s, 0x0001'0000'0000'0002ULL));
+    answers.push_back(answer(u"10.0.0.5"_s, 0x04030200, u"first"_s, mac(1)));
+    answers.push_back(answer(u"10.0.0.6"_s, 0x12345678, u"unknown type"_s, mac(2)));
+    answers.push_back(answer(u"10.0.0.7"_s, 0, u"no type"_s, mac(3)));
     answers.push_back(answer(u"10.0.0.8"_s, 257, u"ip form"_s, 0x0002'0A00'0008'CCA5ULL));
+    // The same device again, with other contents: its first answer stays.
+    answers.push_back(answer(u"10.0.0.5"_s, 257, u"again"_s, mac(1)));
 
     TDeviceList list;
     EXPECT_EQ(list.AnswersArrived(answers), 2);
-    // Set aside and counted for the summary: two of unknown types, one of another device at a
-    // listed address.
     EXPECT_EQ(list.UnknownTypeAnswers(), 2);
-    EXPECT_EQ(list.RepeatedAnswers(), 1);
+    EXPECT_EQ(list.RepeatedAnswers(), 0);
     ASSERT_EQ(list.size(), 2);
-    EXPECT_EQ(list.Devices()[0].IPAddress, u"10.0.0.5"_s);
     EXPECT_EQ(list.Devices()[0].Options[OptionSlot::DeviceName].toText(), u"first"_s);
     EXPECT_EQ(list.Devices()[1].MAC, 0u);
-    EXPECT_EQ(list.Devices()[1].Source, 0x0002'0A00'0008'CCA5ULL);
+    EXPECT_EQ(list.IndexOf(0x0002'0A00'0008'CCA5ULL), 1);
+    EXPECT_EQ(list.IndexOf(mac(9)), -1);
 
     // The next delivery repeats every answer so far: nothing is listed twice.
-    answers.push_back(answer(u"10.0.0.9"_s, 0x11000400));
+    answers.push_back(answer(u"10.0.0.9"_s, 0x11000400, {}, mac(4)));
     EXPECT_EQ(list.AnswersArrived(answers), 1);
     EXPECT_EQ(list.size(), 3);
 
     list.Clear();
     EXPECT_TRUE(list.isEmpty());
+    EXPECT_EQ(list.IndexOf(mac(1)), -1);
     EXPECT_EQ(list.AnswersArrived(answers), 3);
+}
+
+// Devices on one factory address are all listed and every one of them is marked; a device
+// alone on its address is not.
+TEST(DeviceList, DevicesSharingAnAddressAreAllListedAndInConflict)
+{
+    TAnswerList answers;
+    answers.push_back(answer(u"192.168.0.100"_s, 0x04030200, u"a"_s, mac(1)));
+    answers.push_back(answer(u"10.0.0.9"_s, 0x04030200, u"alone"_s, mac(2)));
+    TDeviceList list;
+    list.AnswersArrived(answers);
+    EXPECT_FALSE(list.InAddressConflict(0));
+    EXPECT_EQ(list.DevicesInConflict(), 0);
+
+    for (int n = 3; n <= 21; ++n)
+        answers.push_back(answer(u"192.168.0.100"_s, 0x04030200, {}, mac(n)));
+    EXPECT_EQ(list.AnswersArrived(answers), 19);
+    ASSERT_EQ(list.size(), 21);
+    EXPECT_TRUE(list.InAddressConflict(0));
+    EXPECT_FALSE(list.InAddressConflict(1));
+    EXPECT_TRUE(list.InAddressConflict(20));
+    EXPECT_FALSE(list.InAddressConflict(21));
+    EXPECT_EQ(list.DevicesAt(u"192.168.0.100"_s), 20);
+    EXPECT_EQ(list.DevicesInConflict(), 20);
+
+    // A listed device answering from another address is counted, not listed again.
+    answers.push_back(answer(u"10.0.0.10"_s, 0x04030200, {}, mac(2)));
+    EXPECT_EQ(list.AnswersArrived(answers), 0);
+    EXPECT_EQ(list.RepeatedAnswers(), 1);
+
+    TCommandOutcome outcome;
+    outcome.Counts.Received = qint64(answers.size());
+    const TScanSummary summary = SummarizeScan(outcome, list);
+    EXPECT_EQ(summary.Conflicts, 20);
+    EXPECT_EQ(FormatScanSummary(summary),
+              u"21 devices; 20 devices in address conflict; 1 answer of a listed device from "
+              u"another address"_s);
+    EXPECT_EQ(ScanSummaryJson(summary)[u"conflicts"_s].toInteger(), 20);
 }

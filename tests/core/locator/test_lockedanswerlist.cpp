@@ -85,18 +85,41 @@ TEST(LockedAnswerListBounds, AStreamFillsOnlyItsSendersShareAndLateDevicesStillC
             list.Append(from(QStringLiteral("10.77.9.%1").arg(host), 0x0001'0000'0000'9000ULL, {}));
     }
     // A device that answers normally in the middle of the stream.
-    EXPECT_TRUE(list.HasRoomFor(QStringLiteral("10.77.0.10")));
+    EXPECT_TRUE(list.HasRoomFor(QStringLiteral("10.77.0.10"), 0x0001'0011'2233'4455ULL));
     EXPECT_TRUE(
         list.Append(from(QStringLiteral("10.77.0.10"), 0x0001'0011'2233'4455ULL, {0xFFF9})));
     EXPECT_EQ(list.Count(), 200 * TLockedAnswerList::MaxAnswersPerSender + 1);
     EXPECT_EQ(list.Dropped(), 200 * (100 - TLockedAnswerList::MaxAnswersPerSender));
     EXPECT_TRUE(list.HasTag(0xFFF9));
     EXPECT_TRUE(list.HasAnswerFrom(0x0001'0011'2233'4455ULL));
-    EXPECT_FALSE(list.HasRoomFor(QStringLiteral("10.77.9.7")));
+    EXPECT_FALSE(list.HasRoomFor(QStringLiteral("10.77.9.7"), 0x0001'0000'0000'9000ULL));
 
     // Beyond the cap on senders, new addresses are set aside and counted.
     for (int host = 0; host < TLockedAnswerList::MaxSenders; ++host)
         list.Append(from(QStringLiteral("10.78.%1.%2").arg(host / 256).arg(host % 256), 1, {}));
-    EXPECT_FALSE(list.HasRoomFor(QStringLiteral("10.79.0.1")));
-    EXPECT_TRUE(list.HasRoomFor(QStringLiteral("10.77.0.10"))); // a known sender keeps its share
+    EXPECT_FALSE(list.HasRoomFor(QStringLiteral("10.79.0.1"), 1));
+    // A known sender keeps its share.
+    EXPECT_TRUE(list.HasRoomFor(QStringLiteral("10.77.0.10"), 0x0001'0011'2233'4455ULL));
+}
+
+// Devices unpacked on one factory address each keep a share of their own; one address cannot
+// take every sender's place by changing the Source of its stream.
+TEST(LockedAnswerListBounds, DevicesSharingAnAddressEachHaveTheirShare)
+{
+    TLockedAnswerList list;
+    const auto from = [](quint64 source) {
+        auto a = answer(source, {});
+        a->PeerIP = QStringLiteral("10.77.0.100");
+        return a;
+    };
+    for (int round = 0; round < 5; ++round) {
+        for (quint64 device = 1; device <= 20; ++device)
+            EXPECT_TRUE(list.Append(from(0x0001'0050'C260'0000ULL + device)));
+    }
+    EXPECT_EQ(list.Count(), 100);
+    for (int device = 20; device < TLockedAnswerList::MaxDevicesPerAddress + 50; ++device)
+        list.Append(from(0x0001'0000'0001'0000ULL + quint64(device)));
+    EXPECT_EQ(list.Dropped(), 50);
+    EXPECT_FALSE(list.HasRoomFor(QStringLiteral("10.77.0.100"), 0x0001'0000'0002'0000ULL));
+    EXPECT_TRUE(list.HasRoomFor(QStringLiteral("10.77.0.101"), 0x0001'0000'0002'0000ULL));
 }

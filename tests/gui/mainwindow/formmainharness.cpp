@@ -14,7 +14,8 @@ std::unique_ptr<TLocatorAnswer> MakeAnswer(const QString &ip, quint32 type, cons
     answer->PeerIP = ip;
     answer->PeerPort = LocatorPort;
     answer->MAC = mac;
-    answer->Source = MakeMacForm(mac);
+    // Without a MAC a device names itself by its address, which tells the devices apart too.
+    answer->Source = mac ? MakeMacForm(mac) : MakeIPForm(TextToIP(ip));
     answer->Options[OptionSlot::DeviceType] = TOptionValue::fromU32(type);
     if (!name.isEmpty())
         answer->Options[OptionSlot::DeviceName] = TOptionValue::fromText(name);
@@ -44,6 +45,10 @@ TFormMainHarness::TFormMainHarness(const QString &build, const QString &title)
         BusyWhenShown.append(Window && Window->IsBusy());
     };
     services.Notify = [this](const QString &text) { Notifications.append(text); };
+    services.Confirm = [this](const QString &question) {
+        Questions.append(question);
+        return ConfirmAnswer;
+    };
     services.Edition = EditionForBuild(build);
     services.Title = title.isEmpty() ? u"marivolen-test"_s : title;
     Window = std::make_unique<TFormMain>(std::move(services));

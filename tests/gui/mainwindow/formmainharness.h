@@ -50,5 +50,8 @@ public:
     // "run: program args" and "open: url", in the order they happened.
     QStringList Events;
     std::optional<QString> RunError;
+    // The questions asked, and the answer every one of them gets.
+    QStringList Questions;
+    bool ConfirmAnswer = false;
     std::unique_ptr<TFormMain> Window;
 };

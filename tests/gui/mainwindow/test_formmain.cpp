@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -254,19 +255,31 @@ void TestFormMain::gridShowsDevices()
     TFormMainHarness h;
     QVERIFY(h.Show());
     TAnswerList answers = threeDevices();
-    // Repeated and unknown answers show no row of their own.
-    answers.push_back(MakeAnswer(u"10.77.0.10"_s, TypeClass2, u"repeat"_s));
+    // Another device at a listed address is listed too, and both are marked; an unknown type
+    // shows no row.
+    answers.push_back(MakeAnswer(u"10.77.0.10"_s, TypeClass2, u"twin"_s));
     answers.push_back(MakeAnswer(u"10.77.0.13"_s, 0x12345678, u"unknown"_s));
     h.Scan(answers);
 
     const QAbstractItemModel *model = h.Grid()->model();
-    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(model->rowCount(), 4);
     QCOMPARE(model->index(0, 0).data().toString(), u"first"_s);
     QCOMPARE(model->index(0, 2).data().toString(), u"10.77.0.10"_s);
     QCOMPARE(model->index(0, 3).data().toString(), u"00.11.22.AA.BB.CC"_s);
     QCOMPARE(model->index(1, 3).data().toString(), u"00.00.00.00.00.00"_s);
     QCOMPARE(model->index(1, 1).data().toString(), QString());
     QCOMPARE(model->index(2, 0).data().toString(), u"third"_s);
+    QCOMPARE(model->index(3, 0).data().toString(), u"twin"_s);
+
+    const int conflict = TDeviceTableModel::ConflictRole;
+    QList<bool> marked;
+    for (int row = 0; row < 4; ++row)
+        marked << model->index(row, 0).data(conflict).toBool();
+    QCOMPARE(marked, (QList<bool>{true, false, false, true}));
+    QCOMPARE(model->index(3, 1).data(Qt::ToolTipRole).toString(),
+             u"Address conflict: 2 devices answer from 10.77.0.10"_s);
+    QVERIFY(!model->index(0, 2).data(Qt::DecorationRole).isNull());
+    QVERIFY(model->index(1, 2).data(Qt::ToolTipRole).isNull());
 }
 
 void TestFormMain::selectCellFollowsRowCount()
@@ -410,12 +423,19 @@ void TestFormMain::currentRowStaysHighlighted()
     QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
     QCOMPARE(h.Window->Selected(), 1);
 
-    // Another row by Ctrl+click becomes the current and only highlighted one.
+    // Ctrl+click adds another row, which becomes the current one; Shift+Down extends further.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
                       grid->visualRect(grid->model()->index(2, 0)).center());
     QCOMPARE(h.Window->Selected(), 2);
-    QVERIFY(grid->selectionModel()->isRowSelected(2));
-    QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(grid->selectionModel()->selectedRows().size(), 2);
+    QCOMPARE(h.Window->SelectedDevices(), (QList<qsizetype>{1, 2}));
+    // Ctrl+click on another highlighted row makes it the current one, which stays highlighted.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, row1);
+    QCOMPARE(h.Window->Selected(), 1);
+    QCOMPARE(h.Window->SelectedDevices(), (QList<qsizetype>{1, 2}));
+    // A plain click leaves one row.
+    h.ClickRow(0);
+    QCOMPARE(h.Window->SelectedDevices(), (QList<qsizetype>{0}));
 }
 
 // Started through a link under another name, the program takes that name: the title and the

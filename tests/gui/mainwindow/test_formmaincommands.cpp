@@ -2,6 +2,8 @@
 // Configure, Start Dropbear, the web pages with the ARP flush, and a grid of many devices.
 #include "formmainharness.h"
 
+#include "gui/config/configuredevicesform.h"
+
 #include "core/config/configwriteback.h"
 #include "core/config/optionaccess.h"
 #include "core/devices/hiddenprocess.h"
@@ -72,6 +74,8 @@ private Q_SLOTS:
     void webPagesDisabledWhileBusy();
     void manyDevices();
     void exitWhileBusy();
+    void configureSeveralDevices();
+    void sharedAddressRefusedOrWarned();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -435,4 +439,97 @@ void TestFormMainCommands::exitWhileBusy()
 }
 
 QTEST_MAIN(TestFormMainCommands)
+// With several rows highlighted, F7 opens "Configure devices" for them in the grid's order
+// (sorted here), and the window scans again when it sent settings; one row keeps Properties.
+void TestFormMainCommands::configureSeveralDevices()
+{
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    TAnswerList answers;
+    for (int n = 3; n >= 1; --n)
+        answers.push_back(MakeAnswer(u"192.168.0.100"_s, TypeClass3, u"unit %1"_s.arg(n),
+                                     0x0050C2300000 + quint64(n)));
+    h.Scan(answers);
+    int single = 0;
+    h.Window->SetConfigDialog([&](TInfo &) {
+        ++single;
+        return 2;
+    });
+    QList<QStringList> shown;
+    bool apply = false;
+    h.Window->SetConfigureDevicesDialog(
+        [&](const QList<TInfo> &selected, const QList<TInfo> &listed) {
+            QStringList names;
+            for (const TInfo &device : selected)
+                names << device.Options[OptionSlot::DeviceName].toText();
+            shown << names;
+            return apply && listed.size() == 3;
+        });
+
+    QTest::keyClick(h.Window.get(), Qt::Key_F7);
+    QCOMPARE(single, 1);
+    QVERIFY(shown.isEmpty());
+
+    h.Grid()->sortByColumn(0, Qt::AscendingOrder);
+    h.Grid()->selectAll();
+    const qsizetype before = h.Commands.Created();
+    QTest::keyClick(h.Window.get(), Qt::Key_F7);
+    QCOMPARE(single, 1);
+    QCOMPARE(shown, (QList<QStringList>{{u"unit 1"_s, u"unit 2"_s, u"unit 3"_s}}));
+    QCOMPARE(h.Commands.Created(), before);
+
+    apply = true;
+    QTest::keyClick(h.Window.get(), Qt::Key_F7);
+    QCOMPARE(h.Commands.Created(), before + 1);
+    QCOMPARE(h.Commands.Last()->Prepared, TFakeLocatorCommand::Kind::Scan);
+    h.Commands.Last()->Finish();
+}
+
+// A device that shares its address: the commands sent to an IP address are refused with the
+// reason, the web pages ask first, and the settings dialog still opens.
+void TestFormMainCommands::sharedAddressRefusedOrWarned()
+{
+    TFormMainHarness h;
+    h.Window->SetUpgradeDialog([](const TInfo &) {
+        QTest::qFail("the upgrade dialog opened", __FILE__, __LINE__);
+        return false;
+    });
+    QVERIFY(h.Show());
+    TAnswerList answers;
+    answers.push_back(MakeAnswer(u"192.168.0.100"_s, TypeClass3Dropbear, {}, 0x0050C2300001));
+    answers.push_back(MakeAnswer(u"192.168.0.100"_s, TypeClass3Dropbear, {}, 0x0050C2300002));
+    h.Scan(answers);
+    h.ClickRow(1);
+    const qsizetype before = h.Commands.Created();
+
+    for (const char *action : {"ActionUpdate", "ActionDropbear"}) {
+        h.Errors.clear();
+        h.Action(action)->trigger();
+        QCOMPARE(h.Errors.size(), 1);
+        QVERIFY2(
+            h.Errors[0].startsWith(u"Address conflict: 2 devices answer from 192.168.0.100."_s),
+            qPrintable(h.Errors[0]));
+        QVERIFY(h.Errors[0].contains(u"Give each device its own address first"_s));
+    }
+    QCOMPARE(h.Commands.Created(), before);
+
+    h.ConfirmAnswer = false;
+    h.Action("ActionHome")->trigger();
+    QCOMPARE(h.Questions.size(), 1);
+    QVERIFY(h.Questions[0].startsWith(u"Address conflict: 2 devices answer from 192.168.0.100"_s));
+    QVERIFY(h.Events.isEmpty());
+    h.ConfirmAnswer = true;
+    h.Action("ActionAdmin")->trigger();
+    QCOMPARE(h.Questions.size(), 2);
+    QCOMPARE(h.Events.last(), u"open: http://192.168.0.100/sysadmin.htm"_s);
+
+    int opened = 0;
+    h.Window->SetConfigDialog([&](TInfo &) {
+        ++opened;
+        return 2;
+    });
+    h.Action("ActionConfig")->trigger();
+    QCOMPARE(opened, 1);
+}
+
 #include "test_formmaincommands.moc"

@@ -1,0 +1,147 @@
+#include "cli/bulkconfigureverb.h"
+
+#include "cli/commandrun.h"
+#include "cli/scanverb.h"
+#include "core/config/bulkcsv.h"
+#include "core/config/bulkjob.h"
+#include "core/config/bulkreport.h"
+#include "core/locator/locatordatagram.h"
+#include "core/locator/udplocatortransport.h"
+#include "core/text/controlcharacters.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The plan or its result as aligned columns: line, MAC, name, address change, then the
+// outcome with its reason, or the check.
+QString FormatRows(const QList<TBulkRow> &rows, bool done)
+{
+    constexpr int Columns = 5;
+    QList<std::array<QString, Columns>> table;
+    table.append({u"Line"_s, u"MAC Address"_s, u"Name"_s, u"IP Address"_s,
+                  done ? u"Outcome"_s : u"Check"_s});
+    for (const TBulkRow &row : rows) {
+        QString last;
+        if (done)
+            last = BulkOutcomeText(row.Outcome) +
+                   (row.Reason.isEmpty() ? QString() : u" ("_s + row.Reason + u')');
+        else
+            last = row.Flags.isEmpty() ? u"ok"_s : row.Flags.join(u"; "_s);
+        table.append({QString::number(row.Line), MacToText(u":"_s, row.Device.MAC),
+                      ReplaceControlCharacters(row.Device.Options[OptionSlot::DeviceName].toText()),
+                      BulkAddressChangeText(row), ReplaceControlCharacters(last)});
+    }
+    std::array<qsizetype, Columns> widths{};
+    for (const auto &line : table) {
+        for (int c = 0; c < Columns; ++c)
+            widths[c] = std::max(widths[c], line[c].size());
+    }
+    QString text;
+    for (const auto &line : table) {
+        QString out;
+        for (int c = 0; c < Columns - 1; ++c)
+            out += line[c].leftJustified(widths[c]) + u"  "_s;
+        text += out + line[Columns - 1] + u'\n';
+    }
+    return text;
+}
+
+void PrintRows(const QList<TBulkRow> &rows, bool done, const CliArguments &args, qint64 elapsed,
+               QTextStream &out)
+{
+    if (args.Json) {
+        QJsonObject result{{u"devices"_s, BulkReportJson(rows)}, {u"dryRun"_s, args.DryRun}};
+        if (done)
+            result.insert(u"elapsedMs"_s, elapsed);
+        out << QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Indented));
+    } else {
+        out << FormatRows(rows, done);
+    }
+    out.flush();
+}
+
+} // namespace
+
+int RunBulkConfigureVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
+{
+    QFile file(args.FromFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << u"marivolen-cli: cannot read "_s << args.FromFile << u": "_s << file.errorString()
+            << Qt::endl;
+        return CliExit::Usage;
+    }
+    const TBulkCsv csv = ReadBulkCsv(file.readAll());
+    if (csv.Error) {
+        err << u"marivolen-cli: "_s << FormatBulkCsvError(args.FromFile, *csv.Error) << Qt::endl;
+        return CliExit::Usage;
+    }
+
+    TDeviceList devices;
+    if (!ScanDevices(args, devices, err))
+        return CliExit::ConnectionError;
+    QList<TBulkRow> rows;
+    if (const auto missing = PlanFromBulkCsv(csv, devices, rows)) {
+        err << u"marivolen-cli: "_s << FormatBulkCsvError(args.FromFile, *missing) << Qt::endl;
+        return CliExit::Usage;
+    }
+    CheckBulkPlan(rows, devices.Devices());
+    if (!BulkPlanReady(rows)) {
+        PrintRows(rows, false, args, 0, out);
+        for (const TBulkRow &row : rows) {
+            if (!row.Flags.isEmpty())
+                err << u"marivolen-cli: "_s << args.FromFile << u':' << row.Line << u": "_s
+                    << row.Flags.join(u"; "_s) << Qt::endl;
+        }
+        err << u"marivolen-cli: nothing sent; change the file so that no line is flagged"_s
+            << Qt::endl;
+        return CliExit::Usage;
+    }
+    if (args.DryRun) {
+        PrintRows(rows, false, args, 0, out);
+        return CliExit::Done;
+    }
+
+    QStringList sendAddresses;
+    if (!args.Interfaces.isEmpty()) {
+        QString error;
+        if (!TUdpLocatorTransport::ResolveAdapters(args.Interfaces, sendAddresses, error)) {
+            err << u"marivolen-cli: "_s << error << Qt::endl;
+            return CliExit::Usage;
+        }
+    }
+    TBulkConfigureJob job(rows, [&args, sendAddresses]() -> ILocatorCommand * {
+        TLocatorThread *command = NewLocatorCommand(args.SendWait);
+        // A settings command replaces these with its device's own adapter.
+        if (!sendAddresses.isEmpty())
+            command->SetSendAddresses(sendAddresses);
+        return command;
+    });
+    QEventLoop loop;
+    QObject::connect(&job, &TBulkConfigureJob::Finished, &loop, &QEventLoop::quit);
+    QObject::connect(&job, &TBulkConfigureJob::Progressed, &loop, [&](int row) {
+        if (row < 0 && !args.Json)
+            err << u"Settings sent; scanning to confirm them"_s << Qt::endl;
+    });
+    job.Start();
+    loop.exec();
+
+    PrintRows(job.Rows(), true, args, job.ElapsedMs(), out);
+    int applied = 0;
+    for (const TBulkRow &row : job.Rows()) {
+        if (row.Outcome == TBulkOutcome::Applied)
+            ++applied;
+    }
+    err << u"%1 of %2 devices Applied in %3 s"_s.arg(applied)
+               .arg(job.Rows().size())
+               .arg(double(job.ElapsedMs()) / 1000.0, 0, 'f', 1)
+        << Qt::endl;
+    return job.AllApplied() ? CliExit::Done : CliExit::NoDevice;
+}

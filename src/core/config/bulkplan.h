@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/config/configwriteback.h"
+#include "core/devices/deviceinfo.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What became of one device of a bulk settings change.
+enum class TBulkOutcome
+{
+    Planned,
+    Applied,      // the rescan found it answering with the new settings
+    NotConfirmed, // it took the request, but no answer of the rescan showed the new settings
+    Failed,       // the request could not be sent or was not acknowledged; Reason says which
+};
+
+// One device of a bulk settings change: the device as the scan listed it and what it is to
+// get. Only the settings in Changes are touched; the others go back as the device reported
+// them.
+struct TBulkRow
+{
+    TInfo Device;
+    TConfigChanges Changes;
+    int Line = 0;      // the line of the settings file it came from; 0 from the window
+    QStringList Flags; // why it must not be sent as planned; empty when it may
+    TBulkOutcome Outcome = TBulkOutcome::Planned;
+    QString Reason; // of a Failed or Not confirmed outcome
+
+    // The full settings the device is sent: its own with the changes applied.
+    TOptions NewOptions() const;
+    // The address it is to answer from afterwards: the new one, else its own.
+    QString NewAddress() const;
+};
+
+// The settings the window's form gives a whole selection. The IP address counts up from
+// FirstIP, one per device in the given order; Common.IPAddress is not used.
+struct TBulkSettings
+{
+    std::optional<QString> FirstIP;
+    TConfigChanges Common;
+};
+
+// Which optional settings every one of the devices has: the HTTP port, and the choice of
+// HTTP or HTTPS access.
+struct TBulkFields
+{
+    bool Port = false;
+    bool WebAccess = false;
+};
+TBulkFields CommonBulkFields(const QList<TInfo> &devices);
+
+// One row per device, in the given order, with the form's settings; FirstIP must be a valid
+// address. Rows are not checked yet.
+QList<TBulkRow> PlanBulkSettings(const QList<TInfo> &devices, const TBulkSettings &settings);
+
+// Flags every row whose new address another answering device already has (or another row
+// gets too), whose address falls outside the network of its gateway by its mask, or that
+// changes a setting its device type does not have. `answering` is every listed device.
+void CheckBulkPlan(QList<TBulkRow> &rows, const QList<TInfo> &answering);
+
+// True when the plan may be sent: at least one row, none flagged.
+bool BulkPlanReady(const QList<TBulkRow> &rows);
+
+// Whether the settings a device reports hold every change of the row. With DHCP turned on
+// the addresses are the DHCP server's to give, so they are not compared.
+bool ShowsBulkChanges(const TOptions &reported, const TConfigChanges &changes);

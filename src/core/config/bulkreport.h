@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/config/bulkplan.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QString>
+
+#include <optional>
+
+// "Applied", "Not confirmed", "Failed", or "" while planned.
+QString BulkOutcomeText(TBulkOutcome outcome);
+
+// "old -> new" when the address changes, else the address.
+QString BulkAddressChangeText(const TBulkRow &row);
+
+// The rows as CSV (UTF-8, CRLF, a header line): mac, name, old ip, new ip, check (the flags),
+// outcome, reason.
+QByteArray FormatBulkReportCsv(const QList<TBulkRow> &rows);
+
+// The rows as JSON, one object per device: mac, name, oldIp, newIp, flags, outcome, reason,
+// and line when it came from a settings file.
+QJsonArray BulkReportJson(const QList<TBulkRow> &rows);
+
+// Writes the report CSV to `path` whole or not at all; the error text when it could not.
+std::optional<QString> SaveBulkReport(const QString &path, const QList<TBulkRow> &rows);

@@ -1,0 +1,84 @@
+#include "gui/config/bulkpreviewmodel.h"
+
+#include "core/config/bulkreport.h"
+#include "core/locator/locatordatagram.h"
+#include "core/text/controlcharacters.h"
+
+#include <QBrush>
+#include <QColor>
+
+using namespace Qt::StringLiterals;
+
+int TBulkPreviewModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int TBulkPreviewModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant TBulkPreviewModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const TBulkRow &row = m_rows.at(index.row());
+    if (role == Qt::ForegroundRole) {
+        const bool bad =
+            (index.column() == ColumnCheck && !row.Flags.isEmpty()) ||
+            (index.column() == ColumnOutcome &&
+             (row.Outcome == TBulkOutcome::Failed || row.Outcome == TBulkOutcome::NotConfirmed));
+        return bad ? QVariant(QBrush(QColor(0xB0, 0x00, 0x20))) : QVariant();
+    }
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+    switch (index.column()) {
+    case ColumnMac:
+        return MacToText(u":"_s, row.Device.MAC);
+    case ColumnName:
+        return ReplaceControlCharacters(row.Device.Options[OptionSlot::DeviceName].toText());
+    case ColumnAddress:
+        return BulkAddressChangeText(row);
+    case ColumnCheck:
+        return row.Flags.isEmpty() ? u"ok"_s : row.Flags.join(u"; "_s);
+    case ColumnOutcome:
+        if (index.row() == m_sending)
+            return u"Sending..."_s;
+        if (row.Reason.isEmpty())
+            return BulkOutcomeText(row.Outcome);
+        return QString(BulkOutcomeText(row.Outcome) + u" ("_s +
+                       ReplaceControlCharacters(row.Reason) + u')');
+    default:
+        return {};
+    }
+}
+
+QVariant TBulkPreviewModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    static const QStringList titles = {u"MAC Address"_s, u"Name"_s, u"IP Address"_s, u"Check"_s,
+                                       u"Outcome"_s};
+    return titles.value(section);
+}
+
+void TBulkPreviewModel::SetRows(const QList<TBulkRow> &rows)
+{
+    beginResetModel();
+    m_rows = rows;
+    m_sending = -1;
+    endResetModel();
+}
+
+void TBulkPreviewModel::UpdateRow(int row, const TBulkRow &value, bool sending)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    const int before = m_sending;
+    m_rows[row] = value;
+    m_sending = sending ? row : (m_sending == row ? -1 : m_sending);
+    Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    if (before >= 0 && before != row && before != m_sending)
+        Q_EMIT dataChanged(index(before, 0), index(before, ColumnCount - 1));
+}

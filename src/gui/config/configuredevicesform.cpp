@@ -1,0 +1,265 @@
+#include "gui/config/configuredevicesform.h"
+
+#include "core/config/bulkjob.h"
+#include "core/config/bulkreport.h"
+#include "core/config/configwriteback.h"
+#include "core/config/ipaddresstext.h"
+#include "core/config/optionaccess.h"
+#include "core/locator/locatorthread.h"
+#include "gui/config/bulkpreviewmodel.h"
+#include "ui_configuredevicesform.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum SwitchChoice
+{
+    LeaveUnchanged,
+    FirstChoice,
+    SecondChoice
+};
+
+} // namespace
+
+TConfigureDevicesForm::TConfigureDevicesForm(TConfigureDevicesServices services, QWidget *parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TConfigureDevicesForm>()),
+      m_services(std::move(services))
+{
+    m_ui->setupUi(this);
+    if (!m_services.CreateCommand)
+        m_services.CreateCommand = [] { return new TLocatorThread(); };
+    if (!m_services.ShowError)
+        m_services.ShowError = [this](const QString &text) {
+            QMessageBox::critical(this, u"Error"_s, text, QMessageBox::Ok);
+        };
+    if (!m_services.ChooseReportFile)
+        m_services.ChooseReportFile = [this] {
+            return QFileDialog::getSaveFileName(this, u"Save Report"_s, u"configure-report.csv"_s,
+                                                u"CSV files (*.csv)"_s);
+        };
+
+    m_preview = new TBulkPreviewModel(this);
+    m_ui->PreviewTable->setModel(m_preview);
+    m_ui->PreviewTable->verticalHeader()->hide();
+    m_ui->PreviewTable->horizontalHeader()->setStretchLastSection(true);
+
+    const std::pair<QCheckBox *, QWidget *> fields[] = {
+        {m_ui->FirstIPUnchanged, m_ui->FirstIPEdit}, {m_ui->MaskUnchanged, m_ui->MaskEdit},
+        {m_ui->GatewayUnchanged, m_ui->GatewayEdit}, {m_ui->Dns1Unchanged, m_ui->Dns1Edit},
+        {m_ui->Dns2Unchanged, m_ui->Dns2Edit},       {m_ui->PortUnchanged, m_ui->PortSpin},
+    };
+    for (const auto &[unchanged, field] : fields) {
+        connect(unchanged, &QCheckBox::toggled, field,
+                [field](bool leave) { field->setEnabled(!leave); });
+        connect(unchanged, &QCheckBox::toggled, this, &TConfigureDevicesForm::UpdatePlan);
+    }
+    for (QLineEdit *edit :
+         {m_ui->FirstIPEdit, m_ui->MaskEdit, m_ui->GatewayEdit, m_ui->Dns1Edit, m_ui->Dns2Edit})
+        connect(edit, &QLineEdit::textChanged, this, &TConfigureDevicesForm::UpdatePlan);
+    connect(m_ui->PortSpin, &QSpinBox::valueChanged, this, &TConfigureDevicesForm::UpdatePlan);
+    connect(m_ui->DhcpCombo, &QComboBox::currentIndexChanged, this,
+            &TConfigureDevicesForm::UpdatePlan);
+    connect(m_ui->AccessCombo, &QComboBox::currentIndexChanged, this,
+            &TConfigureDevicesForm::UpdatePlan);
+    connect(m_ui->ApplyButton, &QPushButton::clicked, this, &TConfigureDevicesForm::Apply);
+    connect(m_ui->SaveReportButton, &QPushButton::clicked, this,
+            &TConfigureDevicesForm::SaveReportClick);
+    connect(m_ui->CloseButton, &QPushButton::clicked, this, &TConfigureDevicesForm::reject);
+}
+
+TConfigureDevicesForm::~TConfigureDevicesForm() = default;
+
+bool TConfigureDevicesForm::Execute(const QList<TInfo> &selected, const QList<TInfo> &answering)
+{
+    SetDevices(selected, answering);
+    exec();
+    return m_applied;
+}
+
+void TConfigureDevicesForm::SetDevices(const QList<TInfo> &selected, const QList<TInfo> &answering)
+{
+    delete std::exchange(m_job, nullptr);
+    m_selected = selected;
+    m_answering = answering;
+    m_applied = false;
+
+    // The port and the access choice only where every selected type has them.
+    const TBulkFields fields = CommonBulkFields(selected);
+    m_ui->PortLabel->setVisible(fields.Port);
+    m_ui->PortSpin->setVisible(fields.Port);
+    m_ui->PortUnchanged->setVisible(fields.Port);
+    m_ui->AccessLabel->setVisible(fields.WebAccess);
+    m_ui->AccessCombo->setVisible(fields.WebAccess);
+
+    // Every field starts as "leave unchanged", with the first device's values to start from.
+    for (QCheckBox *leave : {m_ui->FirstIPUnchanged, m_ui->MaskUnchanged, m_ui->GatewayUnchanged,
+                             m_ui->Dns1Unchanged, m_ui->Dns2Unchanged, m_ui->PortUnchanged})
+        leave->setChecked(true);
+    const TOptions first = selected.isEmpty() ? TOptions{} : selected.first().Options;
+    m_ui->FirstIPEdit->setText(selected.isEmpty() ? QString() : selected.first().IPAddress);
+    m_ui->MaskEdit->setText(GetOptionAddress(first[OptionSlot::SubnetMask]));
+    m_ui->GatewayEdit->setText(GetOptionAddress(first[OptionSlot::Gateway]));
+    m_ui->Dns1Edit->setText(GetOptionAddress(first[OptionSlot::Dns1]));
+    m_ui->Dns2Edit->setText(GetOptionAddress(first[OptionSlot::Dns2]));
+    const int port = GetOptionInteger(first[OptionSlot::HttpPort]);
+    m_ui->PortSpin->setValue(port >= 1 && port <= 65535 ? port : 80);
+    m_ui->DhcpCombo->setCurrentIndex(LeaveUnchanged);
+    m_ui->AccessCombo->setCurrentIndex(LeaveUnchanged);
+    setWindowTitle(u"Configure devices (%1)"_s.arg(selected.size()));
+    UpdatePlan();
+}
+
+void TConfigureDevicesForm::UpdatePlan()
+{
+    if (m_job || m_applied)
+        return;
+    TBulkSettings settings;
+    m_inputError.clear();
+    const auto address = [this](QCheckBox *leave, QLineEdit *edit, const QString &what,
+                                std::optional<QString> &into) {
+        if (leave->isChecked())
+            return;
+        const QString text = edit->text().trimmed();
+        try {
+            CheckIPAddress(text);
+            into = text;
+        } catch (const TIPAddressError &e) {
+            if (m_inputError.isEmpty())
+                m_inputError = what + u": "_s + e.message();
+        }
+    };
+    address(m_ui->FirstIPUnchanged, m_ui->FirstIPEdit, u"First IP address"_s, settings.FirstIP);
+    address(m_ui->MaskUnchanged, m_ui->MaskEdit, u"Subnet mask"_s, settings.Common.SubnetMask);
+    address(m_ui->GatewayUnchanged, m_ui->GatewayEdit, u"Gateway"_s, settings.Common.Gateway);
+    address(m_ui->Dns1Unchanged, m_ui->Dns1Edit, u"DNS 1"_s, settings.Common.Dns1);
+    address(m_ui->Dns2Unchanged, m_ui->Dns2Edit, u"DNS 2"_s, settings.Common.Dns2);
+    if (m_ui->DhcpCombo->currentIndex() != LeaveUnchanged)
+        settings.Common.Dhcp = m_ui->DhcpCombo->currentIndex() == FirstChoice;
+    if (m_ui->PortSpin->isVisibleTo(this) && !m_ui->PortUnchanged->isChecked())
+        settings.Common.Port = m_ui->PortSpin->value();
+    if (m_ui->AccessCombo->isVisibleTo(this) && m_ui->AccessCombo->currentIndex() != LeaveUnchanged)
+        settings.Common.HttpsAccess = m_ui->AccessCombo->currentIndex() == SecondChoice;
+
+    const TConfigChanges &c = settings.Common;
+    m_hasChange = settings.FirstIP || c.SubnetMask || c.Gateway || c.Dns1 || c.Dns2 || c.Dhcp ||
+                  c.Port || c.HttpsAccess;
+    QList<TBulkRow> rows = PlanBulkSettings(m_selected, settings);
+    CheckBulkPlan(rows, m_answering);
+    m_preview->SetRows(rows);
+    m_ui->PreviewTable->resizeColumnsToContents();
+    UpdateEnabled();
+}
+
+void TConfigureDevicesForm::UpdateEnabled()
+{
+    const bool running = IsRunning();
+    const bool ready = !running && !m_applied && m_inputError.isEmpty() && m_hasChange &&
+                       BulkPlanReady(m_preview->Rows());
+    m_ui->ApplyButton->setEnabled(ready);
+    m_ui->GroupBoxSettings->setEnabled(!running && !m_applied);
+    m_ui->CloseButton->setEnabled(!running);
+    m_ui->SaveReportButton->setEnabled(m_applied && !running);
+    m_ui->StatusLabel->setText(StatusText());
+}
+
+QString TConfigureDevicesForm::StatusText() const
+{
+    if (IsRunning())
+        return u"Sending the settings, then scanning to confirm them..."_s;
+    if (m_applied) {
+        int applied = 0;
+        for (const TBulkRow &row : Rows())
+            applied += row.Outcome == TBulkOutcome::Applied ? 1 : 0;
+        const TBulkConfigureJob *job = m_job;
+        const qint64 ms = job ? job->ElapsedMs() : 0;
+        return u"%1 of %2 devices Applied in %3 s."_s.arg(applied)
+            .arg(Rows().size())
+            .arg(double(ms) / 1000.0, 0, 'f', 1);
+    }
+    if (!m_inputError.isEmpty())
+        return m_inputError;
+    if (!m_hasChange)
+        return u"Choose a setting to change."_s;
+    int flagged = 0;
+    for (const TBulkRow &row : Rows())
+        flagged += row.Flags.isEmpty() ? 0 : 1;
+    if (flagged > 0)
+        return u"Apply is refused while %1 of the devices are flagged."_s.arg(flagged);
+    return u"Ready: %1 devices."_s.arg(Rows().size());
+}
+
+bool TConfigureDevicesForm::Apply()
+{
+    if (!m_ui->ApplyButton->isEnabled())
+        return false;
+    auto *job = new TBulkConfigureJob(m_preview->Rows(), m_services.CreateCommand, this);
+    connect(job, &TBulkConfigureJob::Progressed, this, &TConfigureDevicesForm::JobProgressed);
+    connect(job, &TBulkConfigureJob::Finished, this, &TConfigureDevicesForm::JobFinished);
+    // Set before the start, which already reports the first row as being sent.
+    m_job = job;
+    if (!job->Start()) {
+        m_job = nullptr;
+        delete job;
+        return false;
+    }
+    m_applied = true;
+    UpdateEnabled();
+    return true;
+}
+
+bool TConfigureDevicesForm::IsRunning() const
+{
+    const TBulkConfigureJob *job = m_job;
+    return job != nullptr && job->IsRunning();
+}
+
+const QList<TBulkRow> &TConfigureDevicesForm::Rows() const
+{
+    return m_preview->Rows();
+}
+
+void TConfigureDevicesForm::JobProgressed(int row)
+{
+    const TBulkConfigureJob *job = m_job;
+    if (job == nullptr || row < 0 || row >= job->Rows().size()) {
+        UpdateEnabled();
+        return;
+    }
+    m_preview->UpdateRow(row, job->Rows().at(row), job->SendingRow() == row);
+}
+
+void TConfigureDevicesForm::JobFinished()
+{
+    const TBulkConfigureJob *job = m_job;
+    if (job == nullptr)
+        return;
+    m_preview->SetRows(job->Rows());
+    m_ui->PreviewTable->resizeColumnsToContents();
+    UpdateEnabled();
+    Q_EMIT ApplyFinished();
+}
+
+void TConfigureDevicesForm::SaveReportClick()
+{
+    const QString path = m_services.ChooseReportFile();
+    if (path.isEmpty())
+        return;
+    if (const auto error = SaveBulkReport(path, Rows()))
+        m_services.ShowError(*error);
+}
+
+void TConfigureDevicesForm::reject()
+{
+    if (IsRunning())
+        return;
+    QDialog::reject();
+}

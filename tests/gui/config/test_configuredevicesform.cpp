@@ -1,0 +1,218 @@
+// The "Configure devices" dialog over fake locator commands: which fields it offers, the
+// preview and its checks, Apply refused while anything is flagged, and the outcome of each row
+// after the rescan, saved as a report.
+#include "../mainwindow/fakelocatorcommand.h"
+
+#include "core/config/optionaccess.h"
+#include "core/locator/locatordatagram.h"
+#include "gui/config/configuredevicesform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr quint32 WebType = 0x04030200;
+constexpr quint32 PortType = 0x08050200;
+
+TInfo device(int n, const QString &ip, quint32 type = WebType)
+{
+    TInfo d;
+    d.MAC = 0x0050'C230'0000ULL + quint64(n);
+    d.Source = MakeMacForm(d.MAC);
+    d.IPAddress = ip;
+    d.LocalIP = u"10.77.0.1"_s;
+    d.Options[OptionSlot::DeviceType] = TOptionValue::fromU32(type);
+    d.Options[OptionSlot::DeviceName] = TOptionValue::fromText(u"unit %1"_s.arg(n));
+    d.Options[OptionSlot::IPAddress] = TOptionValue::fromU32(TextToIP(ip));
+    d.Options[OptionSlot::SubnetMask] = TOptionValue::fromU32(0xFFFFFF00);
+    d.Options[OptionSlot::Gateway] = TOptionValue::fromU32(TextToIP(u"192.168.0.1"_s));
+    return d;
+}
+
+// The answer a device gives the rescan, with the settings it holds.
+std::unique_ptr<TLocatorAnswer> answerOf(const TInfo &d, const TOptions &options)
+{
+    auto a = std::make_unique<TLocatorAnswer>();
+    a->Source = d.Source;
+    a->MAC = d.MAC;
+    a->PeerIP = d.IPAddress;
+    a->Options = options;
+    return a;
+}
+
+} // namespace
+
+class TestConfigureDevicesForm : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fieldsFollowTheSelectedTypes_data();
+    void fieldsFollowTheSelectedTypes();
+    void previewFlagsAndApplyRefused();
+    void applyMarksEachRowAndSavesTheReport();
+
+private:
+    template <typename T> T *child(const TConfigureDevicesForm &form, const char *name)
+    {
+        return form.findChild<T *>(QString::fromLatin1(name));
+    }
+};
+
+void TestConfigureDevicesForm::fieldsFollowTheSelectedTypes_data()
+{
+    QTest::addColumn<quint32>("secondType");
+    QTest::addColumn<bool>("port");
+    QTest::addColumn<bool>("access");
+    QTest::newRow("ok_all_web") << WebType << true << true;
+    QTest::newRow("ok_port_only_type") << PortType << true << false;
+    QTest::newRow("ok_plain_type") << quint32(257) << false << false;
+}
+
+void TestConfigureDevicesForm::fieldsFollowTheSelectedTypes()
+{
+    QFETCH(quint32, secondType);
+    QFETCH(bool, port);
+    QFETCH(bool, access);
+    TConfigureDevicesForm form;
+    form.SetDevices({device(1, u"192.168.0.100"_s), device(2, u"192.168.0.100"_s, secondType)}, {});
+    QCOMPARE(child<QSpinBox>(form, "PortSpin")->isVisibleTo(&form), port);
+    QCOMPARE(child<QCheckBox>(form, "PortUnchanged")->isVisibleTo(&form), port);
+    QCOMPARE(child<QComboBox>(form, "AccessCombo")->isVisibleTo(&form), access);
+    QCOMPARE(form.windowTitle(), u"Configure devices (2)"_s);
+    // Everything starts as "leave unchanged": nothing to apply yet.
+    QVERIFY(!child<QLineEdit>(form, "FirstIPEdit")->isEnabled());
+    QVERIFY(!child<QPushButton>(form, "ApplyButton")->isEnabled());
+    QCOMPARE(form.StatusText(), u"Choose a setting to change."_s);
+}
+
+void TestConfigureDevicesForm::previewFlagsAndApplyRefused()
+{
+    const QList<TInfo> selected{device(1, u"192.168.0.100"_s), device(2, u"192.168.0.100"_s),
+                                device(3, u"192.168.0.100"_s)};
+    const QList<TInfo> listed = selected + QList<TInfo>{device(9, u"192.168.0.51"_s)};
+    TConfigureDevicesForm form;
+    form.SetDevices(selected, listed);
+    auto *firstIP = child<QLineEdit>(form, "FirstIPEdit");
+    auto *apply = child<QPushButton>(form, "ApplyButton");
+    const QAbstractItemModel *preview = child<QTableView>(form, "PreviewTable")->model();
+
+    child<QCheckBox>(form, "FirstIPUnchanged")->click();
+    QVERIFY(firstIP->isEnabled());
+    firstIP->clear();
+    QTest::keyClicks(firstIP, u"192.168.0.50"_s);
+    QCOMPARE(preview->rowCount(), 3);
+    QCOMPARE(preview->index(0, 0).data().toString(), u"00:50:C2:30:00:01"_s);
+    QCOMPARE(preview->index(0, 1).data().toString(), u"unit 1"_s);
+    QCOMPARE(preview->index(1, 2).data().toString(), u"192.168.0.100 -> 192.168.0.51"_s);
+    QCOMPARE(preview->index(0, 3).data().toString(), u"ok"_s);
+    QCOMPARE(preview->index(1, 3).data().toString(),
+             u"00:50:C2:30:00:09 already answers from 192.168.0.51"_s);
+    QVERIFY(!apply->isEnabled());
+    QVERIFY(!form.Apply());
+    QCOMPARE(form.StatusText(), u"Apply is refused while 1 of the devices are flagged."_s);
+
+    // A gateway outside the new addresses' network flags them all.
+    firstIP->setText(u"192.168.0.101"_s);
+    QVERIFY(apply->isEnabled());
+    child<QCheckBox>(form, "GatewayUnchanged")->click();
+    child<QLineEdit>(form, "GatewayEdit")->setText(u"10.0.0.1"_s);
+    QVERIFY(!apply->isEnabled());
+    QVERIFY(preview->index(2, 3).data().toString().contains(u"outside the network of gateway"_s));
+    child<QLineEdit>(form, "GatewayEdit")->setText(u"192.168.0.254"_s);
+    QVERIFY(apply->isEnabled());
+
+    // An address that is not one keeps Apply refused and says why.
+    child<QCheckBox>(form, "MaskUnchanged")->click();
+    child<QLineEdit>(form, "MaskEdit")->setText(u"255.255.256.0"_s);
+    QVERIFY(!apply->isEnabled());
+    QVERIFY2(form.StatusText().startsWith(u"Subnet mask: "_s), qPrintable(form.StatusText()));
+    child<QCheckBox>(form, "MaskUnchanged")->click();
+    QVERIFY(apply->isEnabled());
+    QCOMPARE(form.StatusText(), u"Ready: 3 devices."_s);
+}
+
+void TestConfigureDevicesForm::applyMarksEachRowAndSavesTheReport()
+{
+    QList<TInfo> selected;
+    for (int n = 1; n <= 3; ++n)
+        selected.append(device(n, u"192.168.0.100"_s));
+    TFakeCommandFactory commands;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString reportPath = dir.filePath(u"report.csv"_s);
+    QStringList errors;
+    TConfigureDevicesForm form({commands.Factory(), [&](const QString &text) { errors << text; },
+                                [&] { return reportPath; }});
+    form.SetDevices(selected, selected);
+    child<QCheckBox>(form, "FirstIPUnchanged")->click();
+    child<QLineEdit>(form, "FirstIPEdit")->setText(u"192.168.0.101"_s);
+    child<QComboBox>(form, "DhcpCombo")->setCurrentIndex(2); // Off
+    QVERIFY(form.Apply());
+    QVERIFY(form.IsRunning());
+    QVERIFY(!child<QPushButton>(form, "CloseButton")->isEnabled());
+    const QAbstractItemModel *preview = child<QTableView>(form, "PreviewTable")->model();
+
+    // One settings command at a time, by MAC, from the device's adapter.
+    QList<TOptions> sent;
+    for (int n = 0; n < 3; ++n) {
+        TFakeLocatorCommand *config = commands.Last();
+        QCOMPARE(commands.Created(), n + 1);
+        QCOMPARE(config->Prepared, TFakeLocatorCommand::Kind::ConfigWithPort);
+        QCOMPARE(config->Target, selected[n].Source);
+        QCOMPARE(config->SendAddresses, QStringList{u"10.77.0.1"_s});
+        QCOMPARE(preview->index(n, 4).data().toString(), u"Sending..."_s);
+        sent << config->Options;
+        TCommandOutcome acknowledged;
+        acknowledged.Acknowledged = n != 2;
+        config->Finish(acknowledged);
+    }
+    QCOMPARE(GetOptionAddress(sent[1][OptionSlot::IPAddress]), u"192.168.0.102"_s);
+    QVERIFY(!GetOptionBit(sent[1][OptionSlot::Flags], 4));
+
+    // The rescan: the first device shows its new settings, the second kept its old ones, the
+    // third neither acknowledged nor answered with them.
+    TFakeLocatorCommand *rescan = commands.Last();
+    QCOMPARE(rescan->Prepared, TFakeLocatorCommand::Kind::Scan);
+    TAnswerList answers;
+    answers.push_back(answerOf(selected[0], sent[0]));
+    answers.push_back(answerOf(selected[1], selected[1].Options));
+    answers.push_back(answerOf(selected[2], selected[2].Options));
+    rescan->Deliver(answers);
+    rescan->Finish();
+
+    QVERIFY(!form.IsRunning());
+    QVERIFY(form.Applied());
+    QCOMPARE(preview->index(0, 4).data().toString(), u"Applied"_s);
+    QCOMPARE(preview->index(1, 4).data().toString(),
+             u"Not confirmed (the device answered the rescan without the new settings)"_s);
+    QCOMPARE(preview->index(2, 4).data().toString(),
+             u"Failed (the device did not acknowledge the settings)"_s);
+    QVERIFY2(form.StatusText().startsWith(u"1 of 3 devices Applied in "_s),
+             qPrintable(form.StatusText()));
+    QVERIFY(!child<QPushButton>(form, "ApplyButton")->isEnabled());
+
+    child<QPushButton>(form, "SaveReportButton")->click();
+    QVERIFY(errors.isEmpty());
+    QFile report(reportPath);
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = report.readAll().split('\n');
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines[1],
+             QByteArray("00:50:C2:30:00:01,unit 1,192.168.0.100,192.168.0.101,,Applied,\r"));
+    QVERIFY(lines[2].contains(",Not confirmed,"));
+}
+
+QTEST_MAIN(TestConfigureDevicesForm)
+#include "test_configuredevicesform.moc"

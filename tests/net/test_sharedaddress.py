@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""Devices that share one address: all listed and marked, the commands sent to an IP address
+refused, and `marivolen-cli configure --from FILE.csv` giving each its own address, checked from
+the simulated devices' side."""
+
+import json
+import os
+import sys
+import tempfile
+import unittest
+
+from netharness import CLI, main, testnet
+
+WRITE = 2
+DROPBEAR = 9
+UPLOAD = 3
+FACTORY = "10.77.0.100"
+
+
+def device(n, ip=FACTORY, type_code="0x11000400", behaviour=None):
+    entry = {"ip": ip, "mac": f"00:50:C2:60:00:{n:02X}", "typeCode": type_code,
+             "settings": {"name": f"unit {n}", "typeName": "Edge Router R4", "ip": ip,
+                          "mask": "255.255.0.0", "gateway": "10.77.0.1", "port": 80,
+                          "flags": "0x00"}}
+    if behaviour:
+        entry["behaviour"] = behaviour
+    return entry
+
+
+def mac(n):
+    return f"00:50:C2:60:00:{n:02X}"
+
+
+class Site:
+    """A work folder holding the devices' file and the settings files of one test."""
+
+    def __init__(self, devices, spare=()):
+        self.dir = tempfile.TemporaryDirectory(prefix="mvshared-")
+        self.devices = os.path.join(self.dir.name, "devices.json")
+        with open(self.devices, "w", encoding="utf-8") as f:
+            json.dump({"devices": devices, "spareAddresses": list(spare)}, f)
+
+    def csv(self, name, text):
+        path = os.path.join(self.dir.name, name)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        return path
+
+    def run(self, script, send_wait=100):
+        """Runs the shell lines of `script` (each a marivolen-cli command line after "cli"),
+        printing "== rc N" after each, in one test network."""
+        wait = "" if send_wait is None else f" --send-wait {send_wait}"
+        lines = [f'"{CLI}" {line}{wait}; echo "== rc $?"; echo "== rc $?" >&2'
+                 for line in script]
+        return testnet(self.devices, ["sh", "-c", "\n".join(lines)], timeout=150)
+
+    def close(self):
+        self.dir.cleanup()
+
+
+def parts(text):
+    """The outputs of the commands of one run, split at their "== rc N" lines."""
+    chunks, current = [], []
+    for line in text.splitlines():
+        if line.startswith("== rc "):
+            chunks.append(("\n".join(current), int(line[6:])))
+            current = []
+        else:
+            current.append(line)
+    return chunks
+
+
+class SharedAddress(unittest.TestCase):
+    def test_both_listed_and_the_commands_sent_to_the_address_refused(self):
+        site = Site([device(1), device(2), device(3, ip="10.77.2.7")])
+        self.addCleanup(site.close)
+        firmware = site.csv("router.zip", "not really an archive")
+        run = site.run(["scan --json",
+                        f"dropbear {FACTORY}",
+                        f"upgrade {FACTORY} {firmware} --yes",
+                        f"configure {FACTORY} --port 81",
+                        "dropbear 10.77.2.7"])
+        out, err = parts(run.out), parts(run.err)
+        self.assertEqual([rc for _, rc in out], [0, 3, 3, 3, 0], run)
+
+        listed = json.loads(out[0][0])["devices"]
+        self.assertEqual(sorted((d["ip"], d["conflict"]) for d in listed),
+                         [("10.77.0.100", True), ("10.77.0.100", True), ("10.77.2.7", False)])
+        for text, _ in err[1:3]:
+            self.assertIn(f"marivolen-cli: Address conflict: 2 devices answer from {FACTORY}.",
+                          text)
+            self.assertIn("Give each device its own address first (marivolen-cli configure "
+                          "--from FILE.csv)", text)
+        self.assertIn("configure --from FILE.csv", err[3][0])
+        # Nothing went to the shared address; the device alone on its address still works.
+        self.assertEqual(run.requests(command=DROPBEAR, device=FACTORY), [])
+        self.assertEqual(run.requests(command=UPLOAD), [])
+        self.assertEqual(run.requests(command=WRITE), [])
+        self.assertEqual(len(run.requests(command=DROPBEAR, device="10.77.2.7")), 1)
+
+    def test_twenty_devices_on_one_factory_address_get_a_range_in_one_apply(self):
+        new = [f"10.77.20.{n}" for n in range(1, 21)]
+        site = Site([device(n) for n in range(1, 21)], spare=new)
+        self.addCleanup(site.close)
+        rows = "".join(f"{mac(n)},{new[n - 1]},255.255.0.0,10.77.0.1\n" for n in range(1, 21))
+        plan = site.csv("site.csv", "mac,ip,mask,gateway\n" + rows)
+        # The real pacing of the locator commands: this is the figure a technician waits for.
+        run = site.run([f"configure --from {plan} --json", "scan --json"], send_wait=None)
+        out = parts(run.out)
+        self.assertEqual([rc for _, rc in out], [0, 0], run)
+        result = json.loads(out[0][0])
+        self.assertEqual([d["outcome"] for d in result["devices"]], ["Applied"] * 20, run)
+        self.assertEqual([d["newIp"] for d in result["devices"]], new)
+        sys.stderr.write(f"\n20 devices on one factory address, one Apply from the command "
+                         f"line: {result['elapsedMs'] / 1000:.1f} s\n")
+
+        # One settings write per device, by its MAC form, and afterwards every device answers
+        # from its own address.
+        writes = run.requests(command=WRITE)
+        self.assertEqual(len(writes), 20)
+        self.assertEqual(sorted(w["destination"] for w in writes),
+                         sorted(f"00010050c26000{n:02x}" for n in range(1, 21)))
+        after = json.loads(out[1][0])
+        self.assertEqual(sorted(d["ip"] for d in after["devices"]), sorted(new))
+        self.assertFalse(any(d["conflict"] for d in after["devices"]))
+
+    def test_collision_refused_dry_run_sends_nothing_ignored_settings_not_confirmed(self):
+        site = Site([device(1), device(2, behaviour={"ignoreSettings": True}),
+                     device(3, ip="10.77.20.2")])
+        self.addCleanup(site.close)
+        collide = site.csv("collide.csv", f"mac,ip\n{mac(1)},10.77.20.1\n{mac(2)},10.77.20.2\n")
+        good = site.csv("good.csv", f"mac,ip\n{mac(1)},10.77.20.1\n{mac(2)},10.77.20.3\n")
+        run = site.run([f"configure --from {collide}", f"configure --from {good} --dry-run",
+                        f"configure --from {good} --json"])
+        out, err = parts(run.out), parts(run.err)
+        self.assertEqual([rc for _, rc in out], [2, 0, 3], run)
+        self.assertIn(f"marivolen-cli: {collide}:3: {mac(3)} already answers from 10.77.20.2",
+                      err[0][0])
+        self.assertIn("nothing sent", err[0][0])
+        self.assertIn("10.77.0.100 -> 10.77.20.3", out[1][0])
+        result = json.loads(out[2][0])
+        self.assertEqual([(d["mac"], d["outcome"]) for d in result["devices"]],
+                         [(mac(1), "Applied"), (mac(2), "Not confirmed")])
+        # Only the last run sent anything: one write to each device of the file.
+        self.assertEqual(len(run.requests(command=WRITE)), 2)
+
+    def test_malformed_files_refused_with_their_line_before_anything_is_sent(self):
+        site = Site([device(1), device(2)])
+        self.addCleanup(site.close)
+        bad_address = site.csv("a.csv", f"mac,ip\n{mac(1)},10.77.20.1\n{mac(2)},10.77.20.300\n")
+        unknown = site.csv("b.csv", f"mac,ip,vlan\n{mac(1)},10.77.20.1,3\n")
+        silent = site.csv("c.csv", f"mac,ip\n{mac(1)},10.77.20.1\n00:50:C2:60:00:99,10.77.20.2\n")
+        run = site.run([f"configure --from {f}" for f in (bad_address, unknown, silent)])
+        out, err = parts(run.out), parts(run.err)
+        self.assertEqual([rc for _, rc in out], [2, 2, 2], run)
+        self.assertTrue(err[0][0].startswith(f"marivolen-cli: {bad_address}:3:2: ip: "), run)
+        self.assertTrue(err[1][0].startswith(f"marivolen-cli: {unknown}:1:3: unknown column "
+                                             '"vlan"'), run)
+        self.assertEqual(err[2][0].splitlines()[-1],
+                         f"marivolen-cli: {silent}:3:1: no device with MAC 00:50:C2:60:00:99 "
+                         "answered", run)
+        # Only the last file needed a scan; nothing was written.
+        self.assertEqual(len(run.requests(command=1)), 5)
+        self.assertEqual(run.requests(command=WRITE), [])
+
+
+if __name__ == "__main__":
+    main()
