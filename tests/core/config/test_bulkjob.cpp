@@ -51,7 +51,10 @@ public:
     void PrepareDropbear(const QString &) override {}
     void PrepareTftpUpgrade(const QString &, const QString &, TProgressCallback) override {}
     void PrepareFtpUpgrade(const QString &, const QString &, TProgressCallback) override {}
-    void PrepareFtpConfig(const QString &, const QString &, TProgressCallback) override {}
+    void PrepareFtpConfig(const QString &, const QString &, const QStringList &,
+                          TProgressCallback) override
+    {
+    }
     void PrepareFtpArchive(const QString &, const QString &, TProgressCallback) override {}
     void SetSendAddresses(const QStringList &addresses) override { m_sendAddresses = addresses; }
     void Start() override { QTimer::singleShot(0, this, &TFakeCommand::Run); }
