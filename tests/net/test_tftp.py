@@ -21,8 +21,8 @@ PROBE = os.environ.get("MARIVOLEN_TRANSFERPROBE", "")
 SERVERS_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "servers")
 DEVICE = "10.77.3.1"
 STRANGER = "10.77.3.2"
-PC = "10.77.0.1"
-PC_SECOND = "10.77.0.2"  # the kernel's choice of sender when the sender leaves it open
+PC = "10.77.0.1"  # the kernel's choice of sender towards the device when the sender leaves it open
+PC_SECOND = "10.77.0.2"
 DEVICES = [{"ip": DEVICE, "mac": "02:42:00:00:03:01", "typeCode": "0x08050200",
             "settings": {"name": "upload target"}}]
 SERVERS = ("tftpd-hpa", "atftpd")
@@ -157,20 +157,19 @@ class Servers(unittest.TestCase):
                     self.assertRegex(lines[-1], r"^sent ")
 
     def test_the_request_asks_for_1500_byte_blocks_from_the_devices_adapter(self):
-        # The PC has a second address that the kernel would pick; the sender is bound to the
-        # first, on which the device answered.
+        # The device answered on the PC's second address, which the kernel would not pick.
         for server in SERVERS:
             with self.subTest(server=server):
-                work, _ = self.upload(server, 3000, "--local", PC, watch=True,
+                work, _ = self.upload(server, 3000, "--local", PC_SECOND, watch=True,
                                       pc_extra=PC_SECOND)
                 [request] = work.wire("request")
                 self.assertEqual(request["mode"], "octet")
                 self.assertEqual(request["options"], {"blksize": "1500", "tsize": "3000"})
-                self.assertEqual(request["src"], PC)
+                self.assertEqual(request["src"], PC_SECOND)
                 data = work.wire("data")
                 self.assertEqual([(d["block"], d["size"]) for d in data],
                                  [(1, 1500), (2, 1500), (3, 0)])
-                self.assertEqual({d["src"] for d in data}, {PC})
+                self.assertEqual({d["src"] for d in data}, {PC_SECOND})
 
     def test_lost_datagrams_are_resent(self):
         # Every 7th datagram lost on arrival at the device (blocks and the request itself),
