@@ -16,10 +16,12 @@ class QUdpSocket;
 // event loop, waiting on the socket in short slices so that a cancel is seen at once.
 //
 // Lost datagrams are resent after a silence that starts at a second and follows the link's
-// measured round trip (RFC 1123 asks for an adaptive time-out), doubling on each resend; the
-// transfer gives up once no block has been acknowledged for the receive time-out in all.
+// measured round trip (RFC 1123 asks for an adaptive time-out; 100 ms to 1 s), doubling on
+// each resend; the transfer gives up once no block has been acknowledged for the receive
+// time-out in all.
 // Only the server's address may answer the request; its first reply fixes the port (the
-// transfer identifier), and any other sender gets an error packet and changes nothing.
+// transfer identifier), and any other sender gets an error packet (unless it sent one) and
+// changes nothing.
 class TTftpSender
 {
 public:
