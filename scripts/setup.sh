@@ -14,7 +14,7 @@ packages=(
   # file servers that play the devices' TFTP and FTP servers in the test network; the libraries
   # of atftpd, the second TFTP server (unpacked below); a lossy or slow wire (nft, tc); the TFTP
   # client of the transfer benchmark
-  tftpd-hpa python3-pyftpdlib libpcre2-8-0 libwrap0 nftables iproute2 tftp-hpa
+  tftpd-hpa python3-pyftpdlib libpcre2-8-0 libwrap0 nftables tftp-hpa
   # packaging: manuals from --help, icon sizes, validators of the desktop entry, metadata and .deb
   help2man librsvg2-bin desktop-file-utils appstream lintian
 )
