@@ -11,8 +11,10 @@ packages=(
   libgtest-dev googletest iproute2 python3 xvfb xauth fonts-dejavu-core
   # reading printed labels back: PDF to image, barcode reader
   poppler-utils zbar-tools
-  # file servers that play the devices' TFTP and FTP servers in the test network
-  tftpd-hpa python3-pyftpdlib
+  # file servers that play the devices' TFTP and FTP servers in the test network; the libraries
+  # of atftpd, the second TFTP server (unpacked below); a lossy or slow wire (nft, tc); the TFTP
+  # client of the transfer benchmark
+  tftpd-hpa python3-pyftpdlib libpcre2-8-0 libwrap0 nftables tftp-hpa
   # packaging: manuals from --help, icon sizes, validators of the desktop entry, metadata and .deb
   help2man librsvg2-bin desktop-file-utils appstream lintian
 )
@@ -37,4 +39,18 @@ fi
 # Should it have started all the same (systemd ignores no policy-rc.d), stop and disable it.
 if command -v systemctl >/dev/null && systemctl is-active --quiet tftpd-hpa 2>/dev/null; then
   systemctl disable --now tftpd-hpa >/dev/null 2>&1 || true
+fi
+
+# atftpd, the second TFTP server of the tests, conflicts with tftpd-hpa as a package: its program
+# is unpacked into a folder of its own instead, so that no maintainer script runs and no service
+# of it exists on the machine. scripts/testnet.sh starts it inside the test network only.
+atftpd_dir=/usr/local/lib/marivolen-tests/atftpd
+if [[ ! -x $atftpd_dir/usr/sbin/atftpd ]]; then
+  download=$(mktemp -d)
+  # apt fetches as its own user where it may write.
+  chown _apt "$download" 2>/dev/null || true
+  (cd "$download" && apt-get download -qq atftpd </dev/null)
+  rm -rf "$atftpd_dir" && mkdir -p "$atftpd_dir"
+  dpkg-deb -x "$download"/atftpd_*.deb "$atftpd_dir"
+  rm -rf "$download"
 fi

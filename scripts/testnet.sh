@@ -3,8 +3,9 @@
 # broadcasts or configures ever reaches a real network.
 #
 #   scripts/testnet.sh --devices FILE.json [--sim-log FILE] [--devsim PATH] [--sim-arg ARG]...
-#                      [--pc-extra-address 10.77.X.Y] [--tftp-root DIR] [--ftp-root DIR]
-#                      [--ftp-log FILE] [--ftp-arg ARG]... [--device-side CMD]
+#                      [--pc-extra-address 10.77.X.Y] [--tftp-root DIR [--tftp-server NAME]]
+#                      [--ftp-root DIR] [--ftp-log FILE] [--ftp-arg ARG]... [--device-setup CMD]
+#                      [--pc-setup CMD] [--device-side CMD [--device-ready FILE]]
 #                      [--second-link FILE.json [--second-sim-log FILE]] -- COMMAND [ARGS...]
 #
 # Two fresh network namespaces, named uniquely per run so that runs may overlap, are joined by a
@@ -25,7 +26,14 @@
 # commands and replies; each --ftp-arg goes to the FTP server as it is (its faults to play, see
 # ftpserver.py). COMMAND finds the servers' process ids (each leads a process group) in
 # TESTNET_TFTP_PIDS (one per device, in the order of the device addresses) and TESTNET_FTP_PID,
-# so that a test can make a server stop answering.
+# so that a test can make a server stop answering. --tftp-server chooses the TFTP server:
+# tftpd-hpa (in.tftpd, the default) or atftpd (unpacked by scripts/setup.sh). atftpd applies its
+# name remap to reads only and refuses a write to "/": what it receives under "firmware.bin"
+# lands in the same place.
+#
+# --device-setup and --pc-setup run CMD (a shell command line) in the device or the PC namespace
+# once the network is up and before anything else starts, and the run fails if CMD fails: a
+# lossy wire (an nft input rule), a slow one (tc), another address. Each may be repeated.
 #
 # --second-link adds a second network behind a second adapter of the PC: a third namespace
 # joined by its own veth pair (PC side veth1, 10.78.0.1/16), with the devices of FILE.json
@@ -33,6 +41,7 @@
 #
 # --device-side runs CMD (a shell command line) in the device namespace beside the simulator,
 # from before COMMAND starts until it has ended: a stream of datagrams from other hosts, say.
+# With --device-ready, COMMAND starts only once CMD has created FILE.
 #
 # Exit status 77 means the test network cannot be made here (not root, no ip netns): CTest
 # reports that as skipped. Needs root; reads nothing from stdin.
@@ -47,7 +56,7 @@ readonly SKIP=77
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 usage() {
-    sed -n '5,8p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+    sed -n '5,9p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -65,7 +74,11 @@ tftp_root=""
 ftp_root=""
 ftp_log=""
 ftp_extra=()
+tftp_server=tftpd-hpa
+device_setup=()
+pc_setup=()
 device_side=""
+device_ready=""
 second_devices=""
 second_sim_log=""
 while (($#)); do
@@ -79,7 +92,11 @@ while (($#)); do
     --ftp-root) ftp_root="${2:?}"; shift 2 ;;
     --ftp-log) ftp_log="${2:?}"; shift 2 ;;
     --ftp-arg) ftp_extra+=("${2?}"); shift 2 ;;
+    --tftp-server) tftp_server="${2:?}"; shift 2 ;;
+    --device-setup) device_setup+=("${2:?}"); shift 2 ;;
+    --pc-setup) pc_setup+=("${2:?}"); shift 2 ;;
     --device-side) device_side="${2:?}"; shift 2 ;;
+    --device-ready) device_ready="${2:?}"; shift 2 ;;
     --second-link) second_devices="${2:?}"; shift 2 ;;
     --second-sim-log) second_sim_log="${2:?}"; shift 2 ;;
     --) shift; break ;;
@@ -132,8 +149,16 @@ if [[ -n "$tftp_root$ftp_root" ]]; then
     [[ -n "$addresses" ]] || die "file servers need at least one device"
     (($(wc -l <<<"$addresses") <= MAX_FILE_SERVERS)) ||
         die "file servers serve at most $MAX_FILE_SERVERS devices"
-    [[ -z "$tftp_root" ]] || command -v in.tftpd >/dev/null ||
-        die "in.tftpd not found; run scripts/setup.sh"
+    if [[ -n "$tftp_root" ]]; then
+        case "$tftp_server" in
+        tftpd-hpa) tftpd=$(command -v in.tftpd) || die "in.tftpd not found; run scripts/setup.sh" ;;
+        atftpd)
+            tftpd=$(command -v atftpd || echo /usr/local/lib/marivolen-tests/atftpd/usr/sbin/atftpd)
+            [[ -x "$tftpd" ]] || die "atftpd not found; run scripts/setup.sh"
+            ;;
+        *) die "--tftp-server is tftpd-hpa or atftpd, not $tftp_server" ;;
+        esac
+    fi
     [[ -z "$ftp_root" ]] || /usr/bin/python3 -c 'import pyftpdlib' 2>/dev/null ||
         die "python3-pyftpdlib not found; run scripts/setup.sh"
 fi
@@ -240,6 +265,16 @@ if [[ -n "$second_devices" ]] && ! setup_second_link 2>"$work/err"; then
     exit 2
 fi
 
+run_setup() {
+    local ns=$1 cmd=$2
+    if ! ip netns exec "$ns" bash -c "$cmd" </dev/null >"$work/err" 2>&1; then
+        echo "testnet.sh: $cmd failed: $(cat "$work/err")" >&2
+        exit 2
+    fi
+}
+for cmd in "${device_setup[@]}"; do run_setup "$dev_ns" "$cmd"; done
+for cmd in "${pc_setup[@]}"; do run_setup "$pc_ns" "$cmd"; done
+
 log_args=()
 [[ -n "$sim_log" ]] && log_args=(--log "$sim_log")
 ip netns exec "$dev_ns" "$devsim" --config "$devices" --ready-file "$work/ready" \
@@ -287,10 +322,18 @@ start_file_servers() {
     if [[ -n "$tftp_root" ]]; then
         while read -r address; do
             mkdir -p "$tftp_root/$address" || return
-            ip netns exec "$dev_ns" setsid in.tftpd --foreground --ipv4 --address "$address:69" \
-                --secure --create --permissive --user root --umask 022 --blocksize 65464 \
-                --map-file "$servers_dir/tftp-remap" "$tftp_root/$address" \
-                </dev/null >>"$work/servers.out" 2>&1 &
+            if [[ "$tftp_server" == atftpd ]]; then
+                # Runs as root so that it may write into the test's private folders; creates
+                # what it is sent without further options, and takes blocks up to 65464 bytes.
+                ip netns exec "$dev_ns" setsid "$tftpd" --daemon --no-fork --user root \
+                    --group root --bind-address "$address" --port 69 --no-multicast \
+                    --logfile - "$tftp_root/$address" </dev/null >>"$work/servers.out" 2>&1 &
+            else
+                ip netns exec "$dev_ns" setsid "$tftpd" --foreground --ipv4 --address "$address:69" \
+                    --secure --create --permissive --user root --umask 022 --blocksize 65464 \
+                    --map-file "$servers_dir/tftp-remap" "$tftp_root/$address" \
+                    </dev/null >>"$work/servers.out" 2>&1 &
+            fi
             server_pids+=($!)
             tftp_pids+=($!)
         done <<<"$addresses"
@@ -331,6 +374,19 @@ if [[ -n "$device_side" ]]; then
     # A process group of its own, ended with the servers.
     ip netns exec "$dev_ns" setsid bash -c "$device_side" </dev/null >>"$work/device-side.out" 2>&1 &
     server_pids+=($!)
+    if [[ -n "$device_ready" ]]; then
+        side_pid=$!
+        for _ in $(seq 200); do
+            [[ -e "$device_ready" ]] && break
+            kill -0 "$side_pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        if [[ ! -e "$device_ready" ]]; then
+            echo "testnet.sh: the device-side command did not become ready:" >&2
+            cat "$work/device-side.out" >&2
+            exit 2
+        fi
+    fi
 fi
 
 # In the background, so that a signal to this script is handled at once; stdin passes through.

@@ -17,7 +17,6 @@ PROBE = os.environ.get("MARIVOLEN_TRANSFERPROBE", "")
 DEVICE = "10.77.3.1"
 DEVICES = [{"ip": DEVICE, "mac": "02:42:00:00:03:01", "typeCode": "0x08050200",
             "settings": {"name": "upload target"}}]
-TFTP_NAME = "firmware.bin"  # where the server's remap rule stores the remote name "/"
 USER_A = b"\xa9stseflo".decode("latin-1")
 
 
@@ -72,49 +71,6 @@ class Workspace:
 def read(path):
     with open(path, "rb") as f:
         return f.read()
-
-
-class Tftp(unittest.TestCase):
-    def test_a_file_arrives_whole_under_the_name_slash(self):
-        # Empty, an exact number of 1500-byte blocks (ends with an empty block), and ragged.
-        for size in (0, 3000, 1_000_003):
-            with self.subTest(size=size):
-                work = Workspace(self)
-                local = work.file("dev.bin", size)
-                run = work.run("tftp", DEVICE, local, "--progress", tftp=True)
-                self.assertEqual(run.rc, 0, run)
-                self.assertEqual(work.stored(work.tftp, TFTP_NAME), read(local))
-                lines = run.out.splitlines()
-                self.assertEqual(lines[0], f"begin {size}")
-                if size:
-                    self.assertEqual(lines[-2], f"work {size}")
-                self.assertEqual(lines[-1], "sent /")
-
-    def test_a_server_that_falls_silent_ends_the_put_after_the_receive_timeout(self):
-        work = Workspace(self)
-        local = work.file("dev.bin", 8 << 20)
-        run = work.run("tftp", DEVICE, local, "--stop-server-at", str(1 << 20), tftp=True)
-        self.assertEqual(run.rc, 1, run)
-        self.assertEqual(run.err, f"error: Timed out: no acknowledgement from {DEVICE} "
-                                  "for 4000 ms\n")
-        silent = int(re.search(r"silent-for (\d+)", run.out).group(1))
-        self.assertGreaterEqual(silent, 3900)
-        self.assertLess(silent, 6000)
-
-    def test_errors_name_their_cause(self):
-        work = Workspace(self)
-        local = work.file("dev.bin", 10_000)
-        # A folder where the server would store the file: it answers with an error packet.
-        os.makedirs(os.path.join(work.tftp, DEVICE, TFTP_NAME))
-        cases = [("error packet", local, "error: Is a directory\n"),
-                 ("missing file", local + ".gone",
-                  f"error: Cannot open {local}.gone: No such file or directory\n"),
-                 ("folder", work.path, f"error: Cannot open {work.path}: it is a folder\n")]
-        for name, path, expected in cases:
-            with self.subTest(name):
-                run = work.run("tftp", DEVICE, path, tftp=True)
-                self.assertEqual(run.rc, 1, run)
-                self.assertEqual(run.err, expected)
 
 
 class Cancel(unittest.TestCase):

@@ -2,7 +2,7 @@
 // the test network (scripts/testnet.sh --tftp-root/--ftp-root).
 //
 //   transferprobe tftp HOST FILE [--timeout MS] [--local IP] [--progress] [--stop-server-at N]
-//                 [--cancel-at N]
+//                 [--cancel-at N] [--remote NAME] [--resize-at N:SIZE]
 //   transferprobe ftp HOST a|b STEP... [--local IP] [--progress] [--cancel-at N] [--stall MS]
 //     STEP: list | delete=NAME | put=FILE=NAME | delete?=NAME (a refusal is printed, not fatal)
 //
@@ -13,6 +13,9 @@
 // once N bytes are out, and prints "silent-for MS" when the put returns: a device that stops
 // answering in mid-file. --cancel-at N reports the transfer cancelled, as a quitting
 // application does, once N bytes are out, and prints "cancel-took MS" when the client returns.
+// TFTP sends to the remote name "/" unless --remote names another, prints "took MS" for the whole
+// put when it succeeds, and with --resize-at N:SIZE makes FILE SIZE bytes long once N bytes are
+// out: a file that shrinks or grows while it is sent.
 // --stall MS shortens the FTP client's stall time-out, and the failure then also prints
 // "failed-after MS" (from the step's start).
 #include "core/transfer/ftpclient.h"
@@ -21,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTextStream>
 
 #include <csignal>
@@ -67,15 +71,26 @@ int TProbe::Fail(const QString &error)
 int Usage()
 {
     QTextStream(stderr) << "usage: transferprobe tftp HOST FILE [--timeout MS] [--local IP] "
-                           "[--progress] [--stop-server-at N] [--cancel-at N]\n"
+                           "[--progress] [--stop-server-at N] [--cancel-at N] [--remote NAME] "
+                           "[--resize-at N:SIZE]\n"
                            "       transferprobe ftp HOST a|b STEP... [--local IP] [--progress] "
                            "[--cancel-at N] [--stall MS]\n";
     return 2;
 }
 
-int RunTftp(TProbe &probe, const QStringList &args, const QString &local, int timeoutMs,
-            qint64 stopAt)
+struct TTftpOptions
 {
+    int TimeoutMs = 0;
+    qint64 StopAt = -1;
+    QString Remote = u"/"_s;
+    qint64 ResizeAt = -1;
+    qint64 ResizeTo = 0;
+};
+
+int RunTftp(TProbe &probe, const QStringList &args, const QString &local, const TTftpOptions &tftp)
+{
+    const int timeoutMs = tftp.TimeoutMs;
+    const qint64 stopAt = tftp.StopAt;
     if (args.size() != 2)
         return Usage();
     TTftpClient client(args[0]);
@@ -98,14 +113,26 @@ int RunTftp(TProbe &probe, const QStringList &args, const QString &local, int ti
             }
         };
     }
+    if (tftp.ResizeAt >= 0) {
+        auto forward = events.Work;
+        events.Work = [forward, file = args[1], tftp, done = false](qint64 count) mutable {
+            if (forward)
+                forward(count);
+            if (count >= tftp.ResizeAt && !done)
+                done = QFile::resize(file, tftp.ResizeTo);
+        };
+    }
     client.SetEvents(events);
     QString error;
-    const bool ok = client.Put(args[1], u"/"_s, error);
+    QElapsedTimer took;
+    took.start();
+    const bool ok = client.Put(args[1], tftp.Remote, error);
     if (silent.isValid())
         probe.Out << "silent-for " << silent.elapsed() << Qt::endl;
     if (!ok)
         return probe.Fail(error);
-    probe.Out << "sent /" << Qt::endl;
+    probe.Out << "took " << took.elapsed() << Qt::endl;
+    probe.Out << "sent " << tftp.Remote << Qt::endl;
     return 0;
 }
 
@@ -166,9 +193,8 @@ int main(int argc, char *argv[])
     QStringList args = QCoreApplication::arguments().sliced(1);
     TProbe probe;
     QString local;
-    int timeoutMs = 0;
+    TTftpOptions tftp;
     int stallMs = 0;
-    qint64 stopAt = -1;
     QStringList positional;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
@@ -178,13 +204,21 @@ int main(int argc, char *argv[])
         else if (arg == u"--local"_s && hasValue)
             local = args[++i];
         else if (arg == u"--timeout"_s && hasValue)
-            timeoutMs = args[++i].toInt();
-        else if (arg == u"--stall"_s && hasValue)
+            tftp.TimeoutMs = args[++i].toInt();
+        else if (arg == u"--remote"_s && hasValue)
+            tftp.Remote = args[++i];
+        else if (arg == u"--resize-at"_s && hasValue) {
+            const QStringList parts = args[++i].split(u':');
+            if (parts.size() != 2)
+                return Usage();
+            tftp.ResizeAt = parts[0].toLongLong();
+            tftp.ResizeTo = parts[1].toLongLong();
+        } else if (arg == u"--stall"_s && hasValue)
             stallMs = args[++i].toInt();
         else if (arg == u"--cancel-at"_s && hasValue)
             probe.CancelAt = args[++i].toLongLong();
         else if (arg == u"--stop-server-at"_s && hasValue)
-            stopAt = args[++i].toLongLong();
+            tftp.StopAt = args[++i].toLongLong();
         else if (arg.startsWith(u"--"_s))
             return Usage();
         else
@@ -194,7 +228,7 @@ int main(int argc, char *argv[])
         return Usage();
     const QString mode = positional.takeFirst();
     if (mode == u"tftp"_s)
-        return RunTftp(probe, positional, local, timeoutMs, stopAt);
+        return RunTftp(probe, positional, local, tftp);
     if (mode == u"ftp"_s)
         return RunFtp(probe, positional, local, stallMs);
     return Usage();

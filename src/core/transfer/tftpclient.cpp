@@ -1,29 +1,47 @@
 #include "core/transfer/tftpclient.h"
 
-#include "core/transfer/curleasy.h"
-#include "core/transfer/progresswatch.h"
-#include "core/transfer/uploadsource.h"
+#include "core/transfer/tftpsender.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHostInfo>
+#include <QUdpSocket>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// libcurl hands the text of a TFTP error packet only to its debug output, as an info line;
-// everything else it says there is dropped.
-struct TTftpErrorCapture
+// The device's address as given, or the first IPv4 address of its name.
+bool ResolveHost(const QString &host, QHostAddress &address, QString &error)
 {
-    QString Text;
-
-    static int OnDebug(CURL *, curl_infotype type, char *data, size_t size, void *self)
-    {
-        static constexpr QByteArrayView prefix = "TFTP error: ";
-        const QByteArrayView line = QByteArrayView(data, qsizetype(size)).trimmed();
-        if (type == CURLINFO_TEXT && line.startsWith(prefix))
-            static_cast<TTftpErrorCapture *>(self)->Text =
-                QString::fromLatin1(line.sliced(prefix.size()));
-        return 0;
+    if (address.setAddress(host))
+        return true;
+    const QHostInfo info = QHostInfo::fromName(host);
+    for (const QHostAddress &candidate : info.addresses()) {
+        if (candidate.protocol() == QAbstractSocket::IPv4Protocol) {
+            address = candidate;
+            return true;
+        }
     }
-};
+    error = u"Cannot find the address of %1: %2"_s.arg(
+        host, info.error() == QHostInfo::NoError ? u"no IPv4 address"_s : info.errorString());
+    return false;
+}
+
+bool OpenFile(QFile &file, const QString &path, QString &error)
+{
+    file.setFileName(path);
+    // QFile opens a folder for reading without complaint; sending one would fail midway.
+    if (QFileInfo(path).isDir()) {
+        error = u"Cannot open %1: it is a folder"_s.arg(path);
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = u"Cannot open %1: %2"_s.arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -31,54 +49,24 @@ TTftpClient::TTftpClient(QString host, quint16 port) : m_host(std::move(host)), 
 
 bool TTftpClient::Put(const QString &localFile, const QString &remoteName, QString &error)
 {
-    TUploadSource source;
-    if (!source.Open(localFile, error))
+    QFile file;
+    if (!OpenFile(file, localFile, error))
         return false;
-    TCurlEasy handle = NewCurlEasy(error);
-    if (!handle)
+    TTftpSender::TPeer server{{}, m_port, m_host};
+    if (!ResolveHost(m_host, server.Address, error))
         return false;
-    CURL *curl = handle.get();
-
-    const QByteArray url = "tftp://" + m_host.toLatin1() + ':' + QByteArray::number(m_port) + '/' +
-                           RemoteNamePath(remoteName);
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    // Octet mode is libcurl's unless text transfer is asked for.
-    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
-    curl_easy_setopt(curl, CURLOPT_TFTP_BLKSIZE, 1500L);
-    const QByteArray local = "host!" + m_localAddress.toLatin1();
-    if (!m_localAddress.isEmpty())
-        curl_easy_setopt(curl, CURLOPT_INTERFACE, local.constData());
-    char curlError[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, curlError);
-    TTftpErrorCapture serverError;
-    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &TTftpErrorCapture::OnDebug);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &serverError);
-    source.Attach(curl);
-    // libcurl retransmits only after many seconds and has no time-out per block: the watch
-    // ends the put when no block has been acknowledged for the receive time-out (the next
-    // block leaves as soon as the previous one is acknowledged).
-    TProgressWatch watch(m_events, m_receiveTimeoutMs);
-    watch.Attach(curl);
-
+    QUdpSocket socket;
+    const QHostAddress local = m_localAddress.isEmpty() ? QHostAddress(QHostAddress::AnyIPv4)
+                                                        : QHostAddress(m_localAddress);
+    if (!socket.bind(local, 0)) {
+        error = u"Cannot use the local address %1: %2"_s.arg(
+            m_localAddress.isEmpty() ? local.toString() : m_localAddress, socket.errorString());
+        return false;
+    }
+    // Read while it goes out, one block at a time: an image of any size takes the same memory.
+    const qint64 size = file.size();
     if (m_events.WorkBegin)
-        m_events.WorkBegin(source.Size());
-    const CURLcode result = curl_easy_perform(curl);
-    if (result == CURLE_OK)
-        return true;
-    if (watch.WasCancelled())
-        error = CancelledText();
-    else if (watch.HasStalled())
-        error = u"Timed out: no acknowledgement from %1 for %2 ms"_s.arg(m_host).arg(
-            m_receiveTimeoutMs);
-    else if (!serverError.Text.isEmpty())
-        error = serverError.Text;
-    else if (!source.ReadError().isEmpty())
-        error = source.ReadError();
-    else if (curlError[0] != '\0')
-        error = QString::fromUtf8(curlError);
-    else
-        error = QString::fromUtf8(curl_easy_strerror(result));
-    return false;
+        m_events.WorkBegin(size);
+    TTftpSender sender(socket, file, size, server, m_events, m_receiveTimeoutMs);
+    return sender.Send(remoteName.toLatin1(), error);
 }

@@ -5,7 +5,8 @@
 #include <QString>
 
 // Sends files to a device's TFTP server: write requests in octet mode asking for 1500-byte
-// blocks. One client per command; Put may be called more than once.
+// blocks, from the local address given (the adapter on which the device answered). One client
+// per command; Put may be called more than once. Runs on the calling thread, no event loop.
 class TTftpClient
 {
 public:
@@ -18,7 +19,7 @@ public:
     void SetLocalAddress(QString ip) { m_localAddress = std::move(ip); }
 
     // Sends localFile under remoteName. False with error set to the cause: the server's own
-    // error text, the time-out, or a file that cannot be read.
+    // error text, the time-out, a file that cannot be read or that changed size meanwhile.
     bool Put(const QString &localFile, const QString &remoteName, QString &error);
 
 private:
