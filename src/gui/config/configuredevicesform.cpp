@@ -58,8 +58,10 @@ TConfigureDevicesForm::TConfigureDevicesForm(TConfigureDevicesServices services,
         {m_ui->Dns2Unchanged, m_ui->Dns2Edit},       {m_ui->PortUnchanged, m_ui->PortSpin},
     };
     for (const auto &[unchanged, field] : fields) {
-        connect(unchanged, &QCheckBox::toggled, field,
-                [field](bool leave) { field->setEnabled(!leave); });
+        // A structured binding cannot be captured before C++20's clang 16.
+        QWidget *edit = field;
+        connect(unchanged, &QCheckBox::toggled, edit,
+                [edit](bool leave) { edit->setEnabled(!leave); });
         connect(unchanged, &QCheckBox::toggled, this, &TConfigureDevicesForm::UpdatePlan);
     }
     for (QLineEdit *edit :
