@@ -58,7 +58,7 @@ TConfigureDevicesForm::TConfigureDevicesForm(TConfigureDevicesServices services,
         {m_ui->Dns2Unchanged, m_ui->Dns2Edit},       {m_ui->PortUnchanged, m_ui->PortSpin},
     };
     for (const auto &[unchanged, field] : fields) {
-        // A structured binding cannot be captured before C++20's clang 16.
+        // clang 14 cannot capture a structured binding.
         QWidget *edit = field;
         connect(unchanged, &QCheckBox::toggled, edit,
                 [edit](bool leave) { edit->setEnabled(!leave); });
