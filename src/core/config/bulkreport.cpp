@@ -1,10 +1,10 @@
 #include "core/config/bulkreport.h"
 
 #include "core/devices/devicecsv.h"
+#include "core/files/wholefile.h"
 #include "core/locator/locatordatagram.h"
 
 #include <QJsonObject>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -80,11 +80,7 @@ QJsonArray BulkReportJson(const QList<TBulkRow> &rows)
 
 std::optional<QString> SaveBulkReport(const QString &path, const QList<TBulkRow> &rows)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return u"Cannot write %1: %2"_s.arg(path, file.errorString());
-    file.write(FormatBulkReportCsv(rows));
-    if (!file.commit())
-        return u"Cannot write %1: %2"_s.arg(path, file.errorString());
+    if (const auto problem = WriteWholeFile(path, FormatBulkReportCsv(rows)))
+        return u"Cannot write %1: %2"_s.arg(path, *problem);
     return std::nullopt;
 }

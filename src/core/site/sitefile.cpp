@@ -1,5 +1,6 @@
 #include "core/site/sitefile.h"
 
+#include "core/files/wholefile.h"
 #include "core/locator/locatordatagram.h"
 #include "core/logging/logcategories.h"
 #include "core/settings/propertiessettings.h"
@@ -10,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -201,10 +201,10 @@ std::optional<QString> SaveSiteFile(const QString &path, const TSite &site)
                    "Marivolen, and was left as it is."_s.arg(shown);
     }
     const QByteArray content = FormatSite(site);
-    QSaveFile file(path);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly) ||
-        file.write(content) != content.size() || !file.flush() || !file.commit())
-        return u"The site was not saved to \"%1\": %2."_s.arg(shown, file.errorString());
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return u"The site was not saved to \"%1\": its folder cannot be made."_s.arg(shown);
+    if (const auto problem = WriteWholeFile(path, content))
+        return u"The site was not saved to \"%1\": %2."_s.arg(shown, *problem);
     return std::nullopt;
 }
 
