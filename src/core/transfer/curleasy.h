@@ -19,6 +19,6 @@ TCurlEasy NewCurlEasy(QString &error);
 
 // The bytes a remote file name goes out as: the devices read names in their Latin-1 code page.
 QByteArray RemoteNameBytes(const QString &name);
-// A name as the path of an ftp:// or tftp:// address: every byte that is not plainly safe is
+// A name as the path of an ftp:// address: every byte that is not plainly safe is
 // escaped, a "/" included, so that the name reaches the server as it is.
 QByteArray RemoteNamePath(const QString &name);
