@@ -26,6 +26,13 @@ QString FieldText(const QJsonValue &value)
     }
 }
 
+// Whether a spreadsheet would take the text for a formula: OWASP's list of first characters.
+bool StartsLikeFormula(QStringView text)
+{
+    static constexpr QStringView FormulaStarts = u"=+-@\t\r";
+    return !text.isEmpty() && FormulaStarts.contains(text.front());
+}
+
 } // namespace
 
 QStringList DeviceCsvColumns()
@@ -38,15 +45,20 @@ QStringList DeviceCsvColumns()
 QString CsvField(const QString &text, bool deviceText)
 {
     QString field = text;
-    // The characters with which a spreadsheet starts a formula (OWASP's list).
-    static constexpr QStringView FormulaStarts = u"=+-@\t\r";
-    if (deviceText && !field.isEmpty() && FormulaStarts.contains(field.front()))
+    if (deviceText && StartsLikeFormula(field))
         field.prepend(u'\'');
     if (field.contains(u',') || field.contains(u'"') || field.contains(u'\n') ||
         field.contains(u'\r')) {
         field.replace(u"\""_s, u"\"\""_s);
         field = u'"' + field + u'"';
     }
+    return field;
+}
+
+QString UnguardedCsvDeviceText(const QString &field)
+{
+    if (field.startsWith(u'\'') && StartsLikeFormula(QStringView(field).sliced(1)))
+        return field.mid(1);
     return field;
 }
 

@@ -21,3 +21,6 @@ QByteArray FormatDeviceCsv(const QList<TInfo> &devices,
 // One CSV field. Texts a device reports about itself can start like a spreadsheet formula;
 // `deviceText` marks them, and such a text gets a leading apostrophe so that it stays text.
 QString CsvField(const QString &text, bool deviceText = false);
+
+// A device text read back from a CSV field, the apostrophe CsvField put before it taken off.
+QString UnguardedCsvDeviceText(const QString &field);

@@ -112,15 +112,6 @@ QString JsonText(const QJsonObject &entry, const QString &key, int line)
     return value.toString();
 }
 
-// Texts a device reported about itself went out with an apostrophe before a leading formula
-// character, so that a spreadsheet would keep them text; this takes it off again.
-QString CsvDeviceText(const QString &field)
-{
-    if (field.size() >= 2 && field.front() == u'\'' && QStringView(u"=+-@").contains(field.at(1)))
-        return field.mid(1);
-    return field;
-}
-
 struct TCsvRecord
 {
     int Line;
@@ -279,11 +270,11 @@ TDeviceListRead ParseDeviceListCsv(const QByteArray &content)
                 continue;
             TSiteDevice device;
             device.MAC = *mac;
-            device.Name = CsvDeviceText(value(record, u"name"_s));
-            device.TypeName = CsvDeviceText(value(record, u"typeName"_s));
+            device.Name = UnguardedCsvDeviceText(value(record, u"name"_s));
+            device.TypeName = UnguardedCsvDeviceText(value(record, u"typeName"_s));
             device.TypeCode = ReadTypeCode(value(record, u"typeCode"_s), record.Line);
             device.IP = value(record, u"ip"_s);
-            device.Firmware = CsvDeviceText(value(record, u"firmware"_s));
+            device.Firmware = UnguardedCsvDeviceText(value(record, u"firmware"_s));
             device.Adapter = value(record, u"interface"_s);
             if (device.Adapter.isEmpty())
                 device.Adapter = value(record, u"localAddress"_s);

@@ -29,7 +29,7 @@ TInfo Answered(const QString &name, const QString &ip, quint64 mac)
 
 const QList<TInfo> Devices = {
     Answered(u"=HYPERLINK(\"x\"), \"quoted\"\nsecond line"_s, u"10.77.10.21"_s, 0x0050C27A1021),
-    Answered(u"Tür Süd"_s, u"10.77.10.22"_s, 0x0050C27A1022),
+    Answered(u"\tTür Süd"_s, u"10.77.10.22"_s, 0x0050C27A1022),
     Answered(u"answered by address"_s, u"10.77.10.23"_s, 0), // no MAC: passed over
 };
 const QMap<QString, QString> Adapters = {{u"10.77.0.1"_s, u"veth0"_s}};
