@@ -13,7 +13,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
-#include <QSet>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -93,6 +92,10 @@ const TDevice Ftp = {u"10.77.9.5"_s, 0xA5, TypeFtpFirmware, u"ftp type"_s, u"1.0
 class TFleetHarness
 {
 public:
+    // Marks a command the test has ended: a fake is deleted only once the event loop gets to
+    // it, and a new one may then take its address.
+    static constexpr const char *Ended = "endedByTest";
+
     explicit TFleetHarness(int parallel = 4, bool verify = true)
     {
         TUpgradeDevicesServices services;
@@ -143,13 +146,23 @@ public:
     QString State(int row) const { return Cell(row, TFleetTableModel::ColumnState); }
     QString Note(int row) const { return Cell(row, TFleetTableModel::ColumnNote); }
 
+    // The commands started and not ended yet.
+    QList<TFakeLocatorCommand *> Running() const
+    {
+        QList<TFakeLocatorCommand *> running;
+        for (const auto &command : m_commands) {
+            TFakeLocatorCommand *raw = command.data();
+            if (raw != nullptr && !raw->property(Ended).toBool() && raw->Starts > 0)
+                running.append(raw);
+        }
+        return running;
+    }
+
     // The upload to the device at `ip` that runs now, or null.
     TFakeLocatorCommand *Upload(const QString &ip) const
     {
-        for (const auto &command : m_commands) {
-            if (command && !m_ended.contains(command) && command->Starts > 0 &&
-                command->Prepared != Kind::Scan && command->Prepared != Kind::None &&
-                command->Host == ip)
+        for (TFakeLocatorCommand *command : Running()) {
+            if (command->Prepared != Kind::Scan && command->Host == ip)
                 return command;
         }
         return nullptr;
@@ -166,7 +179,7 @@ public:
             upload->OnProgress(u"fw.bin"_s, 100, false);
             upload->OnProgress(u"fw.bin"_s, 100, true);
         }
-        m_ended.insert(upload);
+        upload->setProperty(Ended, true);
         upload->Finish(outcome);
         QCoreApplication::processEvents();
     }
@@ -174,10 +187,9 @@ public:
     // Answers every scan that runs now with `answers` and ends it.
     void AnswerScans(const std::function<TAnswerList()> &answers)
     {
-        for (const auto &command : m_commands) {
-            if (command && !m_ended.contains(command) && command->Starts > 0 &&
-                command->Prepared == Kind::Scan) {
-                m_ended.insert(command);
+        for (TFakeLocatorCommand *command : Running()) {
+            if (command->Prepared == Kind::Scan) {
+                command->setProperty(Ended, true);
                 command->Deliver(answers());
                 command->Finish();
             }
@@ -201,8 +213,6 @@ private:
     TFakeCommandFactory m_factory;
     QList<QPointer<TFakeLocatorCommand>> m_commands;
     QMap<QString, int> m_uploadsTo;
-    // Commands the test has ended: a fake is deleted only once the event loop gets to it.
-    QSet<const TFakeLocatorCommand *> m_ended;
 };
 
 class TestUpgradeDevicesForm : public QObject
