@@ -88,8 +88,9 @@ QVariant TFleetTableModel::headerData(int section, Qt::Orientation orientation, 
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const QStringList titles = {u"Name"_s,  u"IP Address"_s,     u"Type"_s, u"Firmware"_s,
-                                       u"State"_s, u"Firmware after"_s, u"Note"_s};
+    static const QStringList titles = {
+        u"Name"_s,  u"IP Address"_s,     u"Type"_s, u"Firmware before"_s,
+        u"State"_s, u"Firmware after"_s, u"Note"_s};
     return titles.value(section);
 }
 
