@@ -14,6 +14,8 @@
 #include <QHeaderView>
 #include <QPushButton>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -53,6 +55,8 @@ TUpgradeDevicesForm::TUpgradeDevicesForm(TUpgradeDevicesServices services, QWidg
     m_model = new TFleetTableModel(*m_run, this);
     m_ui->DevicesTable->setModel(m_model);
     m_ui->DevicesTable->verticalHeader()->hide();
+    // A row is one line of text; a site may have hundreds.
+    m_ui->DevicesTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     m_ui->DevicesTable->horizontalHeader()->setStretchLastSection(true);
 
     connect(m_run, &TFleetUpgrade::RowChanged, this, &TUpgradeDevicesForm::RunRowChanged);
@@ -91,7 +95,7 @@ void TUpgradeDevicesForm::SetDevices(const QList<TInfo> &devices)
     m_stopping = false;
     setWindowTitle(u"Upgrade devices (%1)"_s.arg(devices.size()));
     UpgradeFileChange();
-    m_ui->DevicesTable->resizeColumnsToContents();
+    FitColumns();
 }
 
 bool TUpgradeDevicesForm::IsRunning() const
@@ -140,7 +144,7 @@ void TUpgradeDevicesForm::Launched(const std::optional<QString> &refusal)
     m_stopping = false;
     if (IsRunning())
         SetCloseBoxEnabled(this, false);
-    m_ui->DevicesTable->resizeColumnsToContents();
+    FitColumns();
     UpdateEnabled();
 }
 
@@ -172,9 +176,22 @@ void TUpgradeDevicesForm::RunFinished()
 {
     m_stopping = false;
     SetCloseBoxEnabled(this, true);
-    m_ui->DevicesTable->resizeColumnsToContents();
+    FitColumns();
     UpdateEnabled();
     Q_EMIT RunEnded();
+}
+
+void TUpgradeDevicesForm::FitColumns()
+{
+    QTableView *table = m_ui->DevicesTable;
+    table->resizeColumnsToContents();
+    // The state changes while the run goes on: its column holds the longest one from the start.
+    int widest = 0;
+    for (TFleetState state : StatesShown)
+        widest = std::max(
+            widest, table->fontMetrics().horizontalAdvance(FleetStateText(state) + u" 100%"_s));
+    const int column = TFleetTableModel::ColumnState;
+    table->setColumnWidth(column, std::max(table->columnWidth(column), widest + 12));
 }
 
 bool TUpgradeDevicesForm::HasFailedRows() const

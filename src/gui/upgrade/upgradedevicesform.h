@@ -69,6 +69,7 @@ private:
     void RunFinished();
     void Launched(const std::optional<QString> &refusal);
     void UpdateEnabled();
+    void FitColumns();
     bool HasFailedRows() const;
 
     std::unique_ptr<Ui::TUpgradeDevicesForm> m_ui;
