@@ -265,6 +265,12 @@ void TestUpgradeDevicesForm::rowsAndRefusalsBeforeStart()
     QVERIFY(h.Button("StartButton")->isEnabled());
     QCOMPARE(h.Upload(Comes.Ip), nullptr);
 
+    // A device's own texts cannot break a row or carry escapes into it.
+    TDevice odd = Comes;
+    odd.Name = u"two\nlines\x1b[2J"_s;
+    h.Open({odd}, m_firmware);
+    QCOMPARE(h.Cell(0, TFleetTableModel::ColumnName), u"two\uFFFDlines\uFFFD[2J"_s);
+
     // A file that no device takes leaves nothing to start.
     const QString archive = m_dir.filePath(u"update.zip"_s);
     QVERIFY(makeFile(archive));
