@@ -94,6 +94,26 @@ TEST_F(LocatorSessionTest, EveryOpenTransportReceivesEveryDatagram)
     EXPECT_EQ(network->Opened(), 1);
 }
 
+TEST_F(LocatorSessionTest, WhatArrivedBeforeACommandsRequestIsNoAnswerToIt)
+{
+    network->Respond = [](int send, const QByteArray &) {
+        return QList<TReceivedDatagram>{numbered(send)};
+    };
+    TLocatorSession session(fakeSocket());
+    auto transferring = openedFrom(session);
+    auto scanning = openedFrom(session);
+    QString error;
+    for (int n = 0; n < 3; ++n) {
+        ASSERT_TRUE(scanning->Broadcast(BuildScanRequest(kFamily), {}, error));
+        ASSERT_EQ(receive(*scanning, 1).size(), 1);
+    }
+    // The three answers wait for the command that did not read; its request ends their wait.
+    ASSERT_TRUE(transferring->Broadcast(BuildScanRequest(kFamily), {}, error));
+    const auto received = receive(*transferring, 2, 300);
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.first().Data, numbered(3).Data);
+}
+
 TEST_F(LocatorSessionTest, SendsGoOutOneAtATimeEachFromItsOwnAdapters)
 {
     network->Adapters = {{u"10.77.0.1"_s, u"veth0"_s}, {u"10.78.0.1"_s, u"veth1"_s}};
