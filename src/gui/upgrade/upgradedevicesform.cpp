@@ -186,10 +186,10 @@ void TUpgradeDevicesForm::FitColumns()
     QTableView *table = m_ui->DevicesTable;
     table->resizeColumnsToContents();
     // The state changes while the run goes on: its column holds the longest one from the start.
-    int widest = 0;
+    const QFontMetrics metrics = table->fontMetrics();
+    int widest = metrics.horizontalAdvance(FleetStateText(TFleetState::Sending) + u" 100%"_s);
     for (TFleetState state : StatesShown)
-        widest = std::max(
-            widest, table->fontMetrics().horizontalAdvance(FleetStateText(state) + u" 100%"_s));
+        widest = std::max(widest, metrics.horizontalAdvance(FleetStateText(state)));
     const int column = TFleetTableModel::ColumnState;
     table->setColumnWidth(column, std::max(table->columnWidth(column), widest + 12));
 }
