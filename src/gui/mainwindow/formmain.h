@@ -26,6 +26,9 @@ class TFormMain;
 
 // Shows the upgrade dialog for a copy of the device; true when the window is to scan again.
 using TUpgradeDialog = std::function<bool(const TInfo &device)>;
+// Shows "Upgrade devices" for the selected devices, in the grid's order; true when a run
+// started, so that the window scans again.
+using TUpgradeDevicesDialog = std::function<bool(const QList<TInfo> &devices)>;
 // Asks where to save the device list; an empty path when the user cancelled.
 using TSaveListDialog = std::function<QString()>;
 // Asks for a list to open, a site to open or where to save the site; empty when cancelled.
@@ -51,6 +54,10 @@ public:
 
     void SetConfigDialog(TConfigDialog dialog) { m_configDialog = std::move(dialog); }
     void SetUpgradeDialog(TUpgradeDialog dialog) { m_upgradeDialog = std::move(dialog); }
+    void SetUpgradeDevicesDialog(TUpgradeDevicesDialog dialog)
+    {
+        m_upgradeDevicesDialog = std::move(dialog);
+    }
     void SetSaveListDialog(TSaveListDialog dialog) { m_saveListDialog = std::move(dialog); }
     void SetSiteFileDialog(TSiteFileDialog dialog) { m_siteFileDialog = std::move(dialog); }
 
@@ -133,6 +140,7 @@ private:
     void EnableCloseBox();
 
     void ConfigureSelectedDevices(const QList<qsizetype> &chosen);
+    void UpgradeSelectedDevices(const QList<qsizetype> &chosen);
     // True, with the reason shown, when the selected device shares its address: `what` is
     // sent to that address and would reach every device there.
     bool RefusedForAddressConflict(const QString &what);
@@ -146,6 +154,7 @@ private:
     TFormMainServices m_services;
     TConfigDialog m_configDialog;
     TUpgradeDialog m_upgradeDialog;
+    TUpgradeDevicesDialog m_upgradeDevicesDialog;
     TSaveListDialog m_saveListDialog;
     TSiteFileDialog m_siteFileDialog;
     TConfigureDevicesDialog m_configureDevicesDialog;

@@ -8,6 +8,7 @@
 #include "gui/config/configuredevicesform.h"
 #include "gui/mainwindow/savelistdialog.h"
 #include "gui/options/optionsform.h"
+#include "gui/upgrade/upgradedevicesform.h"
 
 #include "core/config/configcommand.h"
 #include "core/config/devicetypes.h"
@@ -140,12 +141,38 @@ bool TFormMain::ConfirmSharedAddress()
 
 void TFormMain::ActionUpdateExecute()
 {
-    if (IsBusy() || !HasSelectedDevice() || !m_upgradeDialog ||
-        RefusedForAddressConflict(u"An upload"_s))
+    if (IsBusy() || !HasSelectedDevice())
+        return;
+    // Devices that share an address are skipped there with the reason, row by row.
+    if (const QList<qsizetype> chosen = SelectedDevices(); chosen.size() > 1) {
+        UpgradeSelectedDevices(chosen);
+        return;
+    }
+    if (!m_upgradeDialog || RefusedForAddressConflict(u"An upload"_s))
         return;
     // The dialog runs its own worker while it is open; afterwards the list may no longer hold
     // what the device is, so it is rebuilt.
     if (m_upgradeDialog(m_devices.Devices().at(m_selected)))
+        ActionScanExecute();
+}
+
+void TFormMain::UpgradeSelectedDevices(const QList<qsizetype> &chosen)
+{
+    QList<TInfo> selected;
+    for (qsizetype index : chosen)
+        selected.append(m_devices.Devices().at(index));
+    bool started = false;
+    if (m_upgradeDevicesDialog) {
+        started = m_upgradeDevicesDialog(selected);
+    } else {
+        TFleetOptions fleet = m_services.Fleet;
+        if (!fleet.RunProcess)
+            fleet.RunProcess = m_services.RunProcess;
+        // Modal, with its own commands, as the dialog for one device.
+        TUpgradeDevicesForm form({std::move(fleet), m_services.ShowError, {}, {}}, this);
+        started = form.Execute(selected);
+    }
+    if (started)
         ActionScanExecute();
 }
 

@@ -6,6 +6,7 @@
 #include "core/branding/edition.h"
 #include "core/devices/deviceinfo.h"
 #include "core/locator/locatorcommand.h"
+#include "core/upgrade/fleetupgrade.h"
 
 #include <QString>
 #include <QUrl>
@@ -37,6 +38,9 @@ struct TFormMainServices
     // Tells the user of a device that appeared while watching. Empty: a notification of the
     // desktop's system tray, where there is one.
     std::function<void(const QString &text)> Notify;
+    // The commands and waits of an upgrade of several devices; its defaults are the program's
+    // own. An empty ARP flush gets RunProcess's.
+    TFleetOptions Fleet;
 };
 
 // Shows the device's settings for editing; 1 for OK (the entry then holds the new settings),

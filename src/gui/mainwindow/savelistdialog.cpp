@@ -4,15 +4,17 @@
 
 using namespace Qt::StringLiterals;
 
-QString ChooseDeviceListFile(QWidget *parent)
+QString ChooseCsvOrJsonFile(QWidget *parent, const QString &title, const QString &suggested)
 {
     const QString csv = u"CSV files (*.csv)"_s;
     const QString json = u"JSON files (*.json)"_s;
-    QFileDialog dialog(parent, u"Save List As"_s);
+    QFileDialog dialog(parent, title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({csv, json});
     dialog.setDefaultSuffix(u"csv"_s);
+    if (!suggested.isEmpty())
+        dialog.selectFile(suggested);
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&dialog, json](const QString &filter) {
                          dialog.setDefaultSuffix(filter == json ? u"json"_s : u"csv"_s);
@@ -20,4 +22,9 @@ QString ChooseDeviceListFile(QWidget *parent)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+QString ChooseDeviceListFile(QWidget *parent)
+{
+    return ChooseCsvOrJsonFile(parent, u"Save List As"_s);
 }

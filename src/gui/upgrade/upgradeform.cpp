@@ -4,6 +4,7 @@
 #include "gui/mainwindow/closebox.h"
 #include "gui/mainwindow/errorbox.h"
 #include "gui/upgrade/formwarning.h"
+#include "gui/upgrade/upgradefilechoice.h"
 #include "ui_upgradeform.h"
 
 #include "core/branding/edition.h"
@@ -24,35 +25,11 @@ constexpr QSize FormSize{436, 129};
 constexpr int FontPixels = 11;
 constexpr QPoint AddressPlace{118, 34};
 
-// The patterns after the shown text make the upgrade files' entry match names in any case:
-// name filters are case-sensitive where the file system is.
-const QStringList UpgradeFileFilters{
-    u"Upgrade files (*.bin;*.cfg;*.gz;*.zip) "
-    u"(*.[bB][iI][nN] *.[cC][fF][gG] *.[gG][zZ] *.[zZ][iI][pP])"_s,
-    u"All files (*.*) (*)"_s,
-};
-
 // Positions inside a group box count from its contents area, below its title; Qt counts a
 // child's position from the box's outer edge.
 QPoint contentsOrigin(const QWidget *widget)
 {
     return widget->parentWidget()->contentsRect().topLeft();
-}
-
-bool isExistingFile(const QString &path)
-{
-    // A name with a NUL cannot exist, and the file system calls would cut it short.
-    return !path.contains(QChar(0)) && QFileInfo(path).isFile();
-}
-
-// The folder part of a file name, up to and including its last separator.
-QString folderPart(const QString &fileName)
-{
-    qsizetype last = fileName.lastIndexOf(u'/');
-#ifdef Q_OS_WIN
-    last = std::max(last, fileName.lastIndexOf(u'\\'));
-#endif
-    return fileName.left(last + 1);
 }
 
 } // namespace
@@ -83,7 +60,7 @@ TUpgradeForm::TUpgradeForm(TUpgradeFormServices services, QWidget *parent)
 
     m_ui->UpgradeFile->SetMustExist(true);
     m_ui->UpgradeFile->SetDialogTitle(u"Choose the upgrade file"_s);
-    m_ui->UpgradeFile->SetNameFilters(UpgradeFileFilters);
+    m_ui->UpgradeFile->SetNameFilters(UpgradeFileFilters());
     connect(m_ui->UpgradeFile, &TFileNameEdit::changed, this, &TUpgradeForm::UpgradeFileChange);
     connect(m_ui->CancelBtn, &QPushButton::clicked, this, &TUpgradeForm::CancelBtnClick);
     connect(m_ui->UpgradeBtn, &QPushButton::clicked, this, &TUpgradeForm::UpgradeBtnClick);
@@ -137,12 +114,12 @@ bool TUpgradeForm::Execute(const TInfo &device)
 void TUpgradeForm::UpdateUpgradeButton()
 {
     m_ui->UpgradeBtn->setEnabled(!AddressEdit->Text().isEmpty() &&
-                                 isExistingFile(m_ui->UpgradeFile->FileName()));
+                                 IsExistingFile(m_ui->UpgradeFile->FileName()));
 }
 
 void TUpgradeForm::UpgradeFileChange()
 {
-    m_ui->UpgradeFile->SetInitialDir(folderPart(m_ui->UpgradeFile->FileName()));
+    m_ui->UpgradeFile->SetInitialDir(FolderPart(m_ui->UpgradeFile->FileName()));
     UpdateUpgradeButton();
 }
 
@@ -160,7 +137,7 @@ void TUpgradeForm::reject()
 void TUpgradeForm::UpgradeBtnClick()
 {
     const QString fileName = m_ui->UpgradeFile->FileName();
-    if (AddressEdit->Text().isEmpty() || !isExistingFile(fileName))
+    if (AddressEdit->Text().isEmpty() || !IsExistingFile(fileName))
         return;
     const quint32 type = m_deviceInfo.TypeCode();
     if (DeviceUpgradeMethod(type) == 0)

@@ -1,0 +1,247 @@
+#include "gui/upgrade/upgradedevicesform.h"
+
+#include "gui/mainwindow/closebox.h"
+#include "gui/mainwindow/errorbox.h"
+#include "gui/mainwindow/savelistdialog.h"
+#include "gui/upgrade/fleettablemodel.h"
+#include "gui/upgrade/formwarning.h"
+#include "gui/upgrade/upgradefilechoice.h"
+#include "ui_upgradedevicesform.h"
+
+#include "core/branding/edition.h"
+#include "core/upgrade/fleetreport.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The order in which the status line counts the rows.
+constexpr TFleetState StatesShown[] = {
+    TFleetState::Verified,     TFleetState::Sent,       TFleetState::Unchanged,
+    TFleetState::NotSeenAgain, TFleetState::Failed,     TFleetState::NotStarted,
+    TFleetState::Skipped,      TFleetState::Waiting,    TFleetState::Sending,
+    TFleetState::Programming,  TFleetState::Restarting,
+};
+
+} // namespace
+
+TUpgradeDevicesForm::TUpgradeDevicesForm(TUpgradeDevicesServices services, QWidget *parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TUpgradeDevicesForm>()),
+      m_services(std::move(services))
+{
+    if (!m_services.ShowError)
+        m_services.ShowError = [this](const QString &text) { ShowErrorBox(this, text); };
+    if (!m_services.ConfirmWarning)
+        m_services.ConfirmWarning = [this] { return TFormWarning::Confirm(this); };
+    if (!m_services.ChooseReportFile)
+        m_services.ChooseReportFile = [this] {
+            return ChooseCsvOrJsonFile(this, u"Save report"_s, u"upgrade-report.csv"_s);
+        };
+
+    m_ui->setupUi(this);
+    m_ui->UpgradeFile->SetMustExist(true);
+    m_ui->UpgradeFile->SetDialogTitle(u"Choose the upgrade file"_s);
+    m_ui->UpgradeFile->SetNameFilters(UpgradeFileFilters());
+    // Enter after a typed path starts, as Upgrade does in the dialog for one device; nothing
+    // is sent before the warning where the edition wants one.
+    m_ui->StartButton->setDefault(true);
+
+    m_run = new TFleetUpgrade(m_services.Fleet, this);
+    m_model = new TFleetTableModel(*m_run, this);
+    m_ui->DevicesTable->setModel(m_model);
+    m_ui->DevicesTable->verticalHeader()->hide();
+    // A row is one line of text; a site may have hundreds.
+    m_ui->DevicesTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    m_ui->DevicesTable->horizontalHeader()->setStretchLastSection(true);
+
+    connect(m_run, &TFleetUpgrade::RowChanged, this, &TUpgradeDevicesForm::RunRowChanged);
+    connect(m_run, &TFleetUpgrade::Finished, this, &TUpgradeDevicesForm::RunFinished);
+    connect(m_ui->UpgradeFile, &TFileNameEdit::changed, this,
+            &TUpgradeDevicesForm::UpgradeFileChange);
+    connect(m_ui->StartButton, &QPushButton::clicked, this, &TUpgradeDevicesForm::StartClick);
+    connect(m_ui->StopButton, &QPushButton::clicked, this, &TUpgradeDevicesForm::StopClick);
+    connect(m_ui->RetryButton, &QPushButton::clicked, this, &TUpgradeDevicesForm::RetryClick);
+    connect(m_ui->SaveReportButton, &QPushButton::clicked, this,
+            &TUpgradeDevicesForm::SaveReportClick);
+    connect(m_ui->CloseButton, &QPushButton::clicked, this, &TUpgradeDevicesForm::reject);
+}
+
+TUpgradeDevicesForm::~TUpgradeDevicesForm()
+{
+    // The run is a child and goes with the dialog; its last reports must not reach a half
+    // destroyed one.
+    disconnect(m_run, nullptr, this, nullptr);
+}
+
+bool TUpgradeDevicesForm::Execute(const QList<TInfo> &devices)
+{
+    SetDevices(devices);
+    m_ui->UpgradeFile->setFocus();
+    exec();
+    return m_started;
+}
+
+void TUpgradeDevicesForm::SetDevices(const QList<TInfo> &devices)
+{
+    if (IsRunning())
+        return;
+    m_devices = devices;
+    m_started = false;
+    m_stopping = false;
+    setWindowTitle(u"Upgrade devices (%1)"_s.arg(devices.size()));
+    UpgradeFileChange();
+    FitColumns();
+}
+
+bool TUpgradeDevicesForm::IsRunning() const
+{
+    return m_run->IsRunning();
+}
+
+void TUpgradeDevicesForm::UpgradeFileChange()
+{
+    const QString fileName = m_ui->UpgradeFile->FileName();
+    m_ui->UpgradeFile->SetInitialDir(FolderPart(fileName));
+    // One file per opening: the rows keep the run's outcomes once it started.
+    if (!m_started) {
+        m_run->SetRun(m_devices, fileName);
+        m_model->RunReset();
+    }
+    UpdateEnabled();
+}
+
+void TUpgradeDevicesForm::StartClick()
+{
+    if (!m_ui->StartButton->isEnabled())
+        return;
+    // Once for the whole run, not once per device.
+    if (Edition().FirmwareWarning && m_run->HasWork() && !m_services.ConfirmWarning())
+        return;
+    Launched(m_run->Start());
+}
+
+void TUpgradeDevicesForm::RetryClick()
+{
+    if (!m_ui->RetryButton->isEnabled())
+        return;
+    // The user confirmed the warning for this file and these devices when the run started.
+    Launched(m_run->RetryFailed());
+}
+
+void TUpgradeDevicesForm::Launched(const std::optional<QString> &refusal)
+{
+    if (refusal) {
+        m_services.ShowError(*refusal);
+        UpdateEnabled();
+        return;
+    }
+    m_started = true;
+    m_stopping = false;
+    if (IsRunning())
+        SetCloseBoxEnabled(this, false);
+    FitColumns();
+    UpdateEnabled();
+}
+
+void TUpgradeDevicesForm::StopClick()
+{
+    if (!IsRunning())
+        return;
+    m_stopping = true;
+    m_run->Stop();
+    UpdateEnabled();
+}
+
+void TUpgradeDevicesForm::SaveReportClick()
+{
+    const QString path = m_services.ChooseReportFile();
+    if (path.isEmpty())
+        return;
+    if (const auto error = SaveFleetReport(*m_run, path))
+        m_services.ShowError(*error);
+}
+
+void TUpgradeDevicesForm::RunRowChanged(int row)
+{
+    m_model->RowChanged(row);
+    UpdateEnabled();
+}
+
+void TUpgradeDevicesForm::RunFinished()
+{
+    m_stopping = false;
+    SetCloseBoxEnabled(this, true);
+    FitColumns();
+    UpdateEnabled();
+    Q_EMIT RunEnded();
+}
+
+void TUpgradeDevicesForm::FitColumns()
+{
+    QTableView *table = m_ui->DevicesTable;
+    table->resizeColumnsToContents();
+    // The state changes while the run goes on: its column holds the longest one from the start.
+    const QFontMetrics metrics = table->fontMetrics();
+    int widest = metrics.horizontalAdvance(FleetStateText(TFleetState::Sending) + u" 100%"_s);
+    for (TFleetState state : StatesShown)
+        widest = std::max(widest, metrics.horizontalAdvance(FleetStateText(state)));
+    const int column = TFleetTableModel::ColumnState;
+    table->setColumnWidth(column, std::max(table->columnWidth(column), widest + 12));
+}
+
+bool TUpgradeDevicesForm::HasFailedRows() const
+{
+    return std::any_of(m_run->Rows().cbegin(), m_run->Rows().cend(), [](const TFleetRow &row) {
+        return row.State == TFleetState::Failed || row.State == TFleetState::NotSeenAgain;
+    });
+}
+
+void TUpgradeDevicesForm::UpdateEnabled()
+{
+    const bool running = IsRunning();
+    m_ui->UpgradeFile->setEnabled(!running && !m_started);
+    m_ui->StartButton->setEnabled(!running && !m_started && m_run->HasWork() &&
+                                  IsExistingFile(m_ui->UpgradeFile->FileName()));
+    m_ui->StopButton->setEnabled(running && !m_stopping);
+    m_ui->RetryButton->setEnabled(!running && m_started && HasFailedRows());
+    m_ui->SaveReportButton->setEnabled(!running && m_started);
+    m_ui->CloseButton->setEnabled(!running);
+    m_ui->StatusLabel->setText(StatusText());
+}
+
+QString TUpgradeDevicesForm::StatusText() const
+{
+    const QList<TFleetRow> &rows = m_run->Rows();
+    if (rows.isEmpty())
+        return u"No device to upgrade."_s;
+    if (!m_started && !IsExistingFile(m_ui->UpgradeFile->FileName()))
+        return u"Choose the file to send to the %1 devices."_s.arg(rows.size());
+    QStringList counts;
+    for (TFleetState state : StatesShown) {
+        const auto count = std::count_if(rows.cbegin(), rows.cend(), [state](const TFleetRow &row) {
+            return row.State == state;
+        });
+        if (count > 0)
+            counts.append(u"%1 %2"_s.arg(count).arg(FleetStateText(state)));
+    }
+    const QString tally = counts.join(u", "_s) + u'.';
+    if (m_stopping)
+        return u"Stopping: the uploads under way finish, no other starts. "_s + tally;
+    if (IsRunning())
+        return u"Running: "_s + tally;
+    if (!m_started)
+        return m_run->HasWork() ? u"Ready: "_s + tally : u"Nothing to send: "_s + tally;
+    return u"Done: "_s + tally;
+}
+
+void TUpgradeDevicesForm::reject()
+{
+    if (IsRunning())
+        return;
+    QDialog::reject();
+}
