@@ -247,8 +247,7 @@ std::optional<QString> TFleetUpgrade::RetryFailed()
     bool any = false;
     for (int i = 0; i < m_rows.size(); ++i) {
         TFleetRow &row = m_rows[i];
-        if (row.State != TFleetState::Failed && row.State != TFleetState::NotSeenAgain &&
-            row.State != TFleetState::NotStarted)
+        if (row.State != TFleetState::Failed && row.State != TFleetState::NotSeenAgain)
             continue;
         row.State = TFleetState::Waiting;
         row.Percent = 0;
