@@ -1,4 +1,6 @@
 #include "cli/cliarguments.h"
+#include "cli/clioptions.h"
+#include "cli/cliverbs.h"
 
 #include <gtest/gtest.h>
 
@@ -269,5 +271,24 @@ TEST(CliArguments, InterfaceOnEveryVerbThatScans)
     for (const char *verb : {"version"}) {
         const CliArguments args = parse(QString::fromLatin1(verb) + u" --interface veth1"_s);
         EXPECT_FALSE(args.IsValid()) << verb;
+    }
+}
+
+// The parser, the usage and the dispatch all read the verb table: a row that names an option
+// the parser does not know, or lacks its run, would only fail when a user reaches it.
+TEST(CliArguments, EveryVerbRowIsWhole)
+{
+    for (const TCliVerb &verb : CliVerbs()) {
+        const std::string name = verb.Name.toStdString();
+        EXPECT_EQ(CliVerbNamed(verb.Name), &verb) << name;
+        EXPECT_EQ(&CliVerbRow(verb.Verb), &verb) << name;
+        EXPECT_NE(verb.Run, nullptr) << name;
+        EXPECT_TRUE(verb.Summary.startsWith(u"  "_s + verb.Name)) << name;
+        EXPECT_TRUE(CliUsage().contains(verb.Summary)) << name;
+        for (const QString &option : verb.Options) {
+            const TCliOption *known = CliOptionNamed(option);
+            ASSERT_NE(known, nullptr) << name << " --" << option.toStdString();
+            EXPECT_FALSE(known->Global) << name << " --" << option.toStdString();
+        }
     }
 }
