@@ -11,6 +11,20 @@ namespace {
 
 constexpr int MaxSendWait = 600000;
 
+// More uploads at once than this only share the same wire and the same disk.
+constexpr int MaxParallel = 16;
+
+// Adds an address to a list once.
+QString ReadAddressInto(const QString &what, const QString &text, QStringList &into)
+{
+    std::optional<QString> ip;
+    if (QString error = ReadAddress(what, text, ip); !error.isEmpty())
+        return error;
+    if (!into.contains(*ip))
+        into.append(*ip);
+    return {};
+}
+
 QString ReadWait(const QCommandLineParser &parser, const QString &name, int &into)
 {
     return ReadNumber(name, parser.value(name), 0, MaxSendWait, into);
@@ -66,7 +80,29 @@ const TCliOption Options[] = {
          args.LogFile = parser.value(u"log"_s);
          return QString();
      }},
+    {u"to"_s, u"ip[,ip...]"_s, false, false,
+     [](const QCommandLineParser &parser, CliArguments &args) {
+         for (const QString &list : parser.values(u"to"_s)) {
+             for (const QString &ip : list.split(u','))
+                 if (QString error = ReadAddressInto(u"--to"_s, ip, args.To); !error.isEmpty())
+                     return error;
+         }
+         return QString();
+     }},
+    {u"parallel"_s, u"n"_s, false, false,
+     [](const QCommandLineParser &parser, CliArguments &args) {
+         return ReadNumber(u"parallel"_s, parser.value(u"parallel"_s), 1, MaxParallel,
+                           args.Parallel);
+     }},
+    {u"wait-restart"_s, u"seconds"_s, false, false,
+     [](const QCommandLineParser &parser, CliArguments &args) {
+         return ReadNumber(u"wait-restart"_s, parser.value(u"wait-restart"_s), 1, 86400,
+                           args.RestartWaitSeconds);
+     }},
     // Read by the verbs that take them.
+    {u"all"_s, {}},
+    {u"verify"_s, {}},
+    {u"no-verify"_s, {}},
     {u"watch"_s, {}},
     {u"interval"_s, u"seconds"_s},
     {u"compare"_s, u"file"_s},

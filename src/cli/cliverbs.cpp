@@ -65,6 +65,45 @@ QString ConfigureOperands(const QString &name, const QStringList &operands,
     return AddressOperand(name, operands, parser, args);
 }
 
+// upgrade FILE names its devices by --to, --all or --from; upgrade IP FILE by its address.
+QString UpgradeOperands(const QString &name, const QStringList &operands,
+                        const QCommandLineParser &parser, CliArguments &args)
+{
+    const int named =
+        int(parser.isSet(u"to"_s)) + int(parser.isSet(u"all"_s)) + int(parser.isSet(u"from"_s));
+    if (named == 0)
+        return AddressAndFileOperands(name, operands, parser, args);
+    if (named > 1)
+        return u"--to, --all and --from cannot be given together"_s;
+    if (operands.size() > 1)
+        return u"unexpected argument \"%1\""_s.arg(operands.at(1));
+    if (operands.isEmpty() || operands.first().isEmpty())
+        return u"%1 needs the file to send"_s.arg(name);
+    args.File = operands.first();
+    return {};
+}
+
+QString ReadUpgradeOptions(const QCommandLineParser &parser, CliArguments &args)
+{
+    if (parser.isSet(u"verify"_s) && parser.isSet(u"no-verify"_s))
+        return u"--verify and --no-verify cannot be given together"_s;
+    args.All = parser.isSet(u"all"_s);
+    if (parser.isSet(u"from"_s)) {
+        args.FromFile = parser.value(u"from"_s);
+        if (args.FromFile.isEmpty())
+            return u"--from needs a file name"_s;
+    }
+    if (!args.IsFleet()) {
+        // One device is upgraded as before unless asked to look for it again.
+        if (parser.isSet(u"parallel"_s))
+            return u"--parallel goes with --to, --all or --from"_s;
+        args.Verify = parser.isSet(u"verify"_s);
+        return {};
+    }
+    args.Verify = !parser.isSet(u"no-verify"_s);
+    return {};
+}
+
 QString ReadScanOptions(const QCommandLineParser &parser, CliArguments &args)
 {
     args.Watch = parser.isSet(u"watch"_s);
@@ -263,24 +302,50 @@ Exit status: 0 printed and logged, 1 connection error, 2 usage error,
      RunLabelVerb},
     {CliVerb::Upgrade,
      u"upgrade"_s,
-     {u"yes"_s, u"send-wait"_s, u"finish-wait"_s, u"interface"_s},
-     AddressAndFileOperands,
-     nullptr,
+     {u"yes"_s, u"send-wait"_s, u"finish-wait"_s, u"interface"_s, u"to"_s, u"all"_s, u"from"_s,
+      u"parallel"_s, u"wait-restart"_s, u"verify"_s, u"no-verify"_s, u"json"_s},
+     UpgradeOperands,
+     ReadUpgradeOptions,
      uR"(  upgrade IP FILE [--yes]  send a firmware image, configuration list or archive
                            to the device at IP
+  upgrade FILE --to IP[,IP...] | --all | --from LIST
+                           send it to many devices at once and check that each
+                           comes back with other firmware
 )"_s,
-     uR"(Usage: marivolen-cli upgrade IP FILE [--yes]
+     uR"(Usage: marivolen-cli upgrade IP FILE [--yes] [--verify]
+       marivolen-cli upgrade FILE --to IP[,IP...] | --all | --from LIST [OPTIONS]
 
-Send a firmware image, configuration list or archive to the device at IP.
+Send a firmware image, configuration list or archive to the device at IP, or
+to many devices in one run: those at the addresses of --to, every device that
+answers the scan (--all), or the devices of a list saved by the window or by
+'scan --json' (--from LIST.csv or LIST.json, matched by MAC). The file is
+checked for each device first; a device whose kind of upgrade does not take
+it is Skipped. After its upload each device is looked for by MAC until it
+answers again, from any address: Verified when it runs other firmware than
+before, Unchanged when it runs the same, Not seen again when it stays silent.
 
   --yes                     accept the firmware warning when there is no
                             terminal to ask on
-  --interface NAME|ADDRESS  look for the device only behind that adapter; may
+  --verify                  look for the device at IP after its restart too
+  --no-verify               do not look for the devices again: an upload its
+                            device acknowledged counts as done (Sent)
+  --parallel N              uploads at once (1..16, default 4)
+  --wait-restart SECONDS    how long a device may stay silent after its
+                            upload (default 300)
+  --json                    print one JSON object per device, one per line,
+                            as each reaches its outcome
+  --interface NAME|ADDRESS  look for the devices only behind that adapter; may
                             be given more than once
 
-Exit status: 0 sent and programmed, 1 connection error, 2 usage or a file
-refused, 3 device not found, upload not acknowledged or its closing exchange
-unanswered.
+Without a terminal a line per device tells its outcome; on one, a line per
+device tells each step. Ctrl+C lets the uploads under way finish and starts
+no other.
+
+Exit status: 0 sent and programmed (with --to, --all or --from: every device
+Verified, or Sent with --no-verify), 1 connection error, or a device Failed,
+Skipped, Unchanged or Not seen again, 2 usage or a file refused, 3 device not
+found (with --to or --from nothing is sent then), upload not acknowledged or
+its closing exchange unanswered.
 )"_s,
      RunUpgradeVerb},
     {CliVerb::Version,
