@@ -184,9 +184,10 @@ int RunOne(const CliArguments &args, QTextStream &out, QTextStream &err)
 
     TFleetUpgrade run(FleetOptions(args));
     run.SetRun({*found.Info}, args.File);
-    const TFleetRow &row = run.Rows().constFirst();
-    if (row.State == TFleetState::Skipped) {
-        err << u"marivolen-cli: "_s << ReplaceControlCharacters(row.Note) << Qt::endl;
+    // Read afresh each time: the run owns its rows.
+    const auto row = [&run]() -> const TFleetRow & { return run.Rows().constFirst(); };
+    if (row().State == TFleetState::Skipped) {
+        err << u"marivolen-cli: "_s << ReplaceControlCharacters(row().Note) << Qt::endl;
         return CliExit::Usage;
     }
 
@@ -201,14 +202,15 @@ int RunOne(const CliArguments &args, QTextStream &out, QTextStream &err)
             outcome.RowChanged(index);
             return;
         }
-        switch (row.State) {
+        const TFleetRow &now = row();
+        switch (now.State) {
         case TFleetState::Sending:
             // The upload is under way before its first file is named.
-            if (!row.Step.isEmpty())
-                progress.Report(row.Step, row.Percent, false);
+            if (!now.Step.isEmpty())
+                progress.Report(now.Step, now.Percent, false);
             break;
         case TFleetState::Programming:
-            progress.Report(row.Step, row.Percent, true);
+            progress.Report(now.Step, now.Percent, true);
             break;
         case TFleetState::Restarting:
         case TFleetState::Sent:
@@ -220,8 +222,8 @@ int RunOne(const CliArguments &args, QTextStream &out, QTextStream &err)
                 out << u"Upgrade sent to "_s << args.IP << Qt::endl;
                 sentSaid = true;
             }
-            if (row.State != TFleetState::Restarting && row.State != TFleetState::Sent)
-                out << FleetRowLine(row) << Qt::endl;
+            if (now.State != TFleetState::Restarting && now.State != TFleetState::Sent)
+                out << FleetRowLine(now) << Qt::endl;
             break;
         default:
             break;
@@ -230,12 +232,12 @@ int RunOne(const CliArguments &args, QTextStream &out, QTextStream &err)
     if (const auto status = ServeRun(run, args, rowChanged, err))
         return *status;
     progress.Close();
-    switch (row.State) {
+    switch (row().State) {
     case TFleetState::Sent:
     case TFleetState::Verified:
         return CliExit::Done;
     case TFleetState::Failed:
-        return ExitForFailedUpload(row, args.IP, err);
+        return ExitForFailedUpload(row(), args.IP, err);
     default:
         return CliExit::NotAllUpgraded;
     }
