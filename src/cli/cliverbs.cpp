@@ -313,7 +313,9 @@ Exit status: 0 printed and logged, 1 connection error, 2 usage error,
                            comes back with other firmware
 )"_s,
      uR"(Usage: marivolen-cli upgrade IP FILE [--yes] [--verify]
-       marivolen-cli upgrade FILE --to IP[,IP...] | --all | --from LIST [OPTIONS]
+       marivolen-cli upgrade FILE --to IP[,IP...] | --all | --from LIST
+                             [--parallel N] [--wait-restart SECONDS]
+                             [--no-verify] [--json] [--yes]
 
 Send a firmware image, configuration list or archive to the device at IP, or
 to many devices in one run: those at the addresses of --to, every device that
