@@ -34,7 +34,14 @@ _marivolen_cli()
         return
         ;;
     --from)
-        _filedir csv
+        if [[ $verb == upgrade ]]; then
+            _filedir '@(csv|json)'
+        else
+            _filedir csv
+        fi
+        return
+        ;;
+    --to | --parallel | --wait-restart)
         return
         ;;
     --ip | --mask | --gateway | --dns1 | --dns2 | --port)
@@ -65,24 +72,31 @@ _marivolen_cli()
         options+=" --interface --from --dry-run --json"
         ;;
     label) options+=" --pdf --log --interface" ;;
-    upgrade) options+=" --yes --interface" ;;
+    upgrade)
+        options+=" --yes --interface --to --all --from --parallel --wait-restart --verify"
+        options+=" --no-verify --json"
+        ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
     fi
 
-    # The file of upgrade comes after the device's address: firmware, configuration list or archive.
+    # The file of upgrade comes after the device's address (firmware, configuration list or
+    # archive), or first when --to, --all or --from names the devices.
     if [[ $verb == upgrade ]]; then
-        local positional=0
+        local positional=0 many=0
         for ((i = i + 1; i < cword; i++)); do
+            case ${words[i]} in
+            --to | --all | --from | --to=* | --from=*) many=1 ;;
+            esac
             [[ ${words[i]} == -* ]] && continue
             case ${words[i - 1]} in
-            --interface) continue ;;
+            --interface | --to | --from | --parallel | --wait-restart) continue ;;
             esac
             ((positional++))
         done
-        ((positional >= 1)) && _filedir '@(bin|cfg|zip|gz)'
+        ((positional >= 1 || many)) && _filedir '@(bin|cfg|zip|gz)'
     fi
 } &&
     complete -F _marivolen_cli marivolen-cli

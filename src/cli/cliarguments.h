@@ -23,9 +23,10 @@ namespace CliExit {
 inline constexpr int Done = 0;
 inline constexpr int ConnectionError = 1; // also: the output could not be written
 inline constexpr int Usage = 2;
-inline constexpr int NoDevice = 3;      // not found, or it did not acknowledge
-inline constexpr int AlreadyLogged = 4; // label: printed, but the address was logged before
-inline constexpr int NotWritten = 5;    // label: the label or the MAC log could not be written
+inline constexpr int NoDevice = 3;       // not found, or it did not acknowledge
+inline constexpr int AlreadyLogged = 4;  // label: printed, but the address was logged before
+inline constexpr int NotWritten = 5;     // label: the label or the MAC log could not be written
+inline constexpr int NotAllUpgraded = 1; // upgrade: a device failed, was skipped or not verified
 inline constexpr int Differs = 1;        // scan --compare: the scan differs from the file
 inline constexpr int CompareTrouble = 2; // scan --compare: no comparison (file, connection)
 } // namespace CliExit
@@ -38,7 +39,8 @@ struct CliArguments
     CliVerb HelpTopic = CliVerb::Help; // help: the verb whose usage to show; Help for all
     QString IP;                        // the device of configure and dropbear
     TConfigChanges Changes;            // only what configure was given
-    QString FromFile;                  // configure --from: a settings file, one line per device
+    QString FromFile;                  // configure --from: a settings file, one line per device;
+                                       // upgrade --from: a saved device list
     bool DryRun = false;               // configure --from: show the plan, send nothing
     int SendWait = 1000;               // milliseconds after each send
     QString PdfFile;                   // label: a PDF file instead of the default printer
@@ -47,6 +49,11 @@ struct CliArguments
     QString File;                      // upgrade: the file to send
     bool Yes = false;                  // upgrade: the firmware warning is accepted
     int FinishWait = 10000;            // upgrade: milliseconds after the done report
+    QStringList To;                    // upgrade --to: the devices' addresses
+    bool All = false;                  // upgrade --all: every device the scan finds
+    int Parallel = 4;                  // upgrade of many: uploads at once
+    bool Verify = false;               // upgrade: look for each device after its restart
+    int RestartWaitSeconds = 300;      // upgrade: how long a restarting device may stay silent
     bool Watch = false;                // scan: rescan until interrupted, printing what changed
     int IntervalSeconds = 30;          // scan --watch: the pause between two scans
     QString CompareFile;               // scan: the saved list or site to compare the scan with
@@ -54,6 +61,11 @@ struct CliArguments
     QString Error;                     // set when the command line is not usable
 
     bool IsValid() const { return Error.isEmpty(); }
+    // Whether upgrade names its devices by --to, --all or --from, not by one address.
+    bool IsFleet() const
+    {
+        return Verb == CliVerb::Upgrade && (!To.isEmpty() || All || !FromFile.isEmpty());
+    }
 };
 
 // Reads a full command line, program name first. Never exits and prints nothing.

@@ -1,11 +1,7 @@
 #include "cli/cliarguments.h"
-#include "cli/configureverb.h"
-#include "cli/dropbearverb.h"
+#include "cli/cliverbs.h"
 #include "cli/labelverb.h"
 #include "cli/outputcheck.h"
-#include "cli/scanverb.h"
-#include "cli/upgradeverb.h"
-#include "cli/versionverb.h"
 #include "core/branding/edition.h"
 #include "core/logging/logcategories.h"
 
@@ -41,31 +37,9 @@ int RunCommandLine(int &argc, char *argv[], TCheckedOutput &output)
         qSetMessagePattern(u"%{category}: %{message}"_s);
         QLoggingCategory::setFilterRules(QLatin1StringView(VerboseLoggingRules));
     }
-    if (args.Verb == CliVerb::Help) {
-        out << CliUsage(args.HelpTopic);
-        return CliExit::Done;
-    }
-
     // The edition decides the family code of every request and accepted answer.
     InitBranding();
-
-    switch (args.Verb) {
-    case CliVerb::Scan:
-        return RunScanVerb(args, out, err);
-    case CliVerb::Configure:
-        return RunConfigureVerb(args, out, err);
-    case CliVerb::Dropbear:
-        return RunDropbearVerb(args, out, err);
-    case CliVerb::Upgrade:
-        return RunUpgradeVerb(args, out, err);
-    case CliVerb::Label:
-        return RunLabelVerb(args, out, err);
-    case CliVerb::Version:
-        return RunVersionVerb(out);
-    case CliVerb::Help:
-        break;
-    }
-    return CliExit::Done;
+    return CliVerbRow(args.Verb).Run(args, out, err);
 }
 
 } // namespace

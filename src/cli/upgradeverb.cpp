@@ -1,19 +1,27 @@
 #include "cli/upgradeverb.h"
 
-#include "cli/commandrun.h"
 #include "cli/finddevice.h"
+#include "cli/fleetdisplay.h"
+#include "cli/fleettargets.h"
+#include "cli/scanverb.h"
 #include "cli/upgradeprogress.h"
 #include "core/branding/edition.h"
-#include "core/devices/hiddenprocess.h"
+#include "core/devices/devicelist.h"
+#include "core/process/signalwatch.h"
 #include "core/settings/propertiessettings.h"
+#include "core/site/devicelistreader.h"
+#include "core/text/controlcharacters.h"
 #include "core/transfer/ftplogins.h"
 #include "core/upgrade/firmwarewarning.h"
-#include "core/upgrade/upgradecommand.h"
-#include "core/upgrade/upgradefilecheck.h"
+#include "core/upgrade/fleetupgrade.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 
 #include <cstdio>
+#include <functional>
+#include <optional>
+#include <variant>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -51,6 +59,190 @@ bool AcceptsWarning(const CliArguments &args, QTextStream &err)
     return answer[0] == 'y' || answer[0] == 'Y';
 }
 
+TFleetOptions FleetOptions(const CliArguments &args)
+{
+    TFleetOptions options;
+    options.Parallel = args.IsFleet() ? args.Parallel : 1;
+    options.RestartWaitMs = args.RestartWaitSeconds * 1000;
+    options.Verify = args.Verify;
+    options.SendWait = args.SendWait;
+    options.FinishWait = args.FinishWait;
+    // The FTP logins are the window program's settings.
+    options.FtpLogins = ReadFtpLogins(CliWindowProgramTitle());
+    return options;
+}
+
+// Asks the firmware warning where the edition wants it, once and only when something will be
+// sent, then runs the rows until every started one has its outcome. SIGINT and SIGTERM let
+// the uploads under way finish and start no other. Returns the exit status when the run did
+// not start: the warning was declined, or the ARP flush failed.
+std::optional<int> ServeRun(TFleetUpgrade &run, const CliArguments &args,
+                            const std::function<void(int)> &rowChanged, QTextStream &err)
+{
+    if (!run.HasWork())
+        return std::nullopt;
+    if (Edition().FirmwareWarning && !AcceptsWarning(args, err))
+        return CliExit::Usage;
+    QEventLoop loop;
+    QObject::connect(&run, &TFleetUpgrade::RowChanged, &loop, rowChanged);
+    QObject::connect(&run, &TFleetUpgrade::Finished, &loop, &QEventLoop::quit);
+    TSignalWatch interrupt;
+    QObject::connect(&interrupt, &TSignalWatch::TerminationRequested, &run, &TFleetUpgrade::Stop);
+    if (const auto error = run.Start()) {
+        err << u"marivolen-cli: "_s << ReplaceControlCharacters(*error) << Qt::endl;
+        return CliExit::ConnectionError;
+    }
+    if (run.IsRunning())
+        loop.exec();
+    return std::nullopt;
+}
+
+// The devices the run goes to, from one scan: those of --to or --from, which must all answer,
+// or every device. An exit status when there are none to go to.
+std::variant<QList<TInfo>, int> ChooseDevices(const CliArguments &args, QTextStream &err)
+{
+    QList<TSiteDevice> listed;
+    if (!args.FromFile.isEmpty()) {
+        // Read first: a list that cannot be read costs no scan.
+        TDeviceListRead read = LoadDeviceListFile(args.FromFile);
+        if (read.Error) {
+            err << u"marivolen-cli: "_s << ReplaceControlCharacters(*read.Error) << Qt::endl;
+            return CliExit::Usage;
+        }
+        if (read.Devices.isEmpty()) {
+            err << u"marivolen-cli: "_s << args.FromFile << u" names no device by MAC"_s
+                << Qt::endl;
+            return CliExit::Usage;
+        }
+        listed = std::move(read.Devices);
+    }
+    TDeviceList scan;
+    if (!ScanDevices(args, scan, err))
+        return CliExit::ConnectionError;
+    if (args.All) {
+        if (scan.Devices().isEmpty()) {
+            err << u"marivolen-cli: no device answered"_s << Qt::endl;
+            return CliExit::NoDevice;
+        }
+        return scan.Devices();
+    }
+    const TFleetChoice choice = args.To.isEmpty() ? ChooseFleetByMac(scan.Devices(), listed)
+                                                  : ChooseFleetByAddress(scan.Devices(), args.To);
+    if (!choice.Missing.isEmpty()) {
+        err << u"marivolen-cli: "_s
+            << (args.To.isEmpty() ? u"no device found by MAC: "_s : u"no device found at "_s)
+            << ReplaceControlCharacters(choice.Missing.join(u", "_s)) << u"; nothing was sent"_s
+            << Qt::endl;
+        return CliExit::NoDevice;
+    }
+    return choice.Devices;
+}
+
+int RunFleet(const CliArguments &args, QTextStream &out, QTextStream &err)
+{
+    auto chosen = ChooseDevices(args, err);
+    if (const int *status = std::get_if<int>(&chosen))
+        return *status;
+    TFleetUpgrade run(FleetOptions(args));
+    run.SetRun(std::get<QList<TInfo>>(chosen), args.File);
+    const auto mode = args.Json            ? TFleetDisplay::TMode::Json
+                      : IsTerminal(stdout) ? TFleetDisplay::TMode::Steps
+                                           : TFleetDisplay::TMode::Outcomes;
+    TFleetDisplay display(out, mode, run);
+    display.ShowOutcomesSoFar();
+    if (const auto status = ServeRun(
+            run, args, [&display](int row) { display.RowChanged(row); }, err))
+        return *status;
+    return run.AllSucceeded() ? CliExit::Done : CliExit::NotAllUpgraded;
+}
+
+// The exit status and the line on err of a single upload that failed, as they always were.
+int ExitForFailedUpload(const TFleetRow &row, const QString &ip, QTextStream &err)
+{
+    const TCommandOutcome &upload = row.Upload;
+    if (upload.Failed()) {
+        // The message may quote a device or a server (an error packet, a reply line).
+        err << ReplaceControlCharacters(upload.Message) << Qt::endl;
+        return CliExit::ConnectionError;
+    }
+    err << u"marivolen-cli: the device at "_s << ip
+        << (upload.Acknowledged ? u" did not answer the closing exchange of the upload"_s
+                                : u" did not acknowledge the upload request"_s)
+        << Qt::endl;
+    return CliExit::NoDevice;
+}
+
+// The single device: a run of one, said as it always was.
+int RunOne(const CliArguments &args, QTextStream &out, QTextStream &err)
+{
+    const TFoundDevice found = FindDevice(args, err);
+    if (const int status = ExitForUnusableDevice(found, args.IP, err); status != CliExit::Done)
+        return status;
+    if (const int status = ExitForSharedAddress(found, args.IP, u"An upload"_s, err);
+        status != CliExit::Done)
+        return status;
+
+    TFleetUpgrade run(FleetOptions(args));
+    run.SetRun({*found.Info}, args.File);
+    // Read afresh each time: the run owns its rows.
+    const auto row = [&run]() -> const TFleetRow & { return run.Rows().constFirst(); };
+    if (row().State == TFleetState::Skipped) {
+        err << u"marivolen-cli: "_s << ReplaceControlCharacters(row().Note) << Qt::endl;
+        return CliExit::Usage;
+    }
+
+    TUpgradeProgressDisplay progress(out, IsTerminal(stdout));
+    // For the rate on a terminal; the files of a configuration list go without it.
+    const QFileInfo sent(run.FileName());
+    progress.SetFileSizes({{sent.fileName(), sent.size()}});
+    TFleetDisplay outcome(out, TFleetDisplay::TMode::Json, run);
+    bool sentSaid = false;
+    const auto rowChanged = [&](int index) {
+        if (args.Json) {
+            outcome.RowChanged(index);
+            return;
+        }
+        const TFleetRow &now = row();
+        switch (now.State) {
+        case TFleetState::Sending:
+            // The upload is under way before its first file is named.
+            if (!now.Step.isEmpty())
+                progress.Report(now.Step, now.Percent, false);
+            break;
+        case TFleetState::Programming:
+            progress.Report(now.Step, now.Percent, true);
+            break;
+        case TFleetState::Restarting:
+        case TFleetState::Sent:
+        case TFleetState::Verified:
+        case TFleetState::Unchanged:
+        case TFleetState::NotSeenAgain:
+            progress.Close();
+            if (!sentSaid) {
+                out << u"Upgrade sent to "_s << args.IP << Qt::endl;
+                sentSaid = true;
+            }
+            if (now.State != TFleetState::Restarting && now.State != TFleetState::Sent)
+                out << FleetRowLine(now) << Qt::endl;
+            break;
+        default:
+            break;
+        }
+    };
+    if (const auto status = ServeRun(run, args, rowChanged, err))
+        return *status;
+    progress.Close();
+    switch (row().State) {
+    case TFleetState::Sent:
+    case TFleetState::Verified:
+        return CliExit::Done;
+    case TFleetState::Failed:
+        return ExitForFailedUpload(row(), args.IP, err);
+    default:
+        return CliExit::NotAllUpgraded;
+    }
+}
+
 } // namespace
 
 int RunUpgradeVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
@@ -59,57 +251,5 @@ int RunUpgradeVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
         err << u"marivolen-cli: this edition does not upgrade devices"_s << Qt::endl;
         return CliExit::Usage;
     }
-    const TFoundDevice found = FindDevice(args, err);
-    if (const int status = ExitForUnusableDevice(found, args.IP, err); status != CliExit::Done)
-        return status;
-    if (const int status = ExitForSharedAddress(found, args.IP, u"An upload"_s, err);
-        status != CliExit::Done)
-        return status;
-    const auto &device = found.Info;
-
-    // The warning comes first, then the rules, as in the window.
-    if (Edition().FirmwareWarning && !AcceptsWarning(args, err))
-        return CliExit::Usage;
-    const QString file = QFileInfo(args.File).absoluteFilePath();
-    const TUpgradeCheck check = CheckUpgradeFile(device->TypeCode(), file);
-    if (!check.Accepted()) {
-        err << u"marivolen-cli: "_s << check.Message << Qt::endl;
-        return CliExit::Usage;
-    }
-
-    bool toolMissingSaid = false;
-    if (const auto error = FlushArpCacheBeforeConnecting(RunHiddenAndWait, toolMissingSaid)) {
-        err << u"marivolen-cli: "_s << *error << Qt::endl;
-        return CliExit::ConnectionError;
-    }
-    TUpgradeProgressDisplay display(out, IsTerminal(stdout));
-    QHash<QString, qint64> sizes;
-    for (const QString &sent : check.Files)
-        sizes.insert(QFileInfo(sent).fileName(), QFileInfo(sent).size());
-    display.SetFileSizes(sizes);
-
-    TLocatorThread *command = NewLocatorCommand(args.SendWait);
-    command->SetFinishWait(args.FinishWait);
-    // The FTP logins are the window program's settings.
-    command->SetFtpLogins(ReadFtpLogins(CliWindowProgramTitle()));
-    PrepareUpgradeCommand(*command, check, *device, file,
-                          [&display](const QString &text, int percent, bool done) {
-                              display.Report(text, percent, done);
-                          });
-    const TCommandOutcome outcome = RunLocatorCommand(command, err);
-    display.Close();
-    if (outcome.Failed())
-        return CliExit::ConnectionError;
-    if (!outcome.Acknowledged) {
-        err << u"marivolen-cli: the device at "_s << args.IP
-            << u" did not acknowledge the upload request"_s << Qt::endl;
-        return CliExit::NoDevice;
-    }
-    if (!outcome.Finished) {
-        err << u"marivolen-cli: the device at "_s << args.IP
-            << u" did not answer the closing exchange of the upload"_s << Qt::endl;
-        return CliExit::NoDevice;
-    }
-    out << u"Upgrade sent to "_s << args.IP << Qt::endl;
-    return CliExit::Done;
+    return args.IsFleet() ? RunFleet(args, out, err) : RunOne(args, out, err);
 }

@@ -1,4 +1,6 @@
 #include "cli/cliarguments.h"
+#include "cli/clioptions.h"
+#include "cli/cliverbs.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,19 @@ CliArguments compare(const char *file, bool json = false)
     return args;
 }
 
+CliArguments upgrade(const char *file, const char *ip = "")
+{
+    CliArguments args = expected(CliVerb::Upgrade, ip);
+    args.File = QString::fromLatin1(file);
+    return args;
+}
+
+template <typename Change> CliArguments with(CliArguments args, Change change)
+{
+    change(args);
+    return args;
+}
+
 CliArguments verbose(CliArguments args)
 {
     args.Verbose = true;
@@ -90,6 +105,12 @@ void expectSame(const CliArguments &actual, const CliArguments &wanted)
     EXPECT_EQ(actual.Watch, wanted.Watch);
     EXPECT_EQ(actual.IntervalSeconds, wanted.IntervalSeconds);
     EXPECT_EQ(actual.CompareFile, wanted.CompareFile);
+    EXPECT_EQ(actual.FromFile, wanted.FromFile);
+    EXPECT_EQ(actual.To, wanted.To);
+    EXPECT_EQ(actual.All, wanted.All);
+    EXPECT_EQ(actual.Parallel, wanted.Parallel);
+    EXPECT_EQ(actual.Verify, wanted.Verify);
+    EXPECT_EQ(actual.RestartWaitSeconds, wanted.RestartWaitSeconds);
     const TConfigChanges &a = actual.Changes;
     const TConfigChanges &w = wanted.Changes;
     EXPECT_EQ(a.Dhcp, w.Dhcp);
@@ -167,9 +188,58 @@ INSTANTIATE_TEST_SUITE_P(
         TArgsCase{"ok_verbose_before_the_verb", "--verbose dropbear 10.77.0.10",
                   verbose(expected(CliVerb::Dropbear, "10.77.0.10"))},
         TArgsCase{"ok_verbose_version", "version --verbose", verbose(expected(CliVerb::Version))},
+        TArgsCase{"ok_upgrade_one", "upgrade 10.77.0.10 dev.bin", upgrade("dev.bin", "10.77.0.10")},
+        TArgsCase{"ok_upgrade_one_verified",
+                  "upgrade 10.77.0.10 dev.bin --verify --wait-restart 60",
+                  with(upgrade("dev.bin", "10.77.0.10"),
+                       [](CliArguments &a) {
+                           a.Verify = true;
+                           a.RestartWaitSeconds = 60;
+                       })},
+        TArgsCase{"ok_upgrade_to",
+                  "upgrade dev.bin --to 10.77.0.10,10.77.0.11 --to=10.77.0.12,10.77.0.10",
+                  with(upgrade("dev.bin"),
+                       [](CliArguments &a) {
+                           a.To = {u"10.77.0.10"_s, u"10.77.0.11"_s, u"10.77.0.12"_s};
+                           a.Verify = true;
+                       })},
+        TArgsCase{"ok_upgrade_all_options",
+                  "upgrade --all dev.bin --parallel 16 --no-verify --json --yes --wait-restart 5",
+                  with(upgrade("dev.bin"),
+                       [](CliArguments &a) {
+                           a.All = true;
+                           a.Parallel = 16;
+                           a.Json = true;
+                           a.Yes = true;
+                           a.RestartWaitSeconds = 5;
+                       })},
+        TArgsCase{"ok_upgrade_from_list", "upgrade dev.bin --from site.json --verify",
+                  with(upgrade("dev.bin"),
+                       [](CliArguments &a) {
+                           a.FromFile = u"site.json"_s;
+                           a.Verify = true;
+                       })},
+        TArgsCase{"error_upgrade_to_bad_address", "upgrade dev.bin --to 10.77.0.1,10.77.0.256",
+                  std::nullopt},
+        TArgsCase{"error_upgrade_to_empty_item", "upgrade dev.bin --to 10.77.0.1,", std::nullopt},
+        TArgsCase{"error_upgrade_two_ways_of_naming", "upgrade dev.bin --to 10.77.0.1 --all",
+                  std::nullopt},
+        TArgsCase{"error_upgrade_address_and_all", "upgrade 10.77.0.10 dev.bin --all",
+                  std::nullopt},
+        TArgsCase{"error_upgrade_all_without_file", "upgrade --all", std::nullopt},
+        TArgsCase{"error_upgrade_from_without_list", "upgrade dev.bin --from=", std::nullopt},
+        TArgsCase{"error_parallel_zero", "upgrade dev.bin --all --parallel 0", std::nullopt},
+        TArgsCase{"error_parallel_17", "upgrade dev.bin --all --parallel 17", std::nullopt},
+        TArgsCase{"error_parallel_for_one", "upgrade 10.77.0.10 dev.bin --parallel 2",
+                  std::nullopt},
+        TArgsCase{"error_verify_and_no_verify", "upgrade dev.bin --all --verify --no-verify",
+                  std::nullopt},
+        TArgsCase{"error_wait_restart_zero", "upgrade dev.bin --all --wait-restart 0",
+                  std::nullopt},
+        TArgsCase{"error_all_on_scan", "scan --all", std::nullopt},
         TArgsCase{"error_no_verb", "", std::nullopt},
         TArgsCase{"error_unknown_verb", "discover", std::nullopt},
-        TArgsCase{"error_unknown_option", "scan --all", std::nullopt},
+        TArgsCase{"error_unknown_option", "scan --frobnicate", std::nullopt},
         TArgsCase{"error_scan_extra_argument", "scan 10.77.0.10", std::nullopt},
         TArgsCase{"error_option_of_other_verb", "scan --port 80", std::nullopt},
         TArgsCase{"error_json_on_version", "version --json", std::nullopt},
@@ -269,5 +339,24 @@ TEST(CliArguments, InterfaceOnEveryVerbThatScans)
     for (const char *verb : {"version"}) {
         const CliArguments args = parse(QString::fromLatin1(verb) + u" --interface veth1"_s);
         EXPECT_FALSE(args.IsValid()) << verb;
+    }
+}
+
+// The parser, the usage and the dispatch all read the verb table: a row that names an option
+// the parser does not know, or lacks its run, would only fail when a user reaches it.
+TEST(CliArguments, EveryVerbRowIsWhole)
+{
+    for (const TCliVerb &verb : CliVerbs()) {
+        const std::string name = verb.Name.toStdString();
+        EXPECT_EQ(CliVerbNamed(verb.Name), &verb) << name;
+        EXPECT_EQ(&CliVerbRow(verb.Verb), &verb) << name;
+        EXPECT_NE(verb.Run, nullptr) << name;
+        EXPECT_TRUE(verb.Summary.startsWith(u"  "_s + verb.Name)) << name;
+        EXPECT_TRUE(CliUsage().contains(verb.Summary)) << name;
+        for (const QString &option : verb.Options) {
+            const TCliOption *known = CliOptionNamed(option);
+            ASSERT_NE(known, nullptr) << name << " --" << option.toStdString();
+            EXPECT_FALSE(known->Global) << name << " --" << option.toStdString();
+        }
     }
 }

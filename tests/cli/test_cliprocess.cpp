@@ -83,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TUsageCase{"no_command", {}, "no command given"},
         TUsageCase{"unknown_command", {u"discover"_s}, "unknown command"},
-        TUsageCase{"unknown_option", {u"scan"_s, u"--all"_s}, "Unknown option"},
+        TUsageCase{"unknown_option", {u"scan"_s, u"--frobnicate"_s}, "Unknown option"},
+        TUsageCase{"option_of_another_verb", {u"scan"_s, u"--all"_s}, "scan takes no option --all"},
+        TUsageCase{"fleet_file_missing", {u"upgrade"_s, u"--all"_s}, "upgrade needs the file"},
         TUsageCase{"label_without_address", {u"label"_s}, "label needs"},
         TUsageCase{"label_bad_address", {u"label"_s, u"10.77.4.256"_s}, "device address"},
         TUsageCase{

@@ -252,6 +252,8 @@ std::optional<QString> TFleetUpgrade::RetryFailed()
         row.State = TFleetState::Waiting;
         row.Percent = 0;
         row.Note.clear();
+        row.Step.clear();
+        row.Upload = {};
         row.FirmwareAfter.clear();
         row.AddressAfter.clear();
         m_run[i].WentSilent = false;
@@ -320,14 +322,14 @@ void TFleetUpgrade::StartUpload(int row)
             [this, row](const TCommandOutcome &outcome) { UploadEnded(row, outcome); });
     PrepareUpgradeCommand(
         *command, m_run[row].Check, m_rows[row].Device, m_fileName,
-        [self = QPointer<TFleetUpgrade>(this), row](const QString &, int percent, bool done) {
+        [self = QPointer<TFleetUpgrade>(this), row](const QString &step, int percent, bool done) {
             if (self)
-                self->UploadProgress(row, percent, done);
+                self->UploadProgress(row, step, percent, done);
         });
     command->Start();
 }
 
-void TFleetUpgrade::UploadProgress(int row, int percent, bool done)
+void TFleetUpgrade::UploadProgress(int row, const QString &step, int percent, bool done)
 {
     TFleetRow &r = m_rows[row];
     if (done) {
@@ -336,12 +338,15 @@ void TFleetUpgrade::UploadProgress(int row, int percent, bool done)
         return;
     }
     r.Percent = percent;
+    r.Step = step;
     SetState(row, TFleetState::Sending);
 }
 
 void TFleetUpgrade::UploadEnded(int row, const TCommandOutcome &outcome)
 {
     m_uploads.remove(row);
+    m_rows[row].Upload = outcome;
+    m_rows[row].Step.clear();
     const QString &ip = m_rows[row].Device.IPAddress;
     if (outcome.Failed()) {
         Conclude(row, TFleetState::Failed, outcome.Message);

@@ -2,6 +2,7 @@
 
 #include "core/devices/deviceinfo.h"
 #include "core/devices/hiddenprocess.h"
+#include "core/locator/commandoutcome.h"
 #include "core/locator/locatorcommand.h"
 #include "core/locator/locatortransport.h"
 #include "core/transfer/ftplogins.h"
@@ -54,11 +55,13 @@ struct TFleetRow
     TInfo Device; // as the scan that chose it listed it
     TFleetState State = TFleetState::Waiting;
     int Percent = 0;        // of the file being sent, while Sending
+    QString Step;           // while Sending: the file going out, or "Deleting a.cfg"
     QString FirmwareBefore; // the device's firmware text when the run started
     QString FirmwareAfter;  // the firmware text it answered with after its restart
     QString AddressAfter;   // the address it answered from after its restart
     QString Note;           // the reason of a skip or failure, "2.4.1 -> 2.5.0", a new address
     QDateTime SentAt;       // when its closing exchange ended
+    TCommandOutcome Upload; // how its upload command ended, once it has
 
     QString Name() const;
     QString TypeName() const;
@@ -131,7 +134,7 @@ Q_SIGNALS:
 private:
     void Pump();
     void StartUpload(int row);
-    void UploadProgress(int row, int percent, bool done);
+    void UploadProgress(int row, const QString &step, int percent, bool done);
     void UploadEnded(int row, const TCommandOutcome &outcome);
     void ScheduleScan();
     void StartScan();

@@ -1,0 +1,432 @@
+#include "cli/cliverbs.h"
+
+#include "cli/clioptions.h"
+#include "cli/configureverb.h"
+#include "cli/dropbearverb.h"
+#include "cli/labelverb.h"
+#include "cli/scanverb.h"
+#include "cli/upgradeverb.h"
+#include "cli/versionverb.h"
+
+#include <algorithm>
+#include <iterator>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The words after the verb: its device's address, then `files` files to send.
+QString ReadAddressOperands(const QString &name, const QStringList &operands, int files,
+                            CliArguments &args)
+{
+    const qsizetype expected = 1 + files;
+    if (operands.isEmpty())
+        return u"%1 needs the device's IP address"_s.arg(name);
+    if (operands.size() < expected)
+        return u"%1 needs the file to send"_s.arg(name);
+    if (operands.size() > expected)
+        return u"unexpected argument \"%1\""_s.arg(operands.at(expected));
+    std::optional<QString> ip;
+    if (QString error = ReadAddress(u"device address"_s, operands.first(), ip); !error.isEmpty())
+        return error;
+    args.IP = *ip;
+    if (files > 0) {
+        args.File = operands.at(1);
+        if (args.File.isEmpty())
+            return u"%1 needs the file to send"_s.arg(name);
+    }
+    return {};
+}
+
+QString NoOperands(const QString &, const QStringList &operands, const QCommandLineParser &,
+                   CliArguments &)
+{
+    return operands.isEmpty() ? QString() : u"unexpected argument \"%1\""_s.arg(operands.first());
+}
+
+QString AddressOperand(const QString &name, const QStringList &operands, const QCommandLineParser &,
+                       CliArguments &args)
+{
+    return ReadAddressOperands(name, operands, 0, args);
+}
+
+QString AddressAndFileOperands(const QString &name, const QStringList &operands,
+                               const QCommandLineParser &, CliArguments &args)
+{
+    return ReadAddressOperands(name, operands, 1, args);
+}
+
+// configure --from names its devices by MAC in the file.
+QString ConfigureOperands(const QString &name, const QStringList &operands,
+                          const QCommandLineParser &parser, CliArguments &args)
+{
+    if (parser.isSet(u"from"_s))
+        return NoOperands(name, operands, parser, args);
+    return AddressOperand(name, operands, parser, args);
+}
+
+// upgrade FILE names its devices by --to, --all or --from; upgrade IP FILE by its address.
+QString UpgradeOperands(const QString &name, const QStringList &operands,
+                        const QCommandLineParser &parser, CliArguments &args)
+{
+    const int named =
+        int(parser.isSet(u"to"_s)) + int(parser.isSet(u"all"_s)) + int(parser.isSet(u"from"_s));
+    if (named == 0)
+        return AddressAndFileOperands(name, operands, parser, args);
+    if (named > 1)
+        return u"--to, --all and --from cannot be given together"_s;
+    if (operands.size() > 1)
+        return u"unexpected argument \"%1\""_s.arg(operands.at(1));
+    if (operands.isEmpty() || operands.first().isEmpty())
+        return u"%1 needs the file to send"_s.arg(name);
+    args.File = operands.first();
+    return {};
+}
+
+QString ReadUpgradeOptions(const QCommandLineParser &parser, CliArguments &args)
+{
+    if (parser.isSet(u"verify"_s) && parser.isSet(u"no-verify"_s))
+        return u"--verify and --no-verify cannot be given together"_s;
+    args.All = parser.isSet(u"all"_s);
+    if (parser.isSet(u"from"_s)) {
+        args.FromFile = parser.value(u"from"_s);
+        if (args.FromFile.isEmpty())
+            return u"--from needs a file name"_s;
+    }
+    if (!args.IsFleet()) {
+        // One device is upgraded as before unless asked to look for it again.
+        if (parser.isSet(u"parallel"_s))
+            return u"--parallel goes with --to, --all or --from"_s;
+        args.Verify = parser.isSet(u"verify"_s);
+        return {};
+    }
+    args.Verify = !parser.isSet(u"no-verify"_s);
+    return {};
+}
+
+QString ReadScanOptions(const QCommandLineParser &parser, CliArguments &args)
+{
+    args.Watch = parser.isSet(u"watch"_s);
+    args.CompareFile = parser.value(u"compare"_s);
+    if (parser.isSet(u"compare"_s) && args.CompareFile.isEmpty())
+        return u"--compare needs a file name"_s;
+    if (parser.isSet(u"interval"_s)) {
+        if (!args.Watch)
+            return u"--interval goes with --watch"_s;
+        if (QString error = ReadNumber(u"interval"_s, parser.value(u"interval"_s), 1, 86400,
+                                       args.IntervalSeconds);
+            !error.isEmpty())
+            return error;
+    }
+    if (args.Watch && !args.CompareFile.isEmpty())
+        return u"--watch and --compare cannot be given together"_s;
+    if ((args.Watch || !args.CompareFile.isEmpty()) && args.Csv)
+        return u"--csv cannot be given with --%1"_s.arg(args.Watch ? u"watch"_s : u"compare"_s);
+    return {};
+}
+
+// The settings configure changes on one device; with --from they come from the file.
+const QStringList SettingOptions = {u"dhcp"_s, u"ip"_s,         u"mask"_s,  u"gateway"_s, u"dns1"_s,
+                                    u"dns2"_s, u"authorized"_s, u"https"_s, u"port"_s};
+
+QString ReadConfigChanges(const QCommandLineParser &parser, TConfigChanges &changes)
+{
+    QString error;
+    const auto address = [&](const QString &name, std::optional<QString> &into) {
+        if (error.isEmpty() && parser.isSet(name))
+            error = ReadAddress(u"--"_s + name, parser.value(name), into);
+    };
+    const auto flag = [&](const QString &name, std::optional<bool> &into) {
+        if (error.isEmpty() && parser.isSet(name))
+            error = ReadSwitch(name, parser.value(name), into);
+    };
+    flag(u"dhcp"_s, changes.Dhcp);
+    address(u"ip"_s, changes.IPAddress);
+    address(u"mask"_s, changes.SubnetMask);
+    address(u"gateway"_s, changes.Gateway);
+    address(u"dns1"_s, changes.Dns1);
+    address(u"dns2"_s, changes.Dns2);
+    flag(u"authorized"_s, changes.LumiroAuthorized);
+    flag(u"https"_s, changes.HttpsAccess);
+    if (error.isEmpty() && parser.isSet(u"port"_s)) {
+        int port = 0;
+        error = ReadNumber(u"port"_s, parser.value(u"port"_s), 1, 65535, port);
+        if (error.isEmpty())
+            changes.Port = port;
+    }
+    return error;
+}
+
+QString ReadConfigureOptions(const QCommandLineParser &parser, CliArguments &args)
+{
+    if (!parser.isSet(u"from"_s)) {
+        if (args.Json || parser.isSet(u"dry-run"_s))
+            return u"--json and --dry-run go with --from"_s;
+        return ReadConfigChanges(parser, args.Changes);
+    }
+    for (const QString &name : SettingOptions) {
+        if (parser.isSet(name))
+            return u"--from takes the settings from the file, not --%1"_s.arg(name);
+    }
+    args.FromFile = parser.value(u"from"_s);
+    if (args.FromFile.isEmpty())
+        return u"--from needs a file name"_s;
+    args.DryRun = parser.isSet(u"dry-run"_s);
+    return {};
+}
+
+int RunHelp(const CliArguments &args, QTextStream &out, QTextStream &)
+{
+    out << CliUsage(args.HelpTopic);
+    return CliExit::Done;
+}
+
+int RunVersion(const CliArguments &, QTextStream &out, QTextStream &)
+{
+    return RunVersionVerb(out);
+}
+
+const TCliVerb Verbs[] = {
+    {CliVerb::Scan,
+     u"scan"_s,
+     {u"json"_s, u"csv"_s, u"send-wait"_s, u"interface"_s, u"watch"_s, u"interval"_s, u"compare"_s},
+     NoOperands,
+     ReadScanOptions,
+     uR"(  scan [--json | --csv]    list the devices on the local network, then say on
+                           stderr what answered, what was set aside and from
+                           which adapters the requests went out
+  scan --compare FILE      what is new, missing or changed since a saved list
+  scan --watch             report devices that appear, go or change
+)"_s,
+     uR"(Usage: marivolen-cli scan [--json | --csv] [--interface NAME|ADDRESS]...
+       marivolen-cli scan --compare FILE [--json]
+       marivolen-cli scan --watch [--interval SECONDS]
+
+List the devices on the local network, then say on stderr what answered, what
+was set aside and from which adapters the requests went out.
+
+  --json                    print the devices and that summary as JSON
+  --csv                     print the devices as CSV (a header line, UTF-8)
+  --interface NAME|ADDRESS  send only from that adapter; may be given more
+                            than once
+  --compare FILE            compare the scan with a saved list (.csv, .json)
+                            or a site file: print the new, missing and
+                            changed devices (as JSON with --json)
+  --watch                   scan again and again until interrupted (Ctrl+C),
+                            printing one JSON object per line for each device
+                            that appeared, is gone (missed two scans) or
+                            changed
+  --interval SECONDS        the pause between two scans of --watch (30)
+
+Exit status: 0 done, 1 connection error or the output could not be written,
+2 usage error. With --compare, as diff: 0 nothing differs, 1 something does,
+2 usage error, unreadable file or connection error.
+)"_s,
+     RunScanVerb},
+    {CliVerb::Configure, u"configure"_s,
+     SettingOptions +
+         QStringList{u"send-wait"_s, u"interface"_s, u"from"_s, u"dry-run"_s, u"json"_s},
+     ConfigureOperands, ReadConfigureOptions,
+     uR"(  configure IP [OPTIONS]   change the network settings of the device at IP
+  configure --from FILE.csv [--dry-run] [--json]
+                           change the settings of many devices, named by MAC
+)"_s,
+     uR"(Usage: marivolen-cli configure IP [OPTIONS]
+       marivolen-cli configure --from FILE.csv [--dry-run] [--json]
+
+Change the network settings of the device at IP. A setting not given keeps the
+device's value.
+
+  --dhcp on|off      --ip A      --mask A      --gateway A
+  --dns1 A           --dns2 A    --authorized on|off
+  --https on|off     --port N (1..65535)
+  --interface NAME|ADDRESS  look for the device only behind that adapter; may
+                            be given more than once
+
+With --from, set up many devices at once: FILE.csv has a header line with the
+column mac and any of ip, mask, gateway, dns1, dns2, dhcp, port, http, https,
+then one line per device; an empty cell keeps the device's value. The file is
+checked against the devices that answer a scan before anything is sent; each
+device then gets its settings by MAC and a second scan confirms them.
+
+  --dry-run                 print the plan and its checks; send nothing
+  --json                    print a result per device as JSON
+
+Exit status: 0 done (with --from: every device Applied), 1 connection error,
+2 usage error or a refused file or plan, 3 device not found, no
+acknowledgement, or (with --from) a device not Applied.
+)"_s,
+     RunConfigureVerb},
+    {CliVerb::Dropbear,
+     u"dropbear"_s,
+     {u"send-wait"_s, u"interface"_s},
+     AddressOperand,
+     nullptr,
+     uR"(  dropbear IP              start the Dropbear SSH service of the device at IP
+)"_s,
+     uR"(Usage: marivolen-cli dropbear IP
+
+Start the Dropbear SSH service of the device at IP. The device is looked for
+first, and the request goes out only from the adapter on which it answered.
+
+  --interface NAME|ADDRESS  look for the device only behind that adapter; may
+                            be given more than once
+
+Exit status: 0 done, 1 connection error, 2 usage error,
+3 device not found or no acknowledgement.
+)"_s,
+     RunDropbearVerb},
+    {CliVerb::Label,
+     u"label"_s,
+     {u"pdf"_s, u"log"_s, u"send-wait"_s, u"interface"_s},
+     AddressOperand,
+     nullptr,
+     uR"(  label IP [--pdf FILE] [--log FILE]
+                           print the MAC label of the device at IP and add it
+                           to the MAC log
+)"_s,
+     uR"(Usage: marivolen-cli label IP [--pdf FILE] [--log FILE]
+
+Print the MAC label of the device at IP on the default printer and add its
+address to the MAC log.
+
+  --pdf FILE                write the label into FILE as PDF instead
+  --log FILE                the MAC log to add to (default: the window's)
+  --interface NAME|ADDRESS  look for the device only behind that adapter; may
+                            be given more than once
+
+Exit status: 0 printed and logged, 1 connection error, 2 usage error,
+3 device not found or of an unknown type, 4 printed but already in the log,
+5 the label or the log could not be written.
+)"_s,
+     RunLabelVerb},
+    {CliVerb::Upgrade,
+     u"upgrade"_s,
+     {u"yes"_s, u"send-wait"_s, u"finish-wait"_s, u"interface"_s, u"to"_s, u"all"_s, u"from"_s,
+      u"parallel"_s, u"wait-restart"_s, u"verify"_s, u"no-verify"_s, u"json"_s},
+     UpgradeOperands,
+     ReadUpgradeOptions,
+     uR"(  upgrade IP FILE [--yes]  send a firmware image, configuration list or archive
+                           to the device at IP
+  upgrade FILE --to IP[,IP...] | --all | --from LIST
+                           send it to many devices at once and check that each
+                           comes back with other firmware
+)"_s,
+     uR"(Usage: marivolen-cli upgrade IP FILE [--yes] [--verify]
+       marivolen-cli upgrade FILE --to IP[,IP...] | --all | --from LIST
+                             [--parallel N] [--wait-restart SECONDS]
+                             [--no-verify] [--json] [--yes]
+
+Send a firmware image, configuration list or archive to the device at IP, or
+to many devices in one run: those at the addresses of --to, every device that
+answers the scan (--all), or the devices of a list saved by the window or by
+'scan --json' (--from LIST.csv or LIST.json, matched by MAC). The file is
+checked for each device first; a device whose kind of upgrade does not take
+it is Skipped. After its upload each device is looked for by MAC until it
+answers again, from any address: Verified when it runs other firmware than
+before, Unchanged when it runs the same, Not seen again when it stays silent.
+
+  --yes                     accept the firmware warning when there is no
+                            terminal to ask on
+  --verify                  look for the device at IP after its restart too
+  --no-verify               do not look for the devices again: an upload its
+                            device acknowledged counts as done (Sent)
+  --parallel N              uploads at once (1..16, default 4)
+  --wait-restart SECONDS    how long a device may stay silent after its
+                            upload (default 300)
+  --json                    print one JSON object per device, one per line,
+                            as each reaches its outcome
+  --interface NAME|ADDRESS  look for the devices only behind that adapter; may
+                            be given more than once
+
+Without a terminal a line per device tells its outcome; on one, a line per
+device tells each step. Ctrl+C lets the uploads under way finish and starts
+no other.
+
+Exit status: 0 sent and programmed (with --to, --all or --from: every device
+Verified, or Sent with --no-verify), 1 connection error, or a device Failed,
+Skipped, Unchanged or Not seen again, 2 usage or a file refused, 3 device not
+found (with --to or --from nothing is sent then), upload not acknowledged or
+its closing exchange unanswered.
+)"_s,
+     RunUpgradeVerb},
+    {CliVerb::Version,
+     u"version"_s,
+     {},
+     NoOperands,
+     nullptr,
+     uR"(  version                  show the program's version and edition
+)"_s,
+     uR"(Usage: marivolen-cli version
+       marivolen-cli --version
+
+Show the program's version and edition.
+)"_s,
+     RunVersion},
+    // The parser reads "help [COMMAND]" itself: help, as --help, is answered beside any option.
+    {CliVerb::Help,
+     u"help"_s,
+     {},
+     nullptr,
+     nullptr,
+     uR"(  help [COMMAND]           show this text, or the usage of COMMAND
+)"_s,
+     {},
+     RunHelp},
+};
+
+const QString GeneralUsageHead = uR"(Usage: marivolen-cli COMMAND [OPTIONS]
+
+Commands:
+)"_s;
+
+const QString GeneralUsageTail = uR"(
+  --interface NAME|ADDRESS limits the scan (of scan, configure, dropbear, label,
+                           upgrade) to that adapter; may be given more than once
+  --verbose                print on stderr the locator requests and answers
+                           and each step of a transfer (never a password), with
+                           any command
+  --version                show the program's version and edition
+  --help                   show this text; after a command, that command's usage
+
+Exit status: 0 done, 1 connection error or the output could not be written,
+2 usage error, 3 device not found or no acknowledgement; label and upgrade
+say more in 'marivolen-cli label --help' and 'marivolen-cli upgrade --help'.
+)"_s;
+
+} // namespace
+
+std::span<const TCliVerb> CliVerbs()
+{
+    return Verbs;
+}
+
+const TCliVerb *CliVerbNamed(const QString &name)
+{
+    const auto found = std::find_if(std::begin(Verbs), std::end(Verbs),
+                                    [&name](const TCliVerb &verb) { return verb.Name == name; });
+    return found == std::end(Verbs) ? nullptr : &*found;
+}
+
+const TCliVerb &CliVerbRow(CliVerb verb)
+{
+    const auto found = std::find_if(std::begin(Verbs), std::end(Verbs),
+                                    [verb](const TCliVerb &row) { return row.Verb == verb; });
+    Q_ASSERT(found != std::end(Verbs));
+    return *found;
+}
+
+QString CliUsage(CliVerb topic)
+{
+    if (topic != CliVerb::Help)
+        return CliVerbRow(topic).Usage;
+    QString usage = GeneralUsageHead;
+    for (const TCliVerb &verb : Verbs)
+        usage += verb.Summary;
+    return usage + GeneralUsageTail;
+}
+
+QString CliUsageHint()
+{
+    return u"Try 'marivolen-cli --help'."_s;
+}

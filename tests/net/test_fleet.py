@@ -1,0 +1,203 @@
+#!/usr/bin/env python3
+"""marivolen-cli upgrade of many devices against a mixed simulated fleet, through tftpd-hpa and the
+FTP server of the test network.
+
+The devices of data/fleet-devices.json restart after their upload: silent for a moment, then
+back with new firmware (one of them from another address), with the same firmware, or never.
+One never acknowledges the upload request, and one is of a type that a firmware file does not
+fit. What the servers stored and the simulator's log show what reached each device.
+"""
+
+import json
+import os
+import shlex
+import tempfile
+import unittest
+
+from netharness import CLI, main, testnet
+
+DEVICES = "fleet-devices.json"
+FILE = "new.image.bin"  # a TFTP device takes any *.bin, an FTP firmware device *image.bin too
+TFTP_NAME = "firmware.bin"  # where the server's remap rule stores the remote name "/"
+FTP_NAME = "image.bin"
+WAITING = "Waiting end of programming ..."
+UPLOAD = 3  # the upload request of the locator protocol
+
+# address -> (MAC, state, firmware after, address after, server that stores the file)
+FLEET = {
+    "10.77.11.1": ("02:42:00:00:0B:01", "verified", "2.5.0", "10.77.11.1", "tftp"),
+    "10.77.11.2": ("02:42:00:00:0B:02", "verified", "3.1.0", "10.77.11.2", "ftp"),
+    "10.77.11.3": ("02:42:00:00:0B:03", "verified", "2.5.0", "10.77.11.66", "tftp"),
+    "10.77.11.4": ("02:42:00:00:0B:04", "unchanged", "3.0.0", "10.77.11.4", "ftp"),
+    "10.77.11.5": ("02:42:00:00:0B:05", "not-seen-again", "", "", "tftp"),
+    "10.77.11.6": ("02:42:00:00:0B:06", "failed", "", "", None),
+    "10.77.11.7": ("02:42:00:00:0B:07", "skipped", "", "", None),
+}
+NOTES = {
+    "10.77.11.3": "2.4.1 -> 2.5.0; address 10.77.11.3 -> 10.77.11.66",
+    "10.77.11.6": "The device at 10.77.11.6 did not acknowledge the upload request",
+    "10.77.11.7": "File must be *.zip or *.gz",
+}
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class Fleet(unittest.TestCase):
+    def setUp(self):
+        work = tempfile.TemporaryDirectory(prefix="mvfleet-")
+        self.addCleanup(work.cleanup)
+        self.dir = work.name
+        self.roots = {}
+        for root in ("tftp", "ftp"):
+            self.roots[root] = os.path.join(self.dir, root)
+            os.makedirs(self.roots[root])
+        self.file = self.local(FILE, 300_001)
+
+    def local(self, name, size):
+        path = os.path.join(self.dir, name)
+        with open(path, "wb") as f:
+            f.write(os.urandom(size))
+        return path
+
+    def cli(self, *args, wrapper=None, file=None):
+        """marivolen-cli upgrade with short waits; `wrapper` (a bash script) runs the command line
+        given to it in $CMD."""
+        command = [CLI, "upgrade", *args, "--yes", "--send-wait", "100", "--finish-wait", "200",
+                   "--wait-restart", "8"]
+        if wrapper is not None:
+            command = ["env", "CMD=" + shlex.join(command), "bash", "-c", wrapper]
+        network = ["--tftp-root", self.roots["tftp"], "--ftp-root", self.roots["ftp"]]
+        return testnet(DEVICES, command, network_args=network, timeout=150)
+
+    def stored(self, root, ip):
+        folder = os.path.join(self.roots[root], ip)
+        if not os.path.isdir(folder):
+            return {}
+        return {name: read(os.path.join(folder, name)) for name in os.listdir(folder)}
+
+    def assert_nothing_sent(self, run):
+        self.assertEqual(run.requests(command=UPLOAD), [], run)
+        for ip in FLEET:
+            self.assertEqual(self.stored("tftp", ip), {}, ip)
+            self.assertEqual(self.stored("ftp", ip), {}, ip)
+
+    def test_every_device_of_a_mixed_fleet_gets_its_own_outcome(self):
+        run = self.cli(self.file, "--all", "--json", "--parallel", "3")
+        self.assertEqual(run.rc, 1, run)
+        # --json prints one object per line and nothing else.
+        rows = [json.loads(line) for line in run.out.splitlines()]
+        self.assertEqual(sorted(row["ip"] for row in rows), sorted(FLEET), run)
+        sha = rows[0]["sha256"]
+        self.assertEqual(len(sha), 64)
+        for row in rows:
+            ip = row["ip"]
+            mac, state, after, ip_after, root = FLEET[ip]
+            with self.subTest(ip):
+                self.assertEqual((row["mac"], row["state"]), (mac, state), row)
+                self.assertEqual((row["firmware_after"], row["ip_after"]), (after, ip_after), row)
+                self.assertTrue(row["note"].startswith(NOTES.get(ip, "")), row)
+                self.assertEqual((row["file"], row["sha256"]), (self.file, sha), row)
+                stored = {"tftp": {}, "ftp": {}}
+                if root is not None:
+                    stored[root] = {TFTP_NAME if root == "tftp" else FTP_NAME: read(self.file)}
+                self.assertEqual(self.stored("tftp", ip), stored["tftp"])
+                self.assertEqual(self.stored("ftp", ip), stored["ftp"])
+        self.assertEqual(run.requests(command=UPLOAD, device="10.77.11.7"), [])
+
+    def test_outcome_lines_and_exit_status(self):
+        # (name, options, lines sorted, exit status)
+        cases = [
+            ("verified", ["--to", "10.77.11.1,10.77.11.2"],
+             ["10.77.11.1 Verified 2.4.1 -> 2.5.0", "10.77.11.2 Verified 3.0.0 -> 3.1.0"], 0),
+            ("sent without verifying", ["--to", "10.77.11.2,10.77.11.5", "--no-verify"],
+             ["10.77.11.2 Sent Not verified after the restart.",
+              "10.77.11.5 Sent Not verified after the restart."], 0),
+            ("one unchanged", ["--to", "10.77.11.1", "--to", "10.77.11.4"],
+             ["10.77.11.1 Verified 2.4.1 -> 2.5.0", "10.77.11.4 Unchanged Still 3.0.0"], 1),
+        ]
+        for name, options, lines, status in cases:
+            with self.subTest(name):
+                run = self.cli(self.file, *options)
+                self.assertEqual(run.rc, status, run)
+                got = sorted(run.out.splitlines())
+                self.assertEqual(len(got), len(lines), run)
+                for line, start in zip(got, lines):
+                    self.assertTrue(line.startswith(start), (line, run))
+
+    def test_a_named_device_that_does_not_answer_stops_the_run_before_anything_is_sent(self):
+        run = self.cli(self.file, "--to", "10.77.11.1,10.77.11.99,10.77.11.98")
+        self.assertEqual(run.rc, 3, run)
+        self.assertEqual(run.err, "marivolen-cli: no device found at 10.77.11.99, 10.77.11.98; "
+                                  "nothing was sent\n")
+        self.assertEqual(run.out, "")
+        self.assert_nothing_sent(run)
+
+    def test_a_saved_list_names_its_devices_by_mac_wherever_they_answer(self):
+        scan = testnet(DEVICES, [CLI, "scan", "--json", "--send-wait", "100"])
+        self.assertEqual(scan.rc, 0, scan)
+        saved = json.loads(scan.out)
+        saved["devices"] = [d for d in saved["devices"] if d["ip"] in ("10.77.11.2", "10.77.11.3")]
+        self.assertEqual(len(saved["devices"]), 2, scan)
+        listing = os.path.join(self.dir, "site.json")
+        with open(listing, "w", encoding="utf-8") as f:
+            json.dump(saved, f)
+        run = self.cli(self.file, "--from", listing, "--json")
+        self.assertEqual(run.rc, 0, run)
+        rows = {row["ip"]: row for row in map(json.loads, run.out.splitlines())}
+        self.assertEqual(sorted(rows), ["10.77.11.2", "10.77.11.3"], run)
+        self.assertEqual(rows["10.77.11.3"]["ip_after"], "10.77.11.66")
+
+        # A listed device that does not answer: nothing is sent to the others either.
+        saved["devices"][0]["mac"] = "02:42:00:00:0B:99"
+        with open(listing, "w", encoding="utf-8") as f:
+            json.dump(saved, f)
+        run = self.cli(self.file, "--from", listing)
+        self.assertEqual(run.rc, 3, run)
+        self.assertEqual(run.err, "marivolen-cli: no device found by MAC: 02:42:00:00:0B:99 "
+                                  "(ftp verified); nothing was sent\n")
+        self.assert_nothing_sent(run)
+
+    def test_termination_lets_the_upload_under_way_finish_and_starts_no_other(self):
+        big = self.local("big.bin", 16 << 20)
+        partial = os.path.join(self.roots["tftp"], "10.77.11.1", TFTP_NAME)
+        wrapper = f"""
+            $CMD & pid=$!
+            for i in $(seq 3000); do
+                size=$(stat -c %s {shlex.quote(partial)} 2>/dev/null || echo 0)
+                [ "$size" -ge 1048576 ] && break
+                sleep 0.01
+            done
+            kill -TERM $pid
+            wait $pid
+        """
+        run = self.cli(big, "--to", "10.77.11.1,10.77.11.3,10.77.11.5", "--parallel", "1",
+                       "--no-verify", wrapper=wrapper)
+        self.assertEqual(run.rc, 1, run)
+        self.assertEqual(sorted(run.out.splitlines()), [
+            "10.77.11.1 Sent Not verified after the restart.",
+            "10.77.11.3 Not started The run was stopped before its turn.",
+            "10.77.11.5 Not started The run was stopped before its turn."], run)
+        self.assertEqual(self.stored("tftp", "10.77.11.1"), {TFTP_NAME: read(big)})
+        self.assertEqual(run.requests(command=UPLOAD, device="10.77.11.3"), [])
+        self.assertEqual(run.requests(command=UPLOAD, device="10.77.11.5"), [])
+
+    def test_the_single_device_is_looked_for_again_with_verify(self):
+        cases = [
+            ("10.77.11.1", ["10.77.11.1 Verified 2.4.1 -> 2.5.0"], 0),
+            ("10.77.11.4", ["10.77.11.4 Unchanged Still 3.0.0"], 1),
+        ]
+        for ip, outcome, status in cases:
+            with self.subTest(ip):
+                run = self.cli(ip, self.file, "--verify")
+                self.assertEqual(run.rc, status, run)
+                lines = run.out.splitlines()
+                self.assertEqual(lines[:3], [FILE, WAITING, f"Upgrade sent to {ip}"], run)
+                self.assertEqual(len(lines), 4, run)
+                self.assertTrue(lines[3].startswith(outcome[0]), run)
+
+
+if __name__ == "__main__":
+    main()
