@@ -127,19 +127,21 @@ for parallel in (1, 4):
     r = runs[f"fleet-{parallel}"]
     seconds[parallel] = int(r["ms"]) / 1000
     try:
-        states = ", ".join(f"{k} {v}" for k, v in sorted(outcomes(parallel).items()))
+        states = ", ".join(f"{k} {v}" for k, v in sorted(outcomes(parallel).items())) or "none"
     except (OSError, ValueError) as e:
         states = f"unreadable --json output ({e})"
     intact = runs[f"arrived-{parallel}"]["intact"]
     print(f"{'  --parallel ' + str(parallel):30}{seconds[parallel]:9.1f}"
           f"{int(r['peak-kib']) / 1024:10.1f}{r['status']:>6}  {states}; "
           f"{intact}/{count} files arrived intact")
-    if r["status"] != "0":
+    if r["status"] not in ("0", "1"):
         err = open(os.path.join(work, f"stderr-{parallel}")).read().strip().splitlines()
-        print(f"{'':32}stderr: {err[-1] if err else '(empty)'}")
+        print(f"{'':32}stderr: {err[0] if err else '(empty)'}")
 ratio = seconds[4] / seconds[1]
+valid = all(runs[f"fleet-{p}"]["status"] in ("0", "1") for p in (1, 4))
 print(f"parallel 4 / parallel 1: {ratio:.2f} (goal: at most 0.40: "
-      f"{'met' if ratio <= 0.4 else 'NOT met'})")
+      f"{'met' if ratio <= 0.4 else 'NOT met'})" +
+      ("" if valid else "; a run did not get going, so the ratio means nothing"))
 for parallel in (1, 4):
     r = runs.get(f"curl-{parallel}")
     if r:
