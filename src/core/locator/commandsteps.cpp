@@ -50,11 +50,13 @@ void RunCommandSteps(TLocatorExchange &exchange, const TCommandParameters &param
             [&exchange, target] { return exchange.HasAnswerFrom(target); });
         return;
     }
-    case LocatorCommandCode::Dropbear:
+    case LocatorCommandCode::Dropbear: {
+        const QString &host = parameters.Host;
         outcome.Acknowledged =
-            SendUntil(exchange, BuildDropbearRequest(parameters.Host, exchange.Family()),
-                      [&exchange] { return exchange.HasTag(AckTag::Dropbear); });
+            SendUntil(exchange, BuildDropbearRequest(host, exchange.Family()),
+                      [&exchange, &host] { return exchange.HasTagFrom(AckTag::Dropbear, host); });
         return;
+    }
     case LocatorCommandCode::TftpUpgrade:
     case LocatorCommandCode::FtpUpgrade:
     case LocatorCommandCode::FtpConfig:

@@ -25,6 +25,10 @@ public:
     void Sleep(int milliseconds);
 
     bool HasTag(quint16 tag) const { return m_answers.HasTag(tag); }
+    bool HasTagFrom(quint16 tag, const QString &peerIP) const
+    {
+        return m_answers.HasTagFrom(tag, peerIP);
+    }
     bool HasAnswerFrom(quint64 address) const { return m_answers.HasAnswerFrom(address); }
     const TLockedAnswerList &Answers() const { return m_answers; }
     TExchangeCounts Counts() const;

@@ -1,6 +1,18 @@
 #include "core/locator/lockedanswerlist.h"
 
+#include <QHostAddress>
+
 #include <algorithm>
+
+namespace {
+
+bool CarriesTag(const TLocatorAnswer &answer, quint16 tag)
+{
+    return std::any_of(answer.Tags.cbegin(), answer.Tags.cend(),
+                       [tag](qint32 t) { return static_cast<quint16>(t) == tag; });
+}
+
+} // namespace
 
 QString TLockedAnswerList::SenderKey(const QString &peerIP, quint64 source)
 {
@@ -45,9 +57,19 @@ void TLockedAnswerList::CountDropped()
 bool TLockedAnswerList::HasTag(quint16 tag) const
 {
     QMutexLocker lock(&m_mutex);
-    return std::any_of(m_answers.cbegin(), m_answers.cend(), [tag](const auto &answer) {
-        return std::any_of(answer->Tags.cbegin(), answer->Tags.cend(),
-                           [tag](qint32 t) { return static_cast<quint16>(t) == tag; });
+    return std::any_of(m_answers.cbegin(), m_answers.cend(),
+                       [tag](const auto &answer) { return CarriesTag(*answer, tag); });
+}
+
+bool TLockedAnswerList::HasTagFrom(quint16 tag, const QString &peerIP) const
+{
+    // Answers hold the sender's address as the socket wrote it; the caller's may be written
+    // otherwise.
+    const QHostAddress address(peerIP);
+    const QString wanted = address.isNull() ? peerIP : address.toString();
+    QMutexLocker lock(&m_mutex);
+    return std::any_of(m_answers.cbegin(), m_answers.cend(), [tag, &wanted](const auto &answer) {
+        return answer->PeerIP == wanted && CarriesTag(*answer, tag);
     });
 }
 

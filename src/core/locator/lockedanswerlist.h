@@ -40,6 +40,10 @@ public:
 
     // Whether some answer carries `tag` (compared on its low 16 bits).
     bool HasTag(quint16 tag) const;
+    // Whether an answer from the address `peerIP` carries `tag`. Commands that share the
+    // locator port all see each other's answers, so an acknowledgement counts only from the
+    // device that was asked.
+    bool HasTagFrom(quint16 tag, const QString &peerIP) const;
     // Whether some answer names `address` as its Source.
     bool HasAnswerFrom(quint64 address) const;
 

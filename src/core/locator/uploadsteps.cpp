@@ -42,7 +42,8 @@ struct TUpload
     bool Handshake(quint8 wireCommand, quint16 ackTag)
     {
         Exchange.SendRequest(BuildHostRequest(wireCommand, Parameters.Host, Exchange.Family()));
-        const bool acknowledged = Exchange.HasTag(ackTag);
+        // Uploads at once share the locator port: other devices' acknowledgements arrive here too.
+        const bool acknowledged = Exchange.HasTagFrom(ackTag, Parameters.Host);
         qCDebug(lcUpgrade).noquote() << u"request %1 to %2: %3"_s.arg(
             QString::number(wireCommand), Parameters.Host,
             acknowledged ? u"acknowledged"_s : u"not acknowledged"_s);

@@ -5,11 +5,16 @@
 #include "core/locator/locatorcommand.h"
 #include "core/locator/locatortransport.h"
 #include "core/transfer/ftplogins.h"
+#include "core/upgrade/upgradefilecheck.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -124,11 +129,42 @@ Q_SIGNALS:
     void Finished();
 
 private:
-    class TRunner;
+    void Pump();
+    void StartUpload(int row);
+    void UploadProgress(int row, int percent, bool done);
+    void UploadEnded(int row, const TCommandOutcome &outcome);
+    void ScheduleScan();
+    void StartScan();
+    void ScanAnswers(const TAnswerList &answers);
+    void ScanEnded(const TCommandOutcome &outcome);
+    void Seen(int row, const TInfo &device);
+    void Conclude(int row, TFleetState state, const QString &note);
+    void FinishIfIdle();
+    ILocatorCommand *CreateCommand();
+    void SetState(int row, TFleetState state);
+
+    // What the run keeps of a row beyond what it shows.
+    struct TRowRun
+    {
+        TUpgradeCheck Check;
+        qint64 SentAtMs = 0;     // run clock at the end of its closing exchange
+        bool WentSilent = false; // a whole scan begun after its upload did not see it
+    };
+
     TFleetOptions m_options;
     QList<TFleetRow> m_rows;
+    QList<TRowRun> m_run;
     QString m_fileName;
     QString m_sha256;
     bool m_running = false;
-    std::unique_ptr<TRunner> m_runner;
+    bool m_stopping = false;
+    bool m_arpToolMissingSaid = false;
+    std::shared_ptr<TLocatorSession> m_session;
+    QHash<int, QPointer<ILocatorCommand>> m_uploads; // row -> its upload under way
+    QPointer<ILocatorCommand> m_scan;
+    QTimer *m_scanTimer;
+    QElapsedTimer m_clock;
+    qint64 m_scanStartedMs = 0;
+    QHash<quint64, TInfo> m_seen; // device key -> its answer, of the scan under way
+    QString m_scanError;          // the last scan's failure, for rows it leaves unseen
 };
