@@ -68,7 +68,8 @@ A device restarts after an upload once it has acknowledged the closing exchange 
 archive close for an archive type, the upload request otherwise), when it has any of:
   restartSeconds        answers nothing for this long, scans included (0)
   firmwareAfterUpgrade  the firmware text it answers with afterwards (unchanged)
-  addressAfterUpgrade   the address it answers from afterwards (unchanged)
+  addressAfterUpgrade   the address it answers from afterwards (unchanged); it is one of
+                        the addresses --list-addresses prints
   returnsAfterUpgrade   false: it never answers again (true)
 A device that never acknowledges an upload: "silent": {"3": true} (the upload request;
 "4" for a configuration set).)"_s;
@@ -96,7 +97,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption configOption(u"config"_s, u"The devices to simulate (JSON)."_s,
                                           u"file"_s);
     const QCommandLineOption logOption(
-        u"log"_s, u"Write one JSON line per received request and settings write."_s, u"file"_s);
+        u"log"_s, u"Write one JSON line per received request, settings write and restart."_s,
+        u"file"_s);
     const QCommandLineOption readyOption(u"ready-file"_s,
                                          u"Create this file once the port is bound."_s, u"file"_s);
     const QCommandLineOption listOption(
