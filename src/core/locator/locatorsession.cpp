@@ -43,6 +43,7 @@ struct TOpenJob
 
 struct TSendJob
 {
+    std::shared_ptr<TInbox> Inbox;
     TSendBuf Request;
     QStringList Addresses;
     // Set by the command that gave up waiting; read by the session thread while it sends.
@@ -137,6 +138,7 @@ public:
             return false;
         }
         auto job = std::make_shared<TSendJob>();
+        job->Inbox = m_inbox;
         job->Request = request;
         job->Addresses = m_sendAddresses;
         if (!m_session->Send(job, stop)) {
@@ -344,6 +346,14 @@ void TLocatorSessionPrivate::SendFor(TSendJob &job)
     if (!m_transport) {
         error = u"The locator port is not open"_s;
     } else if (!job.Cancelled) {
+        {
+            // Nothing that arrived before a request answers it. A command that spent minutes
+            // in a transfer would otherwise take a backlog of the other commands' answers
+            // into its list at its next request, and its device's share of that list could be
+            // full before the acknowledgement comes.
+            QMutexLocker lock(&m_mutex);
+            job.Inbox->Datagrams.clear();
+        }
         m_transport->LimitSendAddresses(job.Addresses);
         ok = m_transport->Broadcast(
             job.Request, [&job] { return job.Cancelled.load(); }, error);

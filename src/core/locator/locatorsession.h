@@ -12,9 +12,12 @@ class TLocatorSessionPrivate;
 // uploads, the scans that look for devices after their restart) cannot each open their own.
 // A session hands each command a transport of its own that reaches the one shared socket: its
 // requests go out through the socket in turn, and every datagram that arrives is handed to
-// every command that is receiving, each on its own thread, so a command sees exactly what it
-// would see alone. The socket opens with the first transport that opens and closes when the
-// last one is destroyed, so the port is free again between runs.
+// every command that has opened, each on its own thread, so a command sees what it would see
+// alone. A command's unread datagrams are dropped when its next request goes out: nothing
+// older answers that request. Every command also sees the answers to the others' requests, so
+// an acknowledgement is told by its sender (TLockedAnswerList::HasTagFrom), never by its tag
+// alone. The socket opens with the first transport that opens and closes when the last one is
+// destroyed, so the port is free again between runs.
 //
 // The socket is used on a thread of the session's own; the transports may be used on any
 // thread, each on one.

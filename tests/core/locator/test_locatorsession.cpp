@@ -94,6 +94,26 @@ TEST_F(LocatorSessionTest, EveryOpenTransportReceivesEveryDatagram)
     EXPECT_EQ(network->Opened(), 1);
 }
 
+TEST_F(LocatorSessionTest, WhatArrivedBeforeACommandsRequestIsNoAnswerToIt)
+{
+    network->Respond = [](int send, const QByteArray &) {
+        return QList<TReceivedDatagram>{numbered(send)};
+    };
+    TLocatorSession session(fakeSocket());
+    auto transferring = openedFrom(session);
+    auto scanning = openedFrom(session);
+    QString error;
+    for (int n = 0; n < 3; ++n) {
+        ASSERT_TRUE(scanning->Broadcast(BuildScanRequest(kFamily), {}, error));
+        ASSERT_EQ(receive(*scanning, 1).size(), 1);
+    }
+    // The three answers wait for the command that did not read; its request ends their wait.
+    ASSERT_TRUE(transferring->Broadcast(BuildScanRequest(kFamily), {}, error));
+    const auto received = receive(*transferring, 2, 300);
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.first().Data, numbered(3).Data);
+}
+
 TEST_F(LocatorSessionTest, SendsGoOutOneAtATimeEachFromItsOwnAdapters)
 {
     network->Adapters = {{u"10.77.0.1"_s, u"veth0"_s}, {u"10.78.0.1"_s, u"veth1"_s}};
@@ -213,33 +233,41 @@ TEST_F(LocatorSessionTest, AStopCheckEndsTheWaitsPromptly)
     auto stalled = openedFrom(session);
     auto behind = openedFrom(session);
     auto after = openedFrom(session);
-    std::atomic<bool> stop = false;
-    const auto stopCheck = [&stop] { return stop.load(); };
+    // Stops each wait in turn and tells how long it took to end.
+    struct TStop
+    {
+        std::atomic<bool> Set = false;
+        QElapsedTimer Since;
+        qint64 TookMs = -1;
+        TStopCheck Check() const
+        {
+            return [this] { return Set.load(); };
+        }
+        void Stop(std::thread &waiting)
+        {
+            Since.start();
+            Set = true;
+            waiting.join();
+            TookMs = Since.elapsed();
+        }
+    } stopStalled, stopBehind, stopReceive;
 
+    const auto broadcast = [](ILocatorTransport &transport, const TStop &stop) {
+        QString error = u"unset"_s;
+        EXPECT_FALSE(transport.Broadcast(BuildScanRequest(kFamily), stop.Check(), error));
+        EXPECT_TRUE(error.isEmpty());
+    };
     // The first send cannot go out, so the second one waits in the queue behind it.
-    std::thread first([&] {
-        QString error = u"unset"_s;
-        EXPECT_FALSE(stalled->Broadcast(BuildScanRequest(kFamily), stopCheck, error));
-        EXPECT_TRUE(error.isEmpty());
-    });
+    std::thread first([&] { broadcast(*stalled, stopStalled); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return network->Requests().size() == 1; }, 10000));
-    std::thread second([&] {
-        QString error = u"unset"_s;
-        EXPECT_FALSE(behind->Broadcast(BuildScanRequest(kFamily), stopCheck, error));
-        EXPECT_TRUE(error.isEmpty());
-    });
-    QElapsedTimer receiving;
-    receiving.start();
-    std::thread third([&] { after->Receive(QDeadlineTimer(60000), {}, stopCheck); });
+    std::thread second([&] { broadcast(*behind, stopBehind); });
+    std::thread third([&] { after->Receive(QDeadlineTimer(60000), {}, stopReceive.Check()); });
     QThread::msleep(100);
-    QElapsedTimer stopping;
-    stopping.start();
-    stop = true;
-    first.join();
-    second.join();
-    third.join();
-    EXPECT_LT(stopping.elapsed(), 2000);
-    EXPECT_LT(receiving.elapsed(), 5000);
+    stopBehind.Stop(second);
+    stopStalled.Stop(first);
+    stopReceive.Stop(third);
+    for (const TStop *stop : {&stopBehind, &stopStalled, &stopReceive})
+        EXPECT_LT(stop->TookMs, 2000);
 
     // The stalled send gave up the socket, and the one that waited behind it was never sent.
     QString error;
@@ -250,25 +278,29 @@ TEST_F(LocatorSessionTest, AStopCheckEndsTheWaitsPromptly)
 TEST_F(LocatorSessionTest, ACommandThatDoesNotReadKeepsOnlyTheBoundedShare)
 {
     constexpr int kCount = TLocatorSession::MaxQueuedDatagrams + 100;
-    network->Respond = [](int, const QByteArray &) {
+    network->Respond = [](int send, const QByteArray &) {
         QList<TReceivedDatagram> flood;
+        if (send > 0)
+            return flood;
         flood.reserve(kCount);
         for (int n = 0; n < kCount; ++n)
             flood.append(numbered(n));
         return flood;
     };
     TLocatorSession session(fakeSocket());
-    auto reading = openedFrom(session);
+    auto sending = openedFrom(session);
     auto busy = openedFrom(session);
     QString error;
-    ASSERT_TRUE(reading->Broadcast(BuildScanRequest(kFamily), {}, error));
-    ASSERT_EQ(receive(*reading, kCount, 60000).size(), kCount);
+    ASSERT_TRUE(sending->Broadcast(BuildScanRequest(kFamily), {}, error));
+    // The second request goes out only once the first one's answers have been handed out.
+    ASSERT_TRUE(sending->Broadcast(BuildScanRequest(kFamily), {}, error));
 
     // The busy one gets the oldest datagrams; the ones beyond its share were set aside.
-    const auto kept = receive(*busy, kCount, 200);
+    const auto kept = receive(*busy, TLocatorSession::MaxQueuedDatagrams, 60000);
     ASSERT_EQ(kept.size(), TLocatorSession::MaxQueuedDatagrams);
     EXPECT_EQ(kept.first().Data, numbered(0).Data);
     EXPECT_EQ(kept.last().Data, numbered(TLocatorSession::MaxQueuedDatagrams - 1).Data);
+    EXPECT_TRUE(receive(*busy, 1, 100).isEmpty());
 }
 
 // Two uploads at once through one port, where only the first device acknowledges: its answer
