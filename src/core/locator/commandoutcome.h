@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/locator/commandparameters.h"
+
 #include <QMap>
 #include <QString>
 #include <QtGlobal>
@@ -39,7 +41,7 @@ struct TExchangeCounts
 // error: the command then ends with Acknowledged false and no Error.
 struct TCommandOutcome
 {
-    int Command = 0;
+    LocatorCommandCode Command = LocatorCommandCode::Scan;
     // The device answered the settings write, confirmed Dropbear or acknowledged the upload
     // request; always false for a scan.
     bool Acknowledged = false;

@@ -34,7 +34,7 @@ bool SendUntil(TLocatorExchange &exchange, const TSendBuf &request,
 
 } // namespace
 
-void RunCommandSteps(TLocatorExchange &exchange, const TCommandParameters &parameters,
+void RunCommandSteps(TLocatorExchange &exchange, const TCommandRun &parameters,
                      ICommandReports &reports, TCommandOutcome &outcome)
 {
     switch (parameters.Command) {
@@ -64,6 +64,7 @@ void RunCommandSteps(TLocatorExchange &exchange, const TCommandParameters &param
         RunUploadSteps(exchange, parameters, reports, outcome);
         return;
     default:
-        throw TCommandError(u"Unknown locator command %1"_s.arg(parameters.Command));
+        throw TCommandError(
+            u"Unknown locator command %1"_s.arg(static_cast<int>(parameters.Command)));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/locator/answerlist.h"
 #include "core/locator/commandoutcome.h"
+#include "core/locator/commandparameters.h"
 #include "core/locator/optionvalue.h"
 
 #include <QObject>
@@ -22,24 +23,33 @@ using TProgressCallback = std::function<void(const QString &text, int percent, b
 // one Prepare operation, connects Terminated and calls Start; the command deletes itself after
 // Terminated has been delivered. Nobody else deletes it: the destructor is not public, and a
 // deleteLater() while it runs only abandons it (it then ends without calling back).
+//
+// A command is described by one TCommandParameters value; the named Prepare operations only
+// fill it in, so a command implementation (and a test fake) has one operation to provide.
 class ILocatorCommand : public QObject
 {
     Q_OBJECT
 public:
-    virtual void PrepareScan(TAnswersCallback onAnswers) = 0;
-    virtual void PrepareConfigWithPort(const TOptions &options, quint64 target) = 0;
-    virtual void PrepareConfig(const TOptions &options, quint64 target) = 0;
-    virtual void PrepareDropbear(const QString &host) = 0;
-    virtual void PrepareTftpUpgrade(const QString &host, const QString &fileName,
-                                    TProgressCallback onProgress) = 0;
-    virtual void PrepareFtpUpgrade(const QString &host, const QString &fileName,
-                                   TProgressCallback onProgress) = 0;
+    // Stores what the command is to do. `onAnswers` is called by a scan only, `onProgress` by an
+    // upload only; either may be empty.
+    virtual void Prepare(const TCommandParameters &parameters, TAnswersCallback onAnswers,
+                         TProgressCallback onProgress) = 0;
+
+    void PrepareScan(TAnswersCallback onAnswers);
+    void PrepareConfigWithPort(const TOptions &options, quint64 target);
+    void PrepareConfig(const TOptions &options, quint64 target);
+    void PrepareDropbear(const QString &host);
+    void PrepareTftpUpgrade(const QString &host, const QString &fileName,
+                            TProgressCallback onProgress);
+    void PrepareFtpUpgrade(const QString &host, const QString &fileName,
+                           TProgressCallback onProgress);
     // `files` are the files the list names, as the upgrade rules accepted them: the command
     // sends exactly these and does not read the list again.
-    virtual void PrepareFtpConfig(const QString &host, const QString &listFileName,
-                                  const QStringList &files, TProgressCallback onProgress) = 0;
-    virtual void PrepareFtpArchive(const QString &host, const QString &fileName,
-                                   TProgressCallback onProgress) = 0;
+    void PrepareFtpConfig(const QString &host, const QString &listFileName,
+                          const QStringList &files, TProgressCallback onProgress);
+    void PrepareFtpArchive(const QString &host, const QString &fileName,
+                           TProgressCallback onProgress);
+
     // The local addresses the requests go out from; empty (the default): every connected
     // adapter. A command for one device names the address on which that device answered.
     virtual void SetSendAddresses(const QStringList &addresses) = 0;

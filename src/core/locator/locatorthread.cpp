@@ -30,64 +30,13 @@ TLocatorThread::~TLocatorThread()
     m_thread->wait();
 }
 
-void TLocatorThread::PrepareScan(TAnswersCallback onAnswers)
+void TLocatorThread::Prepare(const TCommandParameters &parameters, TAnswersCallback onAnswers,
+                             TProgressCallback onProgress)
 {
+    // Only the command's part: the send addresses and waits set on the worker stay.
+    static_cast<TCommandParameters &>(m_run) = parameters;
     m_onAnswers = std::move(onAnswers);
-    m_parameters.Command = LocatorCommandCode::Scan;
-}
-
-void TLocatorThread::PrepareConfigWithPort(const TOptions &options, quint64 target)
-{
-    m_parameters.Options = options;
-    m_parameters.Target = target;
-    m_parameters.Command = LocatorCommandCode::ConfigWithPort;
-}
-
-void TLocatorThread::PrepareConfig(const TOptions &options, quint64 target)
-{
-    m_parameters.Options = options;
-    m_parameters.Target = target;
-    m_parameters.Command = LocatorCommandCode::Config;
-}
-
-void TLocatorThread::PrepareDropbear(const QString &host)
-{
-    m_parameters.Host = host;
-    m_parameters.Command = LocatorCommandCode::Dropbear;
-}
-
-void TLocatorThread::PrepareUpload(int command, const QString &host, const QString &fileName,
-                                   TProgressCallback onProgress)
-{
-    m_parameters.Host = host;
-    m_parameters.FileName = fileName;
-    m_parameters.Command = command;
     m_onProgress = std::move(onProgress);
-}
-
-void TLocatorThread::PrepareTftpUpgrade(const QString &host, const QString &fileName,
-                                        TProgressCallback onProgress)
-{
-    PrepareUpload(LocatorCommandCode::TftpUpgrade, host, fileName, std::move(onProgress));
-}
-
-void TLocatorThread::PrepareFtpUpgrade(const QString &host, const QString &fileName,
-                                       TProgressCallback onProgress)
-{
-    PrepareUpload(LocatorCommandCode::FtpUpgrade, host, fileName, std::move(onProgress));
-}
-
-void TLocatorThread::PrepareFtpConfig(const QString &host, const QString &listFileName,
-                                      const QStringList &files, TProgressCallback onProgress)
-{
-    PrepareUpload(LocatorCommandCode::FtpConfig, host, listFileName, std::move(onProgress));
-    m_parameters.Files = files;
-}
-
-void TLocatorThread::PrepareFtpArchive(const QString &host, const QString &fileName,
-                                       TProgressCallback onProgress)
-{
-    PrepareUpload(LocatorCommandCode::FtpArchive, host, fileName, std::move(onProgress));
 }
 
 void TLocatorThread::Start()
@@ -100,16 +49,15 @@ void TLocatorThread::Start()
         deleteLater();
         return;
     }
-    m_outcome.Command = m_parameters.Command;
-    m_parameters.FinishWait = m_finishWait;
+    m_outcome.Command = m_run.Command;
+    m_run.FinishWait = m_finishWait;
     // Settings are read here, on the creating thread, never by the worker.
-    const bool ftp = m_parameters.Command == LocatorCommandCode::FtpUpgrade ||
-                     m_parameters.Command == LocatorCommandCode::FtpConfig ||
-                     m_parameters.Command == LocatorCommandCode::FtpArchive;
+    const bool ftp = m_run.Command == LocatorCommandCode::FtpUpgrade ||
+                     m_run.Command == LocatorCommandCode::FtpConfig ||
+                     m_run.Command == LocatorCommandCode::FtpArchive;
     if (ftp) {
         const TFtpLogins logins = m_ftpLogins ? *m_ftpLogins : ReadOwnFtpLogins();
-        m_parameters.FtpLogin =
-            m_parameters.Command == LocatorCommandCode::FtpArchive ? logins.B : logins.A;
+        m_run.FtpLogin = m_run.Command == LocatorCommandCode::FtpArchive ? logins.B : logins.A;
     }
     m_thread->start();
 }
@@ -162,7 +110,7 @@ void TLocatorThread::Execute()
         std::unique_ptr<ILocatorTransport> transport =
             m_transportFactory ? m_transportFactory() : std::make_unique<TUdpLocatorTransport>();
         TLocatorExchange exchange(std::move(transport), m_family, m_sendWait, stop);
-        exchange.LimitSendAddresses(m_parameters.SendAddresses);
+        exchange.LimitSendAddresses(m_run.SendAddresses);
         const auto record = [this, &exchange] {
             m_outcome.DroppedAnswers = exchange.Answers().Dropped();
             m_outcome.Counts = exchange.Counts();
@@ -170,7 +118,7 @@ void TLocatorThread::Execute()
         };
         try {
             exchange.Open();
-            RunCommandSteps(exchange, m_parameters, *this, m_outcome);
+            RunCommandSteps(exchange, m_run, *this, m_outcome);
         } catch (...) {
             record();
             throw;

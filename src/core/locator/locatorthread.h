@@ -37,7 +37,7 @@ public:
     // Milliseconds of waiting after the done report of an upload.
     void SetFinishWait(int milliseconds) { m_finishWait = milliseconds; }
     // Milliseconds without progress after which an FTP transfer fails.
-    void SetStallTimeout(int milliseconds) { m_parameters.StallTimeout = milliseconds; }
+    void SetStallTimeout(int milliseconds) { m_run.StallTimeout = milliseconds; }
     // The FTP logins of the uploads. Without them Start reads the ones of the program whose
     // settings carry the application's name, the window program's own.
     void SetFtpLogins(const TFtpLogins &logins) { m_ftpLogins = logins; }
@@ -49,21 +49,11 @@ public:
         m_transportFactory = std::move(factory);
     }
 
-    void PrepareScan(TAnswersCallback onAnswers) override;
-    void PrepareConfigWithPort(const TOptions &options, quint64 target) override;
-    void PrepareConfig(const TOptions &options, quint64 target) override;
-    void PrepareDropbear(const QString &host) override;
-    void PrepareTftpUpgrade(const QString &host, const QString &fileName,
-                            TProgressCallback onProgress) override;
-    void PrepareFtpUpgrade(const QString &host, const QString &fileName,
-                           TProgressCallback onProgress) override;
-    void PrepareFtpConfig(const QString &host, const QString &listFileName,
-                          const QStringList &files, TProgressCallback onProgress) override;
-    void PrepareFtpArchive(const QString &host, const QString &fileName,
-                           TProgressCallback onProgress) override;
+    void Prepare(const TCommandParameters &parameters, TAnswersCallback onAnswers,
+                 TProgressCallback onProgress) override;
     void SetSendAddresses(const QStringList &addresses) override
     {
-        m_parameters.SendAddresses = addresses;
+        m_run.SendAddresses = addresses;
     }
     void Start() override;
 
@@ -79,9 +69,6 @@ protected:
 
 private:
     ~TLocatorThread() override;
-
-    void PrepareUpload(int command, const QString &host, const QString &fileName,
-                       TProgressCallback onProgress);
 
     // Worker thread.
     void Execute();
@@ -104,7 +91,7 @@ private:
     bool m_started = false;
     bool m_ended = false;
 
-    TCommandParameters m_parameters;
+    TCommandRun m_run;
     TAnswersCallback m_onAnswers;
     TProgressCallback m_onProgress;
     TCommandOutcome m_outcome;

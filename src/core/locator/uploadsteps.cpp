@@ -23,7 +23,7 @@ const QString DeletingText = u"Deleting "_s;
 struct TUpload
 {
     TLocatorExchange &Exchange;
-    const TCommandParameters &Parameters;
+    const TCommandRun &Parameters;
     TUploadProgress Progress;
     TCommandOutcome &Outcome;
 
@@ -203,7 +203,7 @@ void ArchiveByFtp(TUpload &upload)
 
 } // namespace
 
-void RunUploadSteps(TLocatorExchange &exchange, const TCommandParameters &parameters,
+void RunUploadSteps(TLocatorExchange &exchange, const TCommandRun &parameters,
                     ICommandReports &reports, TCommandOutcome &outcome)
 {
     TUpload upload{exchange, parameters, TUploadProgress(reports), outcome};
@@ -221,6 +221,7 @@ void RunUploadSteps(TLocatorExchange &exchange, const TCommandParameters &parame
         ArchiveByFtp(upload);
         return;
     default:
-        throw TCommandError(u"Unknown locator command %1"_s.arg(parameters.Command));
+        throw TCommandError(
+            u"Unknown locator command %1"_s.arg(static_cast<int>(parameters.Command)));
     }
 }

@@ -6,24 +6,31 @@ void PrepareUpgradeCommand(ILocatorCommand &command, const TUpgradeCheck &check,
                            const TInfo &device, const QString &fileName,
                            TProgressCallback onProgress)
 {
-    if (check.Command == UpgradeCommand::None)
+    if (!check.Command)
         return;
-    PrepareSendAddress(command, device);
     const QString &host = device.IPAddress;
-    switch (check.Command) {
-    case UpgradeCommand::TftpFirmware:
+    switch (*check.Command) {
+    case LocatorCommandCode::TftpUpgrade:
+        PrepareSendAddress(command, device);
         command.PrepareTftpUpgrade(host, fileName, std::move(onProgress));
         return;
-    case UpgradeCommand::FtpFirmware:
+    case LocatorCommandCode::FtpUpgrade:
+        PrepareSendAddress(command, device);
         command.PrepareFtpUpgrade(host, fileName, std::move(onProgress));
         return;
-    case UpgradeCommand::FtpConfigurationList:
+    case LocatorCommandCode::FtpConfig:
+        PrepareSendAddress(command, device);
         command.PrepareFtpConfig(host, fileName, check.Files, std::move(onProgress));
         return;
-    case UpgradeCommand::FtpArchive:
+    case LocatorCommandCode::FtpArchive:
+        PrepareSendAddress(command, device);
         command.PrepareFtpArchive(host, fileName, std::move(onProgress));
         return;
-    case UpgradeCommand::None:
+    case LocatorCommandCode::Scan:
+    case LocatorCommandCode::ConfigWithPort:
+    case LocatorCommandCode::Config:
+    case LocatorCommandCode::Dropbear:
+        // Not an upload: the rules never choose one, and a file is no reason to run it.
         return;
     }
 }

@@ -46,7 +46,7 @@ TUpgradeCheck RefuseWith(const QString &message)
     return check;
 }
 
-TUpgradeCheck Accept(UpgradeCommand::Code command, QStringList files)
+TUpgradeCheck Accept(LocatorCommandCode command, QStringList files)
 {
     TUpgradeCheck check;
     check.Command = command;
@@ -94,7 +94,7 @@ TUpgradeCheck CheckConfigurationList(const QFileInfo &list)
             return RefuseName(line, problem);
         files << path;
     }
-    return Accept(UpgradeCommand::FtpConfigurationList, files);
+    return Accept(LocatorCommandCode::FtpConfig, files);
 }
 
 } // namespace
@@ -123,7 +123,7 @@ TUpgradeCheck CheckUpgradeFile(quint32 deviceType, const QString &fileName)
     case 2:
         if (extension != u".bin"_s)
             return Refuse(DeviceError::NeedBin, name);
-        return Accept(UpgradeCommand::TftpFirmware, {fileName});
+        return Accept(LocatorCommandCode::TftpUpgrade, {fileName});
     case 3:
     case 4:
     case 5:
@@ -134,14 +134,14 @@ TUpgradeCheck CheckUpgradeFile(quint32 deviceType, const QString &fileName)
         if (const QString lower = AsciiLower(name);
             !lower.contains(u"image.bin"_s) && !lower.contains(u"rom.bin"_s))
             return Refuse(DeviceError::NeedImageOrRomBin, name);
-        return Accept(UpgradeCommand::FtpFirmware, {fileName});
+        return Accept(LocatorCommandCode::FtpUpgrade, {fileName});
     case 6:
     case 7:
         if (extension != u".gz"_s && extension != u".zip"_s)
             return Refuse(DeviceError::NeedZipOrGz, name);
         if (const QString problem = SentNameProblem(name); !problem.isEmpty())
             return RefuseName(name, problem);
-        return Accept(UpgradeCommand::FtpArchive, {fileName});
+        return Accept(LocatorCommandCode::FtpArchive, {fileName});
     default:
         return RefuseWith(u"A device of type 0x%1 cannot be upgraded."_s.arg(
             QString::number(deviceType, 16).rightJustified(8, u'0')));

@@ -1,27 +1,20 @@
 #pragma once
 
+#include "core/locator/commandparameters.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
-// The worker commands that send a file to a device.
-namespace UpgradeCommand {
-enum Code : int
-{
-    None = 0,
-    TftpFirmware = 3,
-    FtpFirmware = 4,
-    FtpConfigurationList = 5,
-    FtpArchive = 6,
-};
-} // namespace UpgradeCommand
+#include <optional>
 
 // What the upgrade rules say about sending a file to a device: either a command and the files it
 // sends, or why nothing may be sent.
 struct TUpgradeCheck
 {
-    // The worker command to run; None when the file is refused.
-    UpgradeCommand::Code Command = UpgradeCommand::None;
+    // The upload command to run; none when the file is refused. No command value stands for a
+    // refusal, so a refusal can never be taken for a command.
+    std::optional<LocatorCommandCode> Command;
     // What the command sends, in this order: the chosen file itself, or for a configuration list
     // the files it names, resolved in the list's folder, exactly as they were checked.
     QStringList Files;
@@ -33,7 +26,7 @@ struct TUpgradeCheck
     QString MessageArgument;
     QString Message;
 
-    bool Accepted() const { return Command != UpgradeCommand::None; }
+    bool Accepted() const { return Command.has_value(); }
 };
 
 // Why a file name cannot be sent to a device as it is, or an empty text when it can. The devices

@@ -37,25 +37,15 @@ class TFakeCommand final : public ILocatorCommand
 public:
     explicit TFakeCommand(TFakeNetwork &network) : m_network(network) {}
 
-    void PrepareScan(TAnswersCallback onAnswers) override { m_onAnswers = std::move(onAnswers); }
-    void PrepareConfigWithPort(const TOptions &options, quint64 target) override
+    void Prepare(const TCommandParameters &parameters, TAnswersCallback onAnswers,
+                 TProgressCallback) override
     {
-        PrepareConfig(options, target);
+        m_write = parameters.Command == LocatorCommandCode::ConfigWithPort ||
+                  parameters.Command == LocatorCommandCode::Config;
+        m_options = parameters.Options;
+        m_target = parameters.Target;
+        m_onAnswers = std::move(onAnswers);
     }
-    void PrepareConfig(const TOptions &options, quint64 target) override
-    {
-        m_write = true;
-        m_options = options;
-        m_target = target;
-    }
-    void PrepareDropbear(const QString &) override {}
-    void PrepareTftpUpgrade(const QString &, const QString &, TProgressCallback) override {}
-    void PrepareFtpUpgrade(const QString &, const QString &, TProgressCallback) override {}
-    void PrepareFtpConfig(const QString &, const QString &, const QStringList &,
-                          TProgressCallback) override
-    {
-    }
-    void PrepareFtpArchive(const QString &, const QString &, TProgressCallback) override {}
     void SetSendAddresses(const QStringList &addresses) override { m_sendAddresses = addresses; }
     void Start() override { QTimer::singleShot(0, this, &TFakeCommand::Run); }
 

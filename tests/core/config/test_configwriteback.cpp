@@ -1,10 +1,12 @@
 #include "core/config/configcommand.h"
 #include "core/config/configwriteback.h"
 #include "core/config/optionaccess.h"
-#include "core/locator/commandsteps.h"
+#include "core/locator/commandparameters.h"
 #include "core/locator/locatordatagram.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -84,29 +86,15 @@ class TRecordingCommand final : public ILocatorCommand
 {
 public:
     ~TRecordingCommand() override = default;
-    void PrepareScan(TAnswersCallback) override {}
-    void PrepareConfigWithPort(const TOptions &, quint64 target) override
+    void Prepare(const TCommandParameters &parameters, TAnswersCallback, TProgressCallback) override
     {
-        Prepared = LocatorCommandCode::ConfigWithPort;
-        Target = target;
+        Prepared = parameters.Command;
+        Target = parameters.Target;
     }
-    void PrepareConfig(const TOptions &, quint64 target) override
-    {
-        Prepared = LocatorCommandCode::Config;
-        Target = target;
-    }
-    void PrepareDropbear(const QString &) override {}
-    void PrepareTftpUpgrade(const QString &, const QString &, TProgressCallback) override {}
-    void PrepareFtpUpgrade(const QString &, const QString &, TProgressCallback) override {}
-    void PrepareFtpConfig(const QString &, const QString &, const QStringList &,
-                          TProgressCallback) override
-    {
-    }
-    void PrepareFtpArchive(const QString &, const QString &, TProgressCallback) override {}
     void SetSendAddresses(const QStringList &addresses) override { SendAddresses = addresses; }
     void Start() override {}
 
-    int Prepared = -1;
+    std::optional<LocatorCommandCode> Prepared;
     quint64 Target = 0;
     QStringList SendAddresses;
 };
@@ -118,7 +106,7 @@ TEST(PrepareConfigCommand, PortGoesWithWebDevicesOnlyFromTheAddressTheDeviceAnsw
     struct TCase
     {
         quint32 TypeCode;
-        int Expected;
+        LocatorCommandCode Expected;
     };
     for (const TCase c :
          {TCase{0, LocatorCommandCode::Config}, TCase{257, LocatorCommandCode::Config},

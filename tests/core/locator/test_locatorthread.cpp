@@ -120,7 +120,7 @@ TEST_F(LocatorThreadTest, ScanOfAnEmptyNetworkDeliversFiveEmptyLists)
 struct TAckCase
 {
     const char *name;
-    int command;         // LocatorCommandCode
+    LocatorCommandCode command;
     int answersFromSend; // -1: never
     qsizetype expectedSends;
     qsizetype requestSize;
@@ -188,7 +188,7 @@ TEST_F(LocatorThreadTest, AnUploadOfANameTheDeviceCannotTakeSendsNothing)
     };
     const struct
     {
-        int command;
+        LocatorCommandCode command;
         QString file;
         QString expected;
     } cases[] = {
@@ -216,6 +216,25 @@ TEST_F(LocatorThreadTest, AnUploadOfANameTheDeviceCannotTakeSendsNothing)
         EXPECT_EQ(errors, QStringList{c.expected});
         EXPECT_EQ(network->Requests().size(), sent);
     }
+}
+
+// Whatever value reaches the worker, only a listed command runs: anything else ends with one
+// report before a request goes out.
+TEST_F(LocatorThreadTest, ACommandOutsideTheListSendsNothing)
+{
+    for (const int code : {7, 8, 10, -1}) {
+        errors.clear();
+        auto *command = newCommand();
+        TCommandParameters parameters;
+        parameters.Command = static_cast<LocatorCommandCode>(code);
+        parameters.Host = u"10.77.0.10"_s;
+        parameters.FileName = u"/set/fw.zip"_s;
+        command->Prepare(parameters, {}, {});
+        runToEnd(command);
+        EXPECT_EQ(errors, QStringList{u"Connection Error: Unknown locator command %1"_s.arg(code)});
+    }
+    EXPECT_TRUE(network->Requests().isEmpty());
+    EXPECT_EQ(terminated, 4);
 }
 
 TEST_F(LocatorThreadTest, OpenFailureIsReportedOnceOnTheCreatingThread)

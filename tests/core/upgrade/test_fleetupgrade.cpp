@@ -57,33 +57,14 @@ public:
     using TResponder = std::function<void(TScriptedCommand &)>;
     explicit TScriptedCommand(TResponder responder) : m_responder(std::move(responder)) {}
 
-    void PrepareScan(TAnswersCallback onAnswers) override
+    void Prepare(const TCommandParameters &parameters, TAnswersCallback onAnswers,
+                 TProgressCallback onProgress) override
     {
-        Scan = true;
+        Scan = parameters.Command == LocatorCommandCode::Scan;
+        Host = parameters.Host;
+        FileName = parameters.FileName;
         OnAnswers = std::move(onAnswers);
-    }
-    void PrepareConfigWithPort(const TOptions &, quint64) override {}
-    void PrepareConfig(const TOptions &, quint64) override {}
-    void PrepareDropbear(const QString &) override {}
-    void PrepareTftpUpgrade(const QString &host, const QString &fileName,
-                            TProgressCallback onProgress) override
-    {
-        Upload(host, fileName, std::move(onProgress));
-    }
-    void PrepareFtpUpgrade(const QString &host, const QString &fileName,
-                           TProgressCallback onProgress) override
-    {
-        Upload(host, fileName, std::move(onProgress));
-    }
-    void PrepareFtpConfig(const QString &host, const QString &fileName, const QStringList &,
-                          TProgressCallback onProgress) override
-    {
-        Upload(host, fileName, std::move(onProgress));
-    }
-    void PrepareFtpArchive(const QString &host, const QString &fileName,
-                           TProgressCallback onProgress) override
-    {
-        Upload(host, fileName, std::move(onProgress));
+        OnProgress = std::move(onProgress);
     }
     void SetSendAddresses(const QStringList &addresses) override { SendAddresses = addresses; }
     void Start() override
@@ -105,13 +86,6 @@ public:
     TAnswersCallback OnAnswers;
 
 private:
-    void Upload(const QString &host, const QString &fileName, TProgressCallback onProgress)
-    {
-        Host = host;
-        FileName = fileName;
-        OnProgress = std::move(onProgress);
-    }
-
     TResponder m_responder;
 };
 

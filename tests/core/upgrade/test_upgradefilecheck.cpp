@@ -39,7 +39,7 @@ struct CheckCase
     QString file;
     // Written as this file's content before the check; empty name for none.
     QByteArray content;
-    UpgradeCommand::Code command;
+    std::optional<LocatorCommandCode> command;
     // Expected refusal: a table code, or -1 with a text that must appear in the message.
     int code = -1;
     QString argument = {};
@@ -47,10 +47,10 @@ struct CheckCase
     QStringList files = {};
 };
 
-CheckCase Accept(const char *name, quint32 type, const QString &file, UpgradeCommand::Code command,
+CheckCase Accept(const char *name, quint32 type, const QString &file, LocatorCommandCode command,
                  QStringList files = {}, QByteArray content = "x")
 {
-    if (files.isEmpty() && command != UpgradeCommand::FtpConfigurationList)
+    if (files.isEmpty() && command != LocatorCommandCode::FtpConfig)
         files = {file};
     return {name, type, file, std::move(content), command, -1, {}, std::move(files)};
 }
@@ -58,7 +58,7 @@ CheckCase Accept(const char *name, quint32 type, const QString &file, UpgradeCom
 CheckCase Refuse(const char *name, quint32 type, const QString &file, int code,
                  const QString &argument, QByteArray content = "x")
 {
-    return {name, type, file, std::move(content), UpgradeCommand::None, code, argument};
+    return {name, type, file, std::move(content), std::nullopt, code, argument};
 }
 
 class CheckUpgradeFileTest : public testing::TestWithParam<CheckCase>
@@ -95,7 +95,7 @@ TEST_P(CheckUpgradeFileTest, CommandOrMessage)
     const TUpgradeCheck check = CheckUpgradeFile(c.type, chosen);
 
     EXPECT_EQ(check.Command, c.command) << check.Message.toStdString();
-    EXPECT_EQ(check.Accepted(), c.command != UpgradeCommand::None);
+    EXPECT_EQ(check.Accepted(), c.command.has_value());
     if (check.Accepted()) {
         QStringList expected;
         for (const QString &file : c.files)
@@ -114,20 +114,20 @@ TEST_P(CheckUpgradeFileTest, CommandOrMessage)
     }
 }
 
-using enum UpgradeCommand::Code;
+using enum LocatorCommandCode;
 using namespace DeviceError;
 
 INSTANTIATE_TEST_SUITE_P(
     NameRules, CheckUpgradeFileTest,
     testing::Values(
-        Accept("ok_tftp_upper_case", TftpType, u"FIRMWARE.BIN"_s, TftpFirmware),
-        Accept("ok_tftp_any_bin", TftpType, u"firmware.bin"_s, TftpFirmware),
+        Accept("ok_tftp_upper_case", TftpType, u"FIRMWARE.BIN"_s, TftpUpgrade),
+        Accept("ok_tftp_any_bin", TftpType, u"firmware.bin"_s, TftpUpgrade),
         Refuse("error_tftp_no_extension", TftpType, u"firmware"_s, NeedBin, u"firmware"_s),
         Refuse("error_tftp_bin_bak", TftpType, u"image.bin.bak"_s, NeedBin, u"image.bin.bak"_s),
         Refuse("error_tftp_cfg", TftpType, u"set.cfg"_s, NeedBin, u"set.cfg"_s),
-        Accept("ok_ftp_image_substring", FtpType, u"my-image.bin"_s, FtpFirmware),
-        Accept("ok_ftp_rom_substring", FtpType5, u"xrom.bin"_s, FtpFirmware),
-        Accept("ok_ftp_mixed_case", FtpType, u"Device.Image.BIN"_s, FtpFirmware),
+        Accept("ok_ftp_image_substring", FtpType, u"my-image.bin"_s, FtpUpgrade),
+        Accept("ok_ftp_rom_substring", FtpType5, u"xrom.bin"_s, FtpUpgrade),
+        Accept("ok_ftp_mixed_case", FtpType, u"Device.Image.BIN"_s, FtpUpgrade),
         Refuse("error_ftp_plain_bin", FtpType, u"firmware.bin"_s, NeedImageOrRomBin,
                u"firmware.bin"_s),
         // Only A-Z fold: a dotted capital I is not an i.
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A folder is no file to send, whatever its name.
         Refuse("error_folder_chosen", TftpType, u"dir.bin"_s, FileNotFound, u"dir.bin"_s, {}),
         // A firmware image goes out under a fixed name; only an archive's own name is sent.
-        Accept("ok_tftp_name_never_sent", TftpType, u"\u0444.bin"_s, TftpFirmware),
+        Accept("ok_tftp_name_never_sent", TftpType, u"\u0444.bin"_s, TftpUpgrade),
         Accept("ok_archive_latin1", ArchiveType, u"\u00e9t\u00e9.zip"_s, FtpArchive),
         Refuse("error_archive_outside_latin1", ArchiveType, u"\u0430\u0440\u0445\u0438\u0432.zip"_s,
                -1,
@@ -157,13 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     ConfigurationLists, CheckUpgradeFileTest,
     testing::Values(
-        Accept("ok_lf", FtpType, u"set.cfg"_s, FtpConfigurationList, {u"one.bin"_s, u"two.txt"_s},
+        Accept("ok_lf", FtpType, u"set.cfg"_s, FtpConfig, {u"one.bin"_s, u"two.txt"_s},
                "one.bin\ntwo.txt\n"),
-        Accept("ok_crlf", FtpType, u"set.cfg"_s, FtpConfigurationList, {u"one.bin"_s, u"two.txt"_s},
+        Accept("ok_crlf", FtpType, u"set.cfg"_s, FtpConfig, {u"one.bin"_s, u"two.txt"_s},
                "one.bin\r\ntwo.txt\r\n"),
-        Accept("ok_no_final_end", FtpType5, u"SET.CFG"_s, FtpConfigurationList,
-               {u"two.txt"_s, u"one.bin"_s}, "two.txt\none.bin"),
-        Accept("ok_empty_list", FtpType, u"set.cfg"_s, FtpConfigurationList, {}, ""),
+        Accept("ok_no_final_end", FtpType5, u"SET.CFG"_s, FtpConfig, {u"two.txt"_s, u"one.bin"_s},
+               "two.txt\none.bin"),
+        Accept("ok_empty_list", FtpType, u"set.cfg"_s, FtpConfig, {}, ""),
         Refuse("error_last_line_missing", FtpType, u"set.cfg"_s, FileNotFound, u"gone.bin"_s,
                "one.bin\ngone.bin\n"),
         Refuse("error_empty_line_inside", FtpType, u"set.cfg"_s, FileNotFound, u""_s,
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refuse("error_dot", FtpType, u"set.cfg"_s, -1, u"\".\""_s, ".\n"),
         // Names the device stores in Latin-1: any other character would arrive as "?", and a
         // control character would break the command that carries the name.
-        Accept("ok_latin1_name", FtpType, u"set.cfg"_s, FtpConfigurationList,
+        Accept("ok_latin1_name", FtpType, u"set.cfg"_s, FtpConfig,
                {u"one.bin"_s, u"caf\u00e9.cfg"_s}, "one.bin\ncaf\xc3\xa9.cfg\n"),
         Refuse("error_name_outside_latin1", FtpType, u"set.cfg"_s, -1,
                u"The file name \"\u0444\u0430\u0439\u043b.cfg\" cannot be sent"_s,
@@ -197,31 +197,16 @@ INSTANTIATE_TEST_SUITE_P(
                QByteArray("one.bin\0x\n", 10))),
     [](const auto &row) { return std::string(row.param.name); });
 
-// Records which Prepare operation the upgrade flow chose.
+// Records what the upgrade flow prepared and from where.
 class TRecordingCommand final : public ILocatorCommand
 {
 public:
     ~TRecordingCommand() override = default;
-    void PrepareScan(TAnswersCallback) override { Calls << u"scan"_s; }
-    void PrepareConfigWithPort(const TOptions &, quint64) override { Calls << u"config"_s; }
-    void PrepareConfig(const TOptions &, quint64) override { Calls << u"config"_s; }
-    void PrepareDropbear(const QString &) override { Calls << u"dropbear"_s; }
-    void PrepareTftpUpgrade(const QString &, const QString &file, TProgressCallback) override
+    void Prepare(const TCommandParameters &parameters, TAnswersCallback, TProgressCallback) override
     {
-        Calls << u"tftp "_s + file;
-    }
-    void PrepareFtpUpgrade(const QString &, const QString &file, TProgressCallback) override
-    {
-        Calls << u"ftp "_s + file;
-    }
-    void PrepareFtpConfig(const QString &, const QString &list, const QStringList &files,
-                          TProgressCallback) override
-    {
-        Calls << u"list "_s + list + u": "_s + files.join(u", "_s);
-    }
-    void PrepareFtpArchive(const QString &, const QString &file, TProgressCallback) override
-    {
-        Calls << u"archive "_s + file;
+        Calls << u"command %1 to %2: %3 [%4]"_s.arg(QString::number(int(parameters.Command)),
+                                                    parameters.Host, parameters.FileName,
+                                                    parameters.Files.join(u", "_s));
     }
     void SetSendAddresses(const QStringList &addresses) override
     {
@@ -232,25 +217,57 @@ public:
     QStringList Calls;
 };
 
-TEST(PrepareUpgradeCommand, PreparesWhatTheCheckAcceptedAndNothingForARefusal)
+TUpgradeCheck Checked(std::optional<LocatorCommandCode> command, QStringList files = {})
+{
+    TUpgradeCheck check;
+    check.Command = command;
+    check.Files = std::move(files);
+    if (!command)
+        check.Message = u"File must be *.bin"_s;
+    return check;
+}
+
+// A check only ever prepares an upload: a refusal, or a code that is no upload (the scan's
+// code once doubled as "refused"), prepares nothing at all.
+TEST(PrepareUpgradeCommand, PreparesTheUploadTheCheckAcceptedAndNothingElse)
 {
     TInfo device;
     device.IPAddress = u"10.77.9.2"_s;
     device.LocalIP = u"10.77.0.1"_s;
-    TUpgradeCheck list;
-    list.Command = UpgradeCommand::FtpConfigurationList;
-    list.Files = {u"/set/b.cfg"_s, u"/set/a.cfg"_s};
-    TUpgradeCheck refused;
-    refused.Message = u"File must be *.bin"_s;
-
-    TRecordingCommand accepted;
-    PrepareUpgradeCommand(accepted, list, device, u"/set/site.cfg"_s, {});
-    EXPECT_EQ(accepted.Calls,
-              (QStringList{u"from 10.77.0.1"_s, u"list /set/site.cfg: /set/b.cfg, /set/a.cfg"_s}));
-
-    TRecordingCommand nothing;
-    PrepareUpgradeCommand(nothing, refused, device, u"/set/fw.zip"_s, {});
-    EXPECT_TRUE(nothing.Calls.isEmpty()) << nothing.Calls.join(u"; "_s).toStdString();
+    const struct
+    {
+        const char *name;
+        TUpgradeCheck check;
+        QString file;
+        QStringList expected;
+    } cases[] = {
+        {"ok_tftp",
+         Checked(LocatorCommandCode::TftpUpgrade, {u"/set/fw.bin"_s}),
+         u"/set/fw.bin"_s,
+         {u"from 10.77.0.1"_s, u"command 3 to 10.77.9.2: /set/fw.bin []"_s}},
+        {"ok_ftp",
+         Checked(LocatorCommandCode::FtpUpgrade, {u"/set/image.bin"_s}),
+         u"/set/image.bin"_s,
+         {u"from 10.77.0.1"_s, u"command 4 to 10.77.9.2: /set/image.bin []"_s}},
+        {"ok_list",
+         Checked(LocatorCommandCode::FtpConfig, {u"/set/b.cfg"_s, u"/set/a.cfg"_s}),
+         u"/set/site.cfg"_s,
+         {u"from 10.77.0.1"_s,
+          u"command 5 to 10.77.9.2: /set/site.cfg [/set/b.cfg, /set/a.cfg]"_s}},
+        {"ok_archive",
+         Checked(LocatorCommandCode::FtpArchive, {u"/set/fw.zip"_s}),
+         u"/set/fw.zip"_s,
+         {u"from 10.77.0.1"_s, u"command 6 to 10.77.9.2: /set/fw.zip []"_s}},
+        {"error_refused", Checked(std::nullopt), u"/set/fw.zip"_s, {}},
+        {"error_scan_code", Checked(LocatorCommandCode::Scan), u"/set/fw.zip"_s, {}},
+        {"error_dropbear_code", Checked(LocatorCommandCode::Dropbear), u"/set/fw.zip"_s, {}},
+    };
+    for (const auto &c : cases) {
+        TRecordingCommand command;
+        PrepareUpgradeCommand(command, c.check, device, c.file, {});
+        EXPECT_EQ(command.Calls, c.expected)
+            << c.name << ": " << command.Calls.join(u"; "_s).toStdString();
+    }
 }
 
 } // namespace

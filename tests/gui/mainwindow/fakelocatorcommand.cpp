@@ -1,68 +1,41 @@
 #include "fakelocatorcommand.h"
 
-void TFakeLocatorCommand::PrepareScan(TAnswersCallback onAnswers)
+namespace {
+
+TFakeLocatorCommand::Kind KindOf(LocatorCommandCode command)
 {
-    Prepared = Kind::Scan;
+    using Kind = TFakeLocatorCommand::Kind;
+    switch (command) {
+    case LocatorCommandCode::Scan:
+        return Kind::Scan;
+    case LocatorCommandCode::ConfigWithPort:
+        return Kind::ConfigWithPort;
+    case LocatorCommandCode::Config:
+        return Kind::Config;
+    case LocatorCommandCode::Dropbear:
+        return Kind::Dropbear;
+    case LocatorCommandCode::TftpUpgrade:
+        return Kind::TftpUpgrade;
+    case LocatorCommandCode::FtpUpgrade:
+        return Kind::FtpUpgrade;
+    case LocatorCommandCode::FtpConfig:
+        return Kind::FtpConfig;
+    case LocatorCommandCode::FtpArchive:
+        return Kind::FtpArchive;
+    }
+    return Kind::None;
+}
+
+} // namespace
+
+void TFakeLocatorCommand::Prepare(const TCommandParameters &parameters, TAnswersCallback onAnswers,
+                                  TProgressCallback onProgress)
+{
+    Parameters = parameters;
+    Prepared = KindOf(parameters.Command);
     ++Prepares;
     OnAnswers = std::move(onAnswers);
-}
-
-void TFakeLocatorCommand::PrepareConfigWithPort(const TOptions &options, quint64 target)
-{
-    Prepared = Kind::ConfigWithPort;
-    ++Prepares;
-    Options = options;
-    Target = target;
-}
-
-void TFakeLocatorCommand::PrepareConfig(const TOptions &options, quint64 target)
-{
-    Prepared = Kind::Config;
-    ++Prepares;
-    Options = options;
-    Target = target;
-}
-
-void TFakeLocatorCommand::PrepareDropbear(const QString &host)
-{
-    Prepared = Kind::Dropbear;
-    ++Prepares;
-    Host = host;
-}
-
-void TFakeLocatorCommand::PrepareUpload(Kind kind, const QString &host, const QString &fileName,
-                                        TProgressCallback onProgress)
-{
-    Prepared = kind;
-    ++Prepares;
-    Host = host;
-    FileName = fileName;
     OnProgress = std::move(onProgress);
-}
-
-void TFakeLocatorCommand::PrepareTftpUpgrade(const QString &host, const QString &fileName,
-                                             TProgressCallback onProgress)
-{
-    PrepareUpload(Kind::TftpUpgrade, host, fileName, std::move(onProgress));
-}
-
-void TFakeLocatorCommand::PrepareFtpUpgrade(const QString &host, const QString &fileName,
-                                            TProgressCallback onProgress)
-{
-    PrepareUpload(Kind::FtpUpgrade, host, fileName, std::move(onProgress));
-}
-
-void TFakeLocatorCommand::PrepareFtpConfig(const QString &host, const QString &listFileName,
-                                           const QStringList &files, TProgressCallback onProgress)
-{
-    PrepareUpload(Kind::FtpConfig, host, listFileName, std::move(onProgress));
-    Files = files;
-}
-
-void TFakeLocatorCommand::PrepareFtpArchive(const QString &host, const QString &fileName,
-                                            TProgressCallback onProgress)
-{
-    PrepareUpload(Kind::FtpArchive, host, fileName, std::move(onProgress));
 }
 
 void TFakeLocatorCommand::Finish(const TCommandOutcome &outcome)

@@ -25,39 +25,29 @@ public:
     };
     ~TFakeLocatorCommand() override = default;
 
-    void PrepareScan(TAnswersCallback onAnswers) override;
-    void PrepareConfigWithPort(const TOptions &options, quint64 target) override;
-    void PrepareConfig(const TOptions &options, quint64 target) override;
-    void PrepareDropbear(const QString &host) override;
-    void PrepareTftpUpgrade(const QString &host, const QString &fileName,
-                            TProgressCallback onProgress) override;
-    void PrepareFtpUpgrade(const QString &host, const QString &fileName,
-                           TProgressCallback onProgress) override;
-    void PrepareFtpConfig(const QString &host, const QString &listFileName,
-                          const QStringList &files, TProgressCallback onProgress) override;
-    void PrepareFtpArchive(const QString &host, const QString &fileName,
-                           TProgressCallback onProgress) override;
+    void Prepare(const TCommandParameters &parameters, TAnswersCallback onAnswers,
+                 TProgressCallback onProgress) override;
     void SetSendAddresses(const QStringList &addresses) override { SendAddresses = addresses; }
     void Start() override { ++Starts; }
 
     void Deliver(const TAnswerList &answers) const { OnAnswers(answers); }
     void Finish(const TCommandOutcome &outcome = {});
 
+    // The last request, as it was given.
+    TCommandParameters Parameters;
     Kind Prepared = Kind::None;
     int Prepares = 0;
     int Starts = 0;
     TAnswersCallback OnAnswers;
-    TOptions Options;
-    quint64 Target = 0;
-    QString Host;
-    QString FileName;
-    QStringList Files;
     TProgressCallback OnProgress;
     QStringList SendAddresses;
 
-private:
-    void PrepareUpload(Kind kind, const QString &host, const QString &fileName,
-                       TProgressCallback onProgress);
+    // The request's fields under the names the tests read.
+    const TOptions &Options = Parameters.Options;
+    const quint64 &Target = Parameters.Target;
+    const QString &Host = Parameters.Host;
+    const QString &FileName = Parameters.FileName;
+    const QStringList &Files = Parameters.Files;
 };
 
 // Hands out fakes and keeps track of them; whatever a test leaves running is freed with it.

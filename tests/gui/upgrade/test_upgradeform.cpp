@@ -579,7 +579,8 @@ void TestUpgradeForm::workerEnd()
         QVERIFY(command);
         QCOMPARE(int(command->Prepared), kind);
         TCommandOutcome outcome;
-        outcome.Command = archive ? 6 : 3;
+        outcome.Command =
+            archive ? LocatorCommandCode::FtpArchive : LocatorCommandCode::TftpUpgrade;
         outcome.Acknowledged = acknowledged;
         outcome.Finished = finished;
         if (!failure.isEmpty()) {
