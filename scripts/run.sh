@@ -7,6 +7,7 @@
 #                             without one: a command-line scan, printed as a table
 #   scripts/run.sh ARGS...    marivolen-cli ARGS in the demo network, for example
 #                             scripts/run.sh upgrade 10.77.10.11 /path/to/dev.bin
+#                             scripts/run.sh upgrade build/demo-firmware.image.bin --all
 #   scripts/run.sh --second-visit [ARGS...]
 #                             the same with the demo site as a second visit finds it
 #                             (scripts/demo-devices-second-visit.json): one device moved,
@@ -14,7 +15,9 @@
 #
 # The window and marivolen-cli ARGS run beside a TFTP and an FTP server on every demo device,
 # so an upgrade can be tried without hardware; what the devices received is listed at the end
-# and then removed with the servers' temporary folder.
+# and then removed with the servers' temporary folder. The demo devices restart after an
+# upgrade, each in its own way (see the comment of demo-devices.json); build/demo-firmware.image.bin
+# is a file that every TFTP and FTP firmware type of them takes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -28,6 +31,13 @@ export MARIVOLEN_DEMO_DEVICES=$devices
 "$root/scripts/setup.sh"
 build=$("$root/scripts/build.sh" normal)
 export MARIVOLEN_BUILD_DIR=$build
+
+# A stand-in firmware image to upgrade the demo devices with: the simulated devices do not look
+# inside it. Made once, beside the programs.
+demo_firmware=$build/demo-firmware.image.bin
+if [[ ! -s "$demo_firmware" ]]; then
+  head -c $((1 << 20)) /dev/urandom >"$demo_firmware.part" && mv "$demo_firmware.part" "$demo_firmware"
+fi
 
 # Runs a program of the build in the demo network, with file servers on the devices.
 run_in_demo_network() {
@@ -53,6 +63,7 @@ fi
 
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   echo "Starting the window in the test network with the demo devices; press F5 to scan."
+  echo "To upgrade them all: Ctrl+A, F9 and the file $demo_firmware."
   run_in_demo_network "$build/src/app/marivolen"
   exit
 fi
@@ -66,5 +77,7 @@ To see the window, run this command from a desktop session, or on a virtual disp
 To try an upgrade, give marivolen-cli's arguments to this script (demo devices in
 $root/scripts/demo-devices.json), for example:
   $root/scripts/run.sh upgrade 10.77.10.11 /path/to/dev.bin
+or, to upgrade every demo device and see each outcome:
+  $root/scripts/run.sh upgrade $demo_firmware --all --wait-restart 60
 The programs are in $build/src (marivolen, marivolen-cli, marivolen-devsim).
 EOT

@@ -46,6 +46,34 @@ QString firstForeignAddress(const QList<quint32> &addresses)
     return {};
 }
 
+// The keys of a device's "behaviour" object, for whoever writes a --config file.
+const QString BehaviourHelp = uR"(
+
+A --config file: {"devices": [{"ip": "10.77.1.10", "mac": "00:50:C2:00:00:01",
+"typeCode": "0x08050200", "settings": {"name": ..., "firmware": ..., ...},
+"behaviour": {...}}, ...], "spareAddresses": [...]}. Behaviour keys (a value, or an
+object of values per wire command such as {"3": true} where marked *):
+  silent*               receives and logs requests, never answers
+  ackFrom*              answers only from its n-th request on
+  answerLimit*          answers at most this often
+  broadcast             answers to 255.255.255.255
+  source                "mac" (default) or "ip": the form of address it names itself by
+  delayMs               answers this late
+  ignoreSettings        acknowledges settings writes but keeps its own
+  malformed             short, protocol, reserved, truncated, zeroSource or noEndMark
+  ackTags               {"3": "0xFFFD", "9": 0}: another ack tag per command, 0 for none
+  absentScans           [2, 5]: scans (runs of scan requests) it sits out
+  scanGapMs             the pause that begins a new scan (1500)
+A device restarts after an upload once it has acknowledged the closing exchange (the
+archive close for an archive type, the upload request otherwise), when it has any of:
+  restartSeconds        answers nothing for this long, scans included (0)
+  firmwareAfterUpgrade  the firmware text it answers with afterwards (unchanged)
+  addressAfterUpgrade   the address it answers from afterwards (unchanged); it is one of
+                        the addresses --list-addresses prints
+  returnsAfterUpgrade   false: it never answers again (true)
+A device that never acknowledges an upload: "silent": {"3": true} (the upload request;
+"4" for a configuration set).)"_s;
+
 bool writeReadyFile(const QString &path)
 {
     // Written whole or not at all: the script polls for the file.
@@ -63,12 +91,14 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(
         u"Simulates network devices that answer the locator protocol on UDP port %1."_s.arg(
-            LocatorPort));
+            LocatorPort) +
+        BehaviourHelp);
     parser.addHelpOption();
     const QCommandLineOption configOption(u"config"_s, u"The devices to simulate (JSON)."_s,
                                           u"file"_s);
     const QCommandLineOption logOption(
-        u"log"_s, u"Write one JSON line per received request and settings write."_s, u"file"_s);
+        u"log"_s, u"Write one JSON line per received request, settings write and restart."_s,
+        u"file"_s);
     const QCommandLineOption readyOption(u"ready-file"_s,
                                          u"Create this file once the port is bound."_s, u"file"_s);
     const QCommandLineOption listOption(

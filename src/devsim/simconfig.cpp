@@ -183,13 +183,46 @@ bool readFlag(const QJsonValue &value, const QString &where)
     return value.toBool();
 }
 
+// Any of the four keys makes the device restart after an upload; each absent one keeps what the
+// device had: no silence, its firmware text, its address.
+std::optional<TSimRestart> readRestart(const QJsonObject &object, const QString &where)
+{
+    const QString seconds = u"restartSeconds"_s, returns = u"returnsAfterUpgrade"_s,
+                  firmware = u"firmwareAfterUpgrade"_s, address = u"addressAfterUpgrade"_s;
+    if (!object.contains(seconds) && !object.contains(returns) && !object.contains(firmware) &&
+        !object.contains(address))
+        return std::nullopt;
+    const auto at = [&](const QString &key) -> QString { return where + u'.' + key; };
+    TSimRestart restart;
+    if (object.contains(seconds))
+        restart.Seconds = readCount(object.value(seconds), 0, 3600, at(seconds));
+    if (object.contains(returns))
+        restart.Returns = readFlag(object.value(returns), at(returns));
+    if (object.contains(firmware)) {
+        const QJsonValue value = object.value(firmware);
+        if (!value.isString())
+            fail(at(firmware), u"not a text"_s);
+        if (value.toString().toLatin1().size() > 255)
+            fail(at(firmware), u"longer than 255 bytes"_s);
+        restart.Firmware = value.toString();
+    }
+    if (object.contains(address))
+        restart.Address = readAddress(object.value(address), at(address));
+    // What a device that never answers again would report is nobody's to see: a slip, surely.
+    if (!restart.Returns && (restart.Firmware || restart.Address != 0 || object.contains(seconds)))
+        fail(at(returns), u"false leaves nothing to say after the restart"_s);
+    return restart;
+}
+
 void readBehaviour(TSimBehaviour &b, const QJsonObject &object, const QString &where)
 {
     checkKeys(object,
               {u"silent"_s, u"ackFrom"_s, u"answerLimit"_s, u"broadcast"_s, u"source"_s,
                u"delayMs"_s, u"malformed"_s, u"ackTags"_s, u"absentScans"_s, u"scanGapMs"_s,
-               u"ignoreSettings"_s},
+               u"ignoreSettings"_s, u"restartSeconds"_s, u"returnsAfterUpgrade"_s,
+               u"firmwareAfterUpgrade"_s, u"addressAfterUpgrade"_s},
               where);
+    b.Restart = readRestart(object, where);
     const auto at = [&](const QString &key) -> QString { return where + u'.' + key; };
     readPerCommand(b.Silent, object.value(u"silent"_s), at(u"silent"_s), readFlag);
     readPerCommand(b.AckFrom, object.value(u"ackFrom"_s), at(u"ackFrom"_s),
@@ -326,11 +359,18 @@ QList<quint32> DeviceAddresses(const std::vector<TSimDevice> &devices)
 {
     QList<quint32> addresses;
     QSet<quint32> seen;
-    for (const TSimDevice &device : devices) {
-        if (!seen.contains(device.IP)) {
-            seen.insert(device.IP);
-            addresses.append(device.IP);
+    const auto add = [&](quint32 address) {
+        if (!seen.contains(address)) {
+            seen.insert(address);
+            addresses.append(address);
         }
+    };
+    for (const TSimDevice &device : devices)
+        add(device.IP);
+    // After the devices' own, whose order the test network keeps its file servers in.
+    for (const TSimDevice &device : devices) {
+        if (device.Behaviour.Restart && device.Behaviour.Restart->Address != 0)
+            add(device.Behaviour.Restart->Address);
     }
     return addresses;
 }

@@ -24,5 +24,6 @@ QJsonObject SettingsToJson(const TOptions &options);
 // given one answers from it, as a real one would from its new address.
 std::optional<QList<quint32>> LoadSpareAddresses(const QByteArray &json, QString *error);
 
-// The distinct device addresses, in the order of their first device.
+// The distinct device addresses, in the order of their first device, then the addresses the
+// devices answer from after a restart: the host must have all of them.
 QList<quint32> DeviceAddresses(const std::vector<TSimDevice> &devices);

@@ -167,12 +167,39 @@ bool ApplySettingsWrite(TOptions &options, const TSimRequest &request)
     return applied;
 }
 
+bool IsClosingExchange(const TSimDevice &device, quint8 command)
+{
+    const qint32 method = DeviceUpgradeMethod(device.Options[OptionSlot::DeviceType].toU32());
+    if (method >= 6 && method <= 7)
+        return command == WireCommand::ArchiveClose;
+    return command == WireCommand::Upload || command == WireCommand::UploadConfig;
+}
+
+bool FinishRestart(TSimDevice &device, qint64 nowMs)
+{
+    if (!device.RestartEndsMs || nowMs < *device.RestartEndsMs)
+        return false;
+    device.RestartEndsMs.reset();
+    const TSimRestart &restart = *device.Behaviour.Restart;
+    if (restart.Firmware)
+        device.Options[OptionSlot::FirmwareVersion] = TOptionValue::fromText(*restart.Firmware);
+    if (restart.Address != 0) {
+        device.IP = restart.Address;
+        device.Options[OptionSlot::IPAddress] = TOptionValue::fromU32(restart.Address);
+    }
+    return true;
+}
+
 TSimReaction ReactToRequest(TSimDevice &device, const TSimRequest &request, qint64 nowMs)
 {
     TSimReaction reaction;
+    reaction.RestartFinished = FinishRestart(device, nowMs);
     if (!IsRequest(request) || !IsAddressed(device, request))
         return reaction;
     reaction.Addressed = true;
+    // Switched off, it neither counts nor answers what goes by.
+    if (device.RestartEndsMs)
+        return reaction;
 
     const quint8 command = request.Command;
     const int seen = ++device.RequestCount[command];
@@ -209,5 +236,13 @@ TSimReaction ReactToRequest(TSimDevice &device, const TSimRequest &request, qint
     }
     ++device.AnswerCount[command];
     reaction.Answer = MalformAnswer(BuildDeviceAnswer(device, command, tags), behaviour.Malformed);
+    // An answer without the acknowledgement leaves the upload unstarted or unclosed.
+    if (behaviour.Restart && IsClosingExchange(device, command) &&
+        AckTagFor(device, command) != 0) {
+        const TSimRestart &restart = *behaviour.Restart;
+        device.RestartEndsMs =
+            restart.Returns ? nowMs + qint64(restart.Seconds) * 1000 : SimNeverBack;
+        reaction.RestartStarted = true;
+    }
     return reaction;
 }

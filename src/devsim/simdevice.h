@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 
+#include <limits>
 #include <optional>
 
 // Ways a simulated device spoils its answers, to exercise the receiver's checks.
@@ -33,6 +34,18 @@ template <typename T> struct TPerCommand
     T For(quint8 command) const { return Commands.value(command, Default); }
 };
 
+// What a device does once an upload's closing exchange is acknowledged, as a real one restarts
+// on the firmware it has just written.
+struct TSimRestart
+{
+    int Seconds = 0;     // how long it answers nothing, scans included
+    bool Returns = true; // false: it never answers again
+    // The firmware text it reports afterwards; empty keeps the one it had.
+    std::optional<QString> Firmware;
+    // The address it answers from afterwards (one the host has); 0 keeps its own.
+    quint32 Address = 0;
+};
+
 // How a simulated device departs from a well-behaved one.
 struct TSimBehaviour
 {
@@ -51,7 +64,12 @@ struct TSimBehaviour
     // after the previous one begins the next scan.
     QSet<int> AbsentScans;
     int ScanGapMs = 1500;
+    // Without it an upload changes nothing on the device.
+    std::optional<TSimRestart> Restart;
 };
+
+// A device that went down for good stays restarting until this time.
+inline constexpr qint64 SimNeverBack = std::numeric_limits<qint64>::max();
 
 struct TSimDevice
 {
@@ -68,6 +86,8 @@ struct TSimDevice
     // The scan it is in and when its last scan request came, on the simulator's clock.
     int Scan = 0;
     qint64 LastScanRequestMs = 0;
+    // While it restarts: when it answers again (SimNeverBack: never).
+    std::optional<qint64> RestartEndsMs;
 };
 
 // The locator address it puts in Source and accepts settings writes at.
@@ -89,14 +109,25 @@ QByteArray MalformAnswer(QByteArray answer, TMalformKind kind);
 // Stores the settings a write request carries; returns whether any was taken.
 bool ApplySettingsWrite(TOptions &options, const TSimRequest &request);
 
+// Whether the device's acknowledgement of this wire command ends an upload, so that the device
+// restarts after it: the archive close for an archive type, which hears two requests before it,
+// otherwise the only request of the upload (the transfer goes to the file servers).
+bool IsClosingExchange(const TSimDevice &device, quint8 command);
+
+// Ends a restart whose time has come: the device takes its new firmware text and address.
+// Returns whether it did.
+bool FinishRestart(TSimDevice &device, qint64 nowMs);
+
 struct TSimReaction
 {
     bool Addressed = false;
     bool SettingsApplied = false;
+    bool RestartStarted = false;  // its answer closed an upload: it restarts now
+    bool RestartFinished = false; // it came back from a restart before this datagram
     std::optional<QByteArray> Answer;
 };
 
 // What the device does with one datagram that came at `nowMs` (milliseconds on a steady clock):
 // counts it, applies a settings write it acknowledges, and builds its answer when its
-// behaviour lets it answer.
+// behaviour lets it answer. While it restarts it hears nothing.
 TSimReaction ReactToRequest(TSimDevice &device, const TSimRequest &request, qint64 nowMs = 0);

@@ -36,8 +36,8 @@ QString endpoint(const QHostAddress &address, int port)
 TDeviceSimulator::TDeviceSimulator(std::vector<TSimDevice> devices, TSimLog *log, QObject *parent)
     : QObject(parent), m_log(log), m_devices(std::move(devices))
 {
-    for (const TSimDevice &device : m_devices)
-        m_ownAddresses.insert(device.IP);
+    for (quint32 address : DeviceAddresses(m_devices))
+        m_ownAddresses.insert(address);
     m_clock.start();
     m_retry.setSingleShot(true);
     m_retry.setInterval(2);
@@ -96,6 +96,8 @@ void TDeviceSimulator::handleDatagram(const QNetworkDatagram &datagram)
     int answered = 0;
     for (TSimDevice &device : m_devices) {
         const TSimReaction reaction = ReactToRequest(device, *request, m_clock.elapsed());
+        if (reaction.RestartFinished)
+            logRestart(u"restarted"_s, device);
         if (!reaction.Addressed)
             continue;
         if (m_log->IsOpen())
@@ -121,6 +123,8 @@ void TDeviceSimulator::handleDatagram(const QNetworkDatagram &datagram)
         }
         if (moveTo != 0)
             device.IP = moveTo;
+        if (reaction.RestartStarted)
+            logRestart(u"restart"_s, device);
     }
     line.insert(u"valid"_s, IsRequest(*request));
     line.insert(u"command"_s, request->Command);
@@ -128,6 +132,22 @@ void TDeviceSimulator::handleDatagram(const QNetworkDatagram &datagram)
     line.insert(u"destination"_s, hexAddress(request->Destination));
     line.insert(u"devices"_s, addressed);
     line.insert(u"answered"_s, answered);
+    m_log->Write(line);
+}
+
+void TDeviceSimulator::logRestart(const QString &event, const TSimDevice &device)
+{
+    QJsonObject line{{u"event"_s, event},
+                     {u"device"_s, IPToText(device.IP)},
+                     {u"mac"_s, MacToText(u":"_s, device.MAC)}};
+    if (device.RestartEndsMs) {
+        const bool returns = *device.RestartEndsMs != SimNeverBack;
+        line.insert(u"returns"_s, returns);
+        if (returns)
+            line.insert(u"seconds"_s, device.Behaviour.Restart->Seconds);
+    } else {
+        line.insert(u"firmware"_s, device.Options[OptionSlot::FirmwareVersion].toText());
+    }
     m_log->Write(line);
 }
 

@@ -38,6 +38,8 @@ public:
 private:
     void readPending();
     void handleDatagram(const QNetworkDatagram &datagram);
+    // A device going down after an upload ("restart") or answering again ("restarted").
+    void logRestart(const QString &event, const TSimDevice &device);
     void queueAnswer(const TSimDevice &device, const QByteArray &answer,
                      const QNetworkDatagram &request);
     void sendQueued(QNetworkDatagram datagram);

@@ -96,6 +96,36 @@ TEST(LoadSimConfig, AddressesAreListedOnceInOrder)
               (QList<quint32>{TextToIP(u"10.77.1.2"_s), TextToIP(u"10.77.1.1"_s)}));
 }
 
+// The keys of a restart after an upload: any one of them makes the device restart, and each
+// one left out keeps what the device had.
+TEST(LoadSimConfig, ReadsTheRestartAfterAnUpload)
+{
+    const auto devices = load(R"([
+        {"ip": "10.77.1.1"},
+        {"ip": "10.77.1.2", "behaviour": {"restartSeconds": 20, "firmwareAfterUpgrade": "2.5.0",
+                                          "addressAfterUpgrade": "10.77.1.9"}},
+        {"ip": "10.77.1.3", "behaviour": {"restartSeconds": 0}},
+        {"ip": "10.77.1.4", "behaviour": {"returnsAfterUpgrade": false}},
+        {"ip": "10.77.1.5", "behaviour": {"addressAfterUpgrade": "10.77.1.1"}}])");
+    ASSERT_EQ(devices.size(), 5u);
+    EXPECT_FALSE(devices[0].Behaviour.Restart);
+    const auto &changed = *devices[1].Behaviour.Restart;
+    EXPECT_EQ(changed.Seconds, 20);
+    EXPECT_TRUE(changed.Returns);
+    EXPECT_EQ(changed.Firmware, u"2.5.0"_s);
+    EXPECT_EQ(IPToText(changed.Address), u"10.77.1.9"_s);
+    const auto &same = *devices[2].Behaviour.Restart;
+    EXPECT_EQ(same.Seconds, 0);
+    EXPECT_FALSE(same.Firmware);
+    EXPECT_EQ(same.Address, 0u);
+    EXPECT_FALSE(devices[3].Behaviour.Restart->Returns);
+    // The address after the restart must exist in the test network too, after the others.
+    EXPECT_EQ(DeviceAddresses(devices),
+              (QList<quint32>{TextToIP(u"10.77.1.1"_s), TextToIP(u"10.77.1.2"_s),
+                              TextToIP(u"10.77.1.3"_s), TextToIP(u"10.77.1.4"_s),
+                              TextToIP(u"10.77.1.5"_s), TextToIP(u"10.77.1.9"_s)}));
+}
+
 class LoadSimConfigErrors : public testing::TestWithParam<std::pair<const char *, const char *>>
 {
 };
@@ -118,22 +148,34 @@ TEST_P(LoadSimConfigErrors, NamesTheFaultyField)
 
 INSTANTIATE_TEST_SUITE_P(
     All, LoadSimConfigErrors,
-    testing::Values(std::pair{"[{\"ip\": \"10.77.1\"}]", "devices[0].ip"},
-                    std::pair{"[{\"ip\": \"10.77.1.1\", \"mac\": \"00:11:22\"}]", "devices[0].mac"},
-                    std::pair{"[{\"ip\": \"10.77.1.1\"}, {\"ip\": \"10.77.1.2\", \"silnet\": 1}]",
-                              "devices[1]: unknown key \"silnet\""},
-                    std::pair{"[{\"ip\": \"10.77.1.1\", \"behaviour\": {\"ackFrom\": 0}}]",
-                              "devices[0].behaviour.ackFrom"},
-                    std::pair{
-                        "[{\"ip\": \"10.77.1.1\", \"behaviour\": {\"silent\": {\"x\": true}}}]",
-                        "devices[0].behaviour.silent.x"},
-                    std::pair{"[{\"ip\": \"10.77.1.1\", \"behaviour\": {\"absentScans\": [0]}}]",
-                              "devices[0].behaviour.absentScans[0]"},
-                    std::pair{"[{\"ip\": \"10.77.1.1\", \"behaviour\": {\"malformed\": \"odd\"}}]",
-                              "devices[0].behaviour.malformed"},
-                    std::pair{"[{\"ip\": \"10.77.1.1\", \"settings\": {\"port\": 70000}}]",
-                              "devices[0].settings.port"},
-                    std::pair{"[{\"ip\": \"10.77.1.1\", \"typeCode\": \"0x1ffffffff\"}]",
-                              "devices[0].typeCode"},
-                    std::pair{"{\"devices\": [1]}", "devices[0]: not an object"},
-                    std::pair{"[{\"ip\": ", ""}));
+    testing::Values(
+        std::pair{"[{\"ip\": \"10.77.1\"}]", "devices[0].ip"},
+        std::pair{"[{\"ip\": \"10.77.1.1\", \"mac\": \"00:11:22\"}]", "devices[0].mac"},
+        std::pair{"[{\"ip\": \"10.77.1.1\"}, {\"ip\": \"10.77.1.2\", \"silnet\": 1}]",
+                  "devices[1]: unknown key \"silnet\""},
+        std::pair{"[{\"ip\": \"10.77.1.1\", \"behaviour\": {\"ackFrom\": 0}}]",
+                  "devices[0].behaviour.ackFrom"},
+        std::pair{"[{\"ip\": \"10.77.1.1\", \"behaviour\": {\"silent\": {\"x\": true}}}]",
+                  "devices[0].behaviour.silent.x"},
+        std::pair{"[{\"ip\": \"10.77.1.1\", \"behaviour\": {\"absentScans\": [0]}}]",
+                  "devices[0].behaviour.absentScans[0]"},
+        std::pair{"[{\"ip\": \"10.77.1.1\", \"behaviour\": {\"malformed\": \"odd\"}}]",
+                  "devices[0].behaviour.malformed"},
+        std::pair{"[{\"ip\": \"10.77.1.1\", \"settings\": {\"port\": 70000}}]",
+                  "devices[0].settings.port"},
+        std::pair{"[{\"ip\": \"10.77.1.1\", \"typeCode\": \"0x1ffffffff\"}]",
+                  "devices[0].typeCode"},
+        std::pair{"{\"devices\": [1]}", "devices[0]: not an object"},
+        std::pair{"[{\"ip\": \"10.77.1.1\", \"behaviour\": {\"restartSeconds\": -1}}]",
+                  "devices[0].behaviour.restartSeconds"},
+        std::pair{"[{\"ip\": \"10.77.1.1\", \"behaviour\": {\"firmwareAfterUpgrade\": 2}}]",
+                  "devices[0].behaviour.firmwareAfterUpgrade: not a text"},
+        std::pair{
+            "[{\"ip\": \"10.77.1.1\", \"behaviour\": {\"addressAfterUpgrade\": \"10.77.1\"}}]",
+            "devices[0].behaviour.addressAfterUpgrade"},
+        std::pair{"[{\"ip\": \"10.77.1.1\", \"behaviour\": {\"returnsAfterUpgrade\": \"no\"}}]",
+                  "devices[0].behaviour.returnsAfterUpgrade: not true or false"},
+        std::pair{"[{\"ip\": \"10.77.1.1\", \"behaviour\": {\"returnsAfterUpgrade\": false, "
+                  "\"firmwareAfterUpgrade\": \"2\"}}]",
+                  "devices[0].behaviour.returnsAfterUpgrade: false leaves nothing"},
+        std::pair{"[{\"ip\": ", ""}));

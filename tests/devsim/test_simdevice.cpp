@@ -6,6 +6,8 @@
 
 #include <QtEndian>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -376,4 +378,153 @@ TEST(SimDevice, StaysSilentInItsAbsentScans)
     EXPECT_EQ(answered, u"000 111 000 111 "_s);
     // Commands other than a scan are answered all the same.
     EXPECT_TRUE(ReactToRequest(device, settingsRequest(MakeMacForm(kMac), true), now).Answer);
+}
+
+struct TRestartCase
+{
+    const char *Name;
+    quint32 TypeCode;
+    std::optional<TSimRestart> Restart;
+    QList<quint8> Upload;      // the requests of the upload, acknowledged at 0 ms
+    QHash<quint8, bool> Quiet; // commands the device does not acknowledge
+    const char *Answers;       // to scans at 1, 1999, 2000 and 10^9 ms: 1 answered
+    const char *Firmware;      // what the last answer reports
+    const char *Address;       // and where it comes from
+};
+
+class SimDeviceRestart : public testing::TestWithParam<TRestartCase>
+{
+};
+
+// After the acknowledgement that closes an upload the device goes quiet for its restart, then
+// answers with its new firmware text from its new address, or never again.
+TEST_P(SimDeviceRestart, AfterTheClosingExchange)
+{
+    const TRestartCase &c = GetParam();
+    TSimDevice device = makeDevice();
+    device.Options[OptionSlot::DeviceType] = TOptionValue::fromU32(c.TypeCode);
+    device.Behaviour.Restart = c.Restart;
+    for (auto it = c.Quiet.cbegin(); it != c.Quiet.cend(); ++it)
+        device.Behaviour.Silent.Commands.insert(it.key(), it.value());
+    for (quint8 command : c.Upload)
+        ReactToRequest(device, parsed(BuildRequest(command, MakeIPForm(device.IP), kFamily)), 0);
+
+    std::string answers;
+    std::unique_ptr<TLocatorAnswer> last;
+    for (qint64 at : {1LL, 1999LL, 2000LL, 1'000'000'000LL}) {
+        const auto answer = ReactToRequest(device, scanRequest(), at).Answer;
+        answers += answer ? '1' : '0';
+        if (answer)
+            last = receive(*answer);
+    }
+    EXPECT_EQ(answers, c.Answers);
+    ASSERT_TRUE(last || std::string(c.Firmware).empty());
+    if (last) {
+        EXPECT_EQ(last->Options[OptionSlot::FirmwareVersion].toText(),
+                  QString::fromLatin1(c.Firmware));
+        EXPECT_EQ(IPToText(last->Options[OptionSlot::IPAddress].toU32()),
+                  QString::fromLatin1(c.Address));
+        EXPECT_EQ(IPToText(device.IP), QString::fromLatin1(c.Address));
+        EXPECT_EQ(last->MAC, kMac);
+    }
+}
+
+TSimRestart restart(int seconds, std::optional<QString> firmware = {},
+                    const char *address = nullptr, bool returns = true)
+{
+    return TSimRestart{seconds, returns, std::move(firmware),
+                       address ? TextToIP(QString::fromLatin1(address)) : 0};
+}
+
+constexpr quint32 kTftp = 0x08050200, kFtp = 0x04030200, kArchive = 0x11000400;
+using W = QList<quint8>;
+
+INSTANTIATE_TEST_SUITE_P(
+    All, SimDeviceRestart,
+    testing::Values(
+        TRestartCase{
+            "verified", kTftp, restart(2, u"3.2.0"_s), W{3}, {}, "0011", "3.2.0", "10.77.1.10"},
+        TRestartCase{"unchanged", kTftp, restart(2), W{3}, {}, "0011", "3.1.4", "10.77.1.10"},
+        TRestartCase{
+            "at_once", kFtp, restart(0, u"3.2.0"_s), W{3}, {}, "1111", "3.2.0", "10.77.1.10"},
+        TRestartCase{"never_back", kTftp, restart(0, {}, nullptr, false), W{3}, {}, "0000", "", ""},
+        TRestartCase{"new_address",
+                     kTftp,
+                     restart(2, u"3.2.0"_s, "10.77.1.99"),
+                     W{3},
+                     {},
+                     "0011",
+                     "3.2.0",
+                     "10.77.1.99"},
+        TRestartCase{"configuration_set",
+                     kFtp,
+                     restart(2, u"3.2.0"_s),
+                     W{4},
+                     {},
+                     "0011",
+                     "3.2.0",
+                     "10.77.1.10"},
+        // An archive device hears the upload request and the end of the transfer first.
+        TRestartCase{"archive_open",
+                     kArchive,
+                     restart(2, u"3.2.0"_s),
+                     W{3, 4},
+                     {},
+                     "1111",
+                     "3.1.4",
+                     "10.77.1.10"},
+        TRestartCase{"archive_closed",
+                     kArchive,
+                     restart(2, u"3.2.0"_s),
+                     W{3, 4, 11},
+                     {},
+                     "0011",
+                     "3.2.0",
+                     "10.77.1.10"},
+        TRestartCase{"never_acknowledged",
+                     kTftp,
+                     restart(2, u"3.2.0"_s),
+                     W{3},
+                     {{3, true}},
+                     "1111",
+                     "3.1.4",
+                     "10.77.1.10"},
+        TRestartCase{"archive_not_closed",
+                     kArchive,
+                     restart(2, u"3.2.0"_s),
+                     W{3, 4, 11},
+                     {{11, true}},
+                     "1111",
+                     "3.1.4",
+                     "10.77.1.10"},
+        TRestartCase{
+            "no_restart", kTftp, std::nullopt, W{3, 4, 11}, {}, "1111", "3.1.4", "10.77.1.10"}),
+    [](const testing::TestParamInfo<TRestartCase> &p) { return std::string(p.param.Name); });
+
+// A device in its restart hears nothing at all: no command is counted or acknowledged, and
+// back on its new address it takes the next upload there and restarts again.
+TEST(SimDevice, RestartingDeviceHearsNothingAndRestartsAgain)
+{
+    TSimDevice device = makeDevice();
+    device.Behaviour.Restart = restart(5, u"3.2.0"_s, "10.77.1.99");
+    const quint32 oldIP = device.IP;
+    const auto upload = [&](quint32 ip, qint64 at) {
+        return ReactToRequest(
+            device, parsed(BuildRequest(WireCommand::Upload, MakeIPForm(ip), kFamily)), at);
+    };
+    EXPECT_TRUE(upload(oldIP, 0).RestartStarted);
+    const TSimReaction during = upload(oldIP, 1000);
+    EXPECT_TRUE(during.Addressed);
+    EXPECT_FALSE(during.Answer);
+    EXPECT_FALSE(ReactToRequest(device, settingsRequest(MakeMacForm(kMac), true), 2000).Answer);
+    EXPECT_EQ(device.RequestCount.value(WireCommand::Upload), 1);
+    EXPECT_EQ(device.RequestCount.value(WireCommand::WriteSettings), 0);
+
+    const TSimReaction back = upload(oldIP, 5000);
+    EXPECT_TRUE(back.RestartFinished);
+    EXPECT_FALSE(back.Addressed); // its old address is no longer its own
+    const TSimReaction again = upload(TextToIP(u"10.77.1.99"_s), 5001);
+    ASSERT_TRUE(again.Answer);
+    EXPECT_TRUE(again.RestartStarted);
+    EXPECT_EQ(*device.RestartEndsMs, 10001);
 }
