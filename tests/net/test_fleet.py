@@ -11,6 +11,7 @@ fit. What the servers stored and the simulator's log show what reached each devi
 import json
 import os
 import shlex
+import shutil
 import tempfile
 import unittest
 
@@ -154,6 +155,10 @@ class Fleet(unittest.TestCase):
         saved["devices"][0]["mac"] = "02:42:00:00:0B:99"
         with open(listing, "w", encoding="utf-8") as f:
             json.dump(saved, f)
+        # What the run before stored must not pass for this run's uploads.
+        for root in self.roots.values():
+            shutil.rmtree(root)
+            os.makedirs(root)
         run = self.cli(self.file, "--from", listing)
         self.assertEqual(run.rc, 3, run)
         self.assertEqual(run.err, "marivolen-cli: no device found by MAC: 02:42:00:00:0B:99 "
