@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the readers of site files and saved device lists: they never crash,
 // a refused input leaves nothing read, and what a site file gives survives its own round trip.
-#include "core/site/devicelistreader.h"
+#include "core/devices/devicelistreader.h"
 #include "core/site/sitefile.h"
 
 #include <QByteArray>

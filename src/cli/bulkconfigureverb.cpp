@@ -8,6 +8,7 @@
 #include "core/locator/locatordatagram.h"
 #include "core/locator/udplocatortransport.h"
 #include "core/text/controlcharacters.h"
+#include "core/text/mactext.h"
 
 #include <QEventLoop>
 #include <QFile>

@@ -4,6 +4,7 @@
 #include "core/devices/addressconflict.h"
 #include "core/locator/locatordatagram.h"
 #include "core/text/controlcharacters.h"
+#include "core/text/mactext.h"
 
 #include <array>
 

@@ -18,7 +18,7 @@ int RunDropbearVerb(const CliArguments &args, QTextStream &out, QTextStream &err
         status != CliExit::Done)
         return status;
     TLocatorThread *command = NewLocatorCommand(args.SendWait);
-    PrepareSendAddress(*command, *found.Info);
+    PrepareSendAddress(*command, found.Info->LocalIP);
     command->PrepareDropbear(args.IP);
     return ExitForDeviceOutcome(RunLocatorCommand(command, err), args.IP, u"the Dropbear start"_s,
                                 u"Dropbear started on "_s, out, err);

@@ -1,6 +1,7 @@
 #include "cli/fleettargets.h"
 
 #include "core/locator/locatordatagram.h"
+#include "core/text/mactext.h"
 
 #include <algorithm>
 

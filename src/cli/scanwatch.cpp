@@ -4,8 +4,8 @@
 #include "cli/scanverb.h"
 #include "core/devices/scansummary.h"
 #include "core/process/signalwatch.h"
-#include "core/site/devicelistreader.h"
 #include "core/site/sitecompare.h"
+#include "core/site/siteorlist.h"
 #include "core/site/sitewatch.h"
 #include "core/text/controlcharacters.h"
 

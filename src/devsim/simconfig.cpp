@@ -1,5 +1,7 @@
 #include "devsim/simconfig.h"
 
+#include "core/text/mactext.h"
+
 #include "core/locator/locatordatagram.h"
 
 #include <QHostAddress>
@@ -61,13 +63,11 @@ quint64 readNumber(const QJsonValue &value, quint64 max, const QString &where)
 
 quint64 readMac(const QJsonValue &value, const QString &where)
 {
-    QString text = value.toString();
-    text.remove(u':').remove(u'-').remove(u'.');
-    bool ok = false;
-    const quint64 mac = text.toULongLong(&ok, 16);
-    if (!value.isString() || text.size() != 12 || !ok)
+    const std::optional<quint64> mac =
+        value.isString() ? MacFromText(value.toString()) : std::nullopt;
+    if (!mac)
         fail(where, u"not a MAC address"_s);
-    return mac;
+    return *mac;
 }
 
 struct TSettingKey

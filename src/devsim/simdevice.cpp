@@ -1,6 +1,6 @@
 #include "devsim/simdevice.h"
 
-#include "core/config/devicetypes.h"
+#include "core/devices/devicetypes.h"
 #include "core/locator/locatordatagram.h"
 
 #include <QtEndian>

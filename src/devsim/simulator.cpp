@@ -5,6 +5,7 @@
 #include "devsim/simlog.h"
 
 #include "core/locator/locatordatagram.h"
+#include "core/text/mactext.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -2,6 +2,7 @@
 
 #include "core/config/ipaddresstext.h"
 #include "core/locator/locatordatagram.h"
+#include "core/text/mactext.h"
 
 #include <QHash>
 #include <QSet>
@@ -97,29 +98,6 @@ QList<TRecord> SplitRecords(const QString &text)
 const QStringList Columns = {u"mac"_s,  u"ip"_s,   u"mask"_s, u"gateway"_s, u"dns1"_s,
                              u"dns2"_s, u"dhcp"_s, u"port"_s, u"http"_s,    u"https"_s};
 
-std::optional<quint64> ReadMac(const QString &text)
-{
-    QString hex = text;
-    if (hex.size() == 17) {
-        const QChar separator = hex.at(2);
-        if (separator != u':' && separator != u'-' && separator != u'.')
-            return std::nullopt;
-        for (int i = 2; i < 17; i += 3) {
-            if (hex.at(i) != separator)
-                return std::nullopt;
-        }
-        hex.remove(separator);
-    }
-    if (hex.size() != 12)
-        return std::nullopt;
-    for (QChar c : hex) {
-        const char16_t u = c.unicode();
-        if (!((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F')))
-            return std::nullopt;
-    }
-    return hex.toULongLong(nullptr, 16);
-}
-
 std::optional<bool> ReadSwitch(const QString &text)
 {
     const QString t = text.toLower();
@@ -164,7 +142,7 @@ TBulkCsvRow ReadRow(const TRecord &record, const QStringList &header)
             return *on;
         };
         if (name == u"mac") {
-            const auto mac = ReadMac(value);
+            const auto mac = MacFromText(value);
             if (!mac)
                 Fail(record.Line, column, u"\"%1\" is not a MAC address"_s.arg(value.left(40)));
             row.Mac = *mac;

@@ -1,8 +1,9 @@
 #include "core/config/bulkplan.h"
 
-#include "core/config/devicetypes.h"
-#include "core/config/optionaccess.h"
+#include "core/devices/devicetypes.h"
 #include "core/locator/locatordatagram.h"
+#include "core/locator/optionaccess.h"
+#include "core/text/mactext.h"
 
 #include <QHash>
 

@@ -3,6 +3,7 @@
 #include "core/devices/devicecsv.h"
 #include "core/files/wholefile.h"
 #include "core/locator/locatordatagram.h"
+#include "core/text/mactext.h"
 
 #include <QJsonObject>
 

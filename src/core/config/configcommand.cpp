@@ -1,16 +1,10 @@
 #include "core/config/configcommand.h"
 
-#include "core/config/devicetypes.h"
-
-void PrepareSendAddress(ILocatorCommand &command, const TInfo &device)
-{
-    if (!device.LocalIP.isEmpty())
-        command.SetSendAddresses({device.LocalIP});
-}
+#include "core/devices/devicetypes.h"
 
 void PrepareConfigCommand(ILocatorCommand &command, const TInfo &device)
 {
-    PrepareSendAddress(command, device);
+    PrepareSendAddress(command, device.LocalIP);
     if (DeviceWebAccess(device.TypeCode()) != 0)
         command.PrepareConfigWithPort(device.Options, device.Source);
     else

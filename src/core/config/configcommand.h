@@ -7,7 +7,3 @@
 // that has a web interface, without it for any other. The window and the command line both
 // decide here.
 void PrepareConfigCommand(ILocatorCommand &command, const TInfo &device);
-
-// A command for one device goes out only from the local address on which the device answered,
-// so that a device behind any adapter is reached and no other network sees the request.
-void PrepareSendAddress(ILocatorCommand &command, const TInfo &device);

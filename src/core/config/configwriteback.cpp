@@ -1,7 +1,7 @@
 #include "core/config/configwriteback.h"
 
-#include "core/config/devicetypes.h"
-#include "core/config/optionaccess.h"
+#include "core/devices/devicetypes.h"
+#include "core/locator/optionaccess.h"
 
 namespace {
 

@@ -6,13 +6,6 @@
 
 #include <optional>
 
-// Flag bits of the settings' flags slot.
-namespace OptionFlag {
-inline constexpr int LumiroAuthorized = 0;
-inline constexpr int Dhcp = 4;
-inline constexpr int HttpsAccess = 7;
-} // namespace OptionFlag
-
 // The settings a user changes on a device. Unset members leave the device's value as it is:
 // the configuration dialog sets them all, the command line only those given.
 struct TConfigChanges

@@ -1,9 +1,9 @@
 #include "core/devices/devicejson.h"
 
-#include "core/config/configwriteback.h"
-#include "core/config/optionaccess.h"
 #include "core/devices/addressconflict.h"
 #include "core/locator/locatordatagram.h"
+#include "core/locator/optionaccess.h"
+#include "core/text/mactext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "core/devices/devicelist.h"
 
-#include "core/config/devicetypes.h"
+#include "core/devices/devicetypes.h"
 
 qsizetype TDeviceList::AnswersArrived(const TAnswerList &answers)
 {

@@ -1,7 +1,6 @@
 #include "core/devices/webaddress.h"
 
-#include "core/config/configwriteback.h"
-#include "core/config/optionaccess.h"
+#include "core/locator/optionaccess.h"
 
 using namespace Qt::StringLiterals;
 

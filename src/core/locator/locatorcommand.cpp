@@ -72,3 +72,9 @@ void ILocatorCommand::PrepareFtpArchive(const QString &host, const QString &file
 {
     Prepare(Upload(LocatorCommandCode::FtpArchive, host, fileName), {}, std::move(onProgress));
 }
+
+void PrepareSendAddress(ILocatorCommand &command, const QString &localIP)
+{
+    if (!localIP.isEmpty())
+        command.SetSendAddresses({localIP});
+}

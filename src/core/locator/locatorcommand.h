@@ -67,3 +67,8 @@ protected:
 
 // Creates the command a window runs next; tests hand in a fake.
 using TLocatorCommandFactory = std::function<ILocatorCommand *()>;
+
+// A command for one device goes out only from the local address on which the device answered
+// (`localIP`, empty when not known), so that a device behind any adapter is reached and no other
+// network sees the request.
+void PrepareSendAddress(ILocatorCommand &command, const QString &localIP);

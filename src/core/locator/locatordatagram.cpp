@@ -242,14 +242,3 @@ quint32 TextToIP(const QString &text)
     }
     return result;
 }
-
-QString MacToText(const QString &separator, quint64 value)
-{
-    QString text;
-    for (int shift = 40; shift >= 0; shift -= 8) {
-        if (shift != 40)
-            text += separator;
-        text += u"%1"_s.arg(uint((value >> shift) & 0xFF), 2, 16, QChar(u'0')).toUpper();
-    }
-    return text;
-}

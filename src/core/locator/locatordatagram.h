@@ -82,4 +82,3 @@ std::optional<quint16> AnswerFamily(QByteArrayView data);
 
 QString IPToText(quint32 value);
 quint32 TextToIP(const QString &text);
-QString MacToText(const QString &separator, quint64 value);

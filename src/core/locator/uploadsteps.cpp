@@ -6,8 +6,8 @@
 #include "core/logging/logcategories.h"
 #include "core/text/controlcharacters.h"
 #include "core/transfer/ftpclient.h"
+#include "core/transfer/sentname.h"
 #include "core/transfer/tftpclient.h"
-#include "core/upgrade/upgradefilecheck.h"
 
 #include <QFileInfo>
 

@@ -4,6 +4,7 @@
 #include "core/locator/locatordatagram.h"
 #include "core/maclog/maclogfilelock.h"
 #include "core/maclog/windows1252.h"
+#include "core/text/mactext.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,8 @@
 #include "core/maclog/printandlog.h"
 
-#include "core/config/devicetypes.h"
+#include "core/devices/devicetypes.h"
 #include "core/locator/locatordatagram.h"
+#include "core/text/mactext.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,6 +2,7 @@
 
 #include "core/locator/locatordatagram.h"
 #include "core/text/controlcharacters.h"
+#include "core/text/mactext.h"
 
 #include <QJsonArray>
 

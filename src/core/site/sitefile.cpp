@@ -4,6 +4,7 @@
 #include "core/locator/locatordatagram.h"
 #include "core/logging/logcategories.h"
 #include "core/settings/propertiessettings.h"
+#include "core/text/mactext.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,20 +115,6 @@ bool MayReplace(const QByteArray &content)
 }
 
 } // namespace
-
-std::optional<quint64> MacFromText(const QString &text)
-{
-    static const QRegularExpression pattern(
-        u"^([0-9A-Fa-f]{2})([:.-])([0-9A-Fa-f]{2})\\2([0-9A-Fa-f]{2})\\2([0-9A-Fa-f]{2})\\2"
-        "([0-9A-Fa-f]{2})\\2([0-9A-Fa-f]{2})$"_s);
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    quint64 mac = 0;
-    for (int octet : {1, 3, 4, 5, 6, 7})
-        mac = (mac << 8) | match.captured(octet).toUInt(nullptr, 16);
-    return mac;
-}
 
 QByteArray FormatSite(const TSite &site)
 {

@@ -38,8 +38,5 @@ TSiteLoad LoadSiteFile(const QString &path);
 // alone. Returns the message to show, or nothing when the site was written.
 std::optional<QString> SaveSiteFile(const QString &path, const TSite &site);
 
-// "00:50:C2:7A:10:11" (or with '-' or '.' between the octets) as a MAC value.
-std::optional<quint64> MacFromText(const QString &text);
-
 // The per-user site of the window program named `title`, beside its settings.
 QString DefaultSitePath(const QString &title);

@@ -5,6 +5,7 @@
 #include "core/locator/locatorsession.h"
 #include "core/locator/locatorthread.h"
 #include "core/logging/logcategories.h"
+#include "core/text/mactext.h"
 #include "core/upgrade/upgradecommand.h"
 
 #include <QCryptographicHash>

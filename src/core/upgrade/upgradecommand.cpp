@@ -1,7 +1,5 @@
 #include "core/upgrade/upgradecommand.h"
 
-#include "core/config/configcommand.h"
-
 void PrepareUpgradeCommand(ILocatorCommand &command, const TUpgradeCheck &check,
                            const TInfo &device, const QString &fileName,
                            TProgressCallback onProgress)
@@ -11,19 +9,19 @@ void PrepareUpgradeCommand(ILocatorCommand &command, const TUpgradeCheck &check,
     const QString &host = device.IPAddress;
     switch (*check.Command) {
     case LocatorCommandCode::TftpUpgrade:
-        PrepareSendAddress(command, device);
+        PrepareSendAddress(command, device.LocalIP);
         command.PrepareTftpUpgrade(host, fileName, std::move(onProgress));
         return;
     case LocatorCommandCode::FtpUpgrade:
-        PrepareSendAddress(command, device);
+        PrepareSendAddress(command, device.LocalIP);
         command.PrepareFtpUpgrade(host, fileName, std::move(onProgress));
         return;
     case LocatorCommandCode::FtpConfig:
-        PrepareSendAddress(command, device);
+        PrepareSendAddress(command, device.LocalIP);
         command.PrepareFtpConfig(host, fileName, check.Files, std::move(onProgress));
         return;
     case LocatorCommandCode::FtpArchive:
-        PrepareSendAddress(command, device);
+        PrepareSendAddress(command, device.LocalIP);
         command.PrepareFtpArchive(host, fileName, std::move(onProgress));
         return;
     case LocatorCommandCode::Scan:

@@ -1,7 +1,7 @@
 #include "core/upgrade/upgradefilecheck.h"
 
 #include "core/branding/messagetable.h"
-#include "core/config/devicetypes.h"
+#include "core/devices/devicetypes.h"
 #include "core/text/controlcharacters.h"
 #include "core/upgrade/configurationlist.h"
 
@@ -98,17 +98,6 @@ TUpgradeCheck CheckConfigurationList(const QFileInfo &list)
 }
 
 } // namespace
-
-QString SentNameProblem(const QString &name)
-{
-    for (const QChar c : name) {
-        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f))
-            return u"it holds a control character"_s;
-        if (c.unicode() > 0xff)
-            return u"the device's code page (Latin-1) cannot write it"_s;
-    }
-    return {};
-}
 
 TUpgradeCheck CheckUpgradeFile(quint32 deviceType, const QString &fileName)
 {

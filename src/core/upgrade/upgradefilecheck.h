@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/transfer/sentname.h"
+
 #include "core/locator/commandparameters.h"
 
 #include <QString>
@@ -28,12 +30,6 @@ struct TUpgradeCheck
 
     bool Accepted() const { return Command.has_value(); }
 };
-
-// Why a file name cannot be sent to a device as it is, or an empty text when it can. The devices
-// store names in their Latin-1 code page: a character outside it would arrive as "?", under
-// another name than the user chose, and a control character (a line break above all) would
-// end the command that carries the name.
-QString SentNameProblem(const QString &name);
 
 // Applies the upgrade rules of the device's type to a chosen file: the file must exist, the
 // type must have an upgrade method, the file's extension (and for FTP firmware its name) must

@@ -3,6 +3,7 @@
 #include "core/config/bulkreport.h"
 #include "core/locator/locatordatagram.h"
 #include "core/text/controlcharacters.h"
+#include "core/text/mactext.h"
 
 #include <QBrush>
 #include <QColor>

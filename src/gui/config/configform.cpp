@@ -1,8 +1,8 @@
 #include "gui/config/configform.h"
 
 #include "core/config/configwriteback.h"
-#include "core/config/devicetypes.h"
-#include "core/config/optionaccess.h"
+#include "core/devices/devicetypes.h"
+#include "core/locator/optionaccess.h"
 #include "gui/config/ipedit.h"
 #include "ui_configform.h"
 

@@ -4,8 +4,8 @@
 #include "core/config/bulkreport.h"
 #include "core/config/configwriteback.h"
 #include "core/config/ipaddresstext.h"
-#include "core/config/optionaccess.h"
 #include "core/locator/locatorthread.h"
+#include "core/locator/optionaccess.h"
 #include "gui/config/bulkpreviewmodel.h"
 #include "ui_configuredevicesform.h"
 

@@ -4,6 +4,7 @@
 
 #include "core/devices/addressconflict.h"
 #include "core/locator/locatordatagram.h"
+#include "core/text/mactext.h"
 
 #include <QApplication>
 #include <QBrush>

@@ -11,7 +11,7 @@
 #include "ui_formmain.h"
 
 #include "core/branding/namedtexts.h"
-#include "core/config/devicetypes.h"
+#include "core/devices/devicetypes.h"
 #include "core/locator/locatorthread.h"
 
 #include <QCloseEvent>

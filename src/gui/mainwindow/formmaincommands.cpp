@@ -11,9 +11,9 @@
 #include "gui/upgrade/upgradedevicesform.h"
 
 #include "core/config/configcommand.h"
-#include "core/config/devicetypes.h"
 #include "core/devices/addressconflict.h"
 #include "core/devices/devicelistfile.h"
+#include "core/devices/devicetypes.h"
 #include "core/devices/webaddress.h"
 #include "core/maclog/maclog.h"
 #include "core/maclog/printandlog.h"
@@ -108,7 +108,7 @@ void TFormMain::ActionDropbearExecute()
     EnterBusy();
     if (ILocatorCommand *worker = CreateWorker()) {
         const TInfo &device = m_devices.Devices().at(m_selected);
-        PrepareSendAddress(*worker, device);
+        PrepareSendAddress(*worker, device.LocalIP);
         worker->PrepareDropbear(device.IPAddress);
         worker->Start();
     }

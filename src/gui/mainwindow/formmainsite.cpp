@@ -7,8 +7,8 @@
 #include "gui/mainwindow/devicetablemodel.h"
 #include "gui/mainwindow/watchcontroller.h"
 
+#include "core/devices/devicelistreader.h"
 #include "core/settings/watchinterval.h"
-#include "core/site/devicelistreader.h"
 #include "core/site/sitefile.h"
 
 #include <QDateTime>

@@ -8,7 +8,7 @@
 #include "ui_upgradeform.h"
 
 #include "core/branding/edition.h"
-#include "core/config/devicetypes.h"
+#include "core/devices/devicetypes.h"
 #include "core/locator/locatorthread.h"
 #include "core/upgrade/upgradecommand.h"
 #include "core/upgrade/upgradefilecheck.h"

@@ -1,7 +1,7 @@
 #include "core/config/bulkplan.h"
 #include "core/config/bulkreport.h"
-#include "core/config/optionaccess.h"
 #include "core/locator/locatordatagram.h"
+#include "core/locator/optionaccess.h"
 
 #include <gtest/gtest.h>
 

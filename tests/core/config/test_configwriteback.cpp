@@ -1,8 +1,8 @@
 #include "core/config/configcommand.h"
 #include "core/config/configwriteback.h"
-#include "core/config/optionaccess.h"
 #include "core/locator/commandparameters.h"
 #include "core/locator/locatordatagram.h"
+#include "core/locator/optionaccess.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "core/locator/locatordatagram.h"
+#include "core/text/mactext.h"
 
 #include <gtest/gtest.h>
 

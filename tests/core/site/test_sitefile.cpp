@@ -1,4 +1,5 @@
 #include "core/site/sitefile.h"
+#include "core/text/mactext.h"
 
 #include <gtest/gtest.h>
 
@@ -168,14 +169,4 @@ TEST(SiteFile, UnwritableFolderSaysWhy)
     const auto error = SaveSiteFile(blocker + u"/site.json"_s, TSite());
     ASSERT_TRUE(error.has_value());
     EXPECT_TRUE(error->startsWith(u"The site was not saved to"_s)) << error->toStdString();
-}
-
-TEST(SiteFile, MacTexts)
-{
-    EXPECT_EQ(MacFromText(u"00:50:C2:7A:10:11"_s), 0x0050C27A1011ULL);
-    EXPECT_EQ(MacFromText(u"00-50-c2-7a-10-11"_s), 0x0050C27A1011ULL);
-    EXPECT_EQ(MacFromText(u"00.50.C2.7A.10.11"_s), 0x0050C27A1011ULL);
-    EXPECT_EQ(MacFromText(u"00:50-C2:7A:10:11"_s), std::nullopt);
-    EXPECT_EQ(MacFromText(u"00:50:C2:7A:10"_s), std::nullopt);
-    EXPECT_EQ(MacFromText(u"0050C27A1011"_s), std::nullopt);
 }

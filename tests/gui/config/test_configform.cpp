@@ -1,4 +1,4 @@
-#include "core/config/optionaccess.h"
+#include "core/locator/optionaccess.h"
 #include "gui/config/configform.h"
 #include "gui/config/ipedit.h"
 

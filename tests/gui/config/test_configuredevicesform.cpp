@@ -3,8 +3,8 @@
 // after the rescan, saved as a report.
 #include "../mainwindow/fakelocatorcommand.h"
 
-#include "core/config/optionaccess.h"
 #include "core/locator/locatordatagram.h"
+#include "core/locator/optionaccess.h"
 #include "gui/config/configuredevicesform.h"
 
 #include <QCheckBox>

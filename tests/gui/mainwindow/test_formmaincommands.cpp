@@ -5,8 +5,8 @@
 #include "gui/config/configuredevicesform.h"
 
 #include "core/config/configwriteback.h"
-#include "core/config/optionaccess.h"
 #include "core/devices/hiddenprocess.h"
+#include "core/locator/optionaccess.h"
 
 #include <QFile>
 #include <QGuiApplication>

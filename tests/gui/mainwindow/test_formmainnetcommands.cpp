@@ -4,8 +4,8 @@
 #include "formmainharness.h"
 #include "netwindow.h"
 
-#include "core/config/optionaccess.h"
 #include "core/locator/locatorrequests.h"
+#include "core/locator/optionaccess.h"
 #include "devsim/simconfig.h"
 #include "gui/config/configform.h"
 #include "gui/config/ipedit.h"

@@ -1,4 +1,5 @@
-#include "core/site/devicelistreader.h"
+#include "core/devices/devicelistreader.h"
+#include "core/site/siteorlist.h"
 
 #include "core/devices/devicecsv.h"
 #include "core/devices/devicejson.h"

@@ -1,4 +1,4 @@
-#include "core/config/optionaccess.h"
+#include "core/locator/optionaccess.h"
 
 #include "core/locator/locatordatagram.h"
 

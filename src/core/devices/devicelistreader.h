@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/site/site.h"
+#include "core/devices/remembereddevice.h"
 
 #include <QByteArray>
 #include <QList>
@@ -26,12 +26,3 @@ TDeviceListRead ParseDeviceListCsv(const QByteArray &content);
 
 // Reads the file in the format of its extension; the error names the file.
 TDeviceListRead LoadDeviceListFile(const QString &path);
-
-struct TSiteOrListLoad
-{
-    TSite Site;
-    std::optional<QString> Error;
-};
-
-// A site file or a saved list, whichever the file is, as a site to compare a scan with.
-TSiteOrListLoad LoadSiteOrList(const QString &path);

@@ -1,4 +1,4 @@
-#include "core/config/devicetypes.h"
+#include "core/devices/devicetypes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "core/site/devicelistreader.h"
+#include "core/devices/devicelistreader.h"
 
 #include "core/devices/devicecsv.h"
 #include "core/devices/devicelistfile.h"
-#include "core/site/sitefile.h"
+#include "core/text/mactext.h"
 
 #include <QDir>
 #include <QFile>
@@ -303,23 +303,4 @@ TDeviceListRead LoadDeviceListFile(const QString &path)
     if (read.Error)
         read.Error = u"The list \"%1\" was not opened: %2."_s.arg(shown, *read.Error);
     return read;
-}
-
-TSiteOrListLoad LoadSiteOrList(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{},
-                u"\"%1\" could not be read: %2."_s.arg(QDir::toNativeSeparators(path),
-                                                       file.errorString())};
-    const QJsonDocument document = QJsonDocument::fromJson(file.read(1 << 26));
-    if (document.isObject() && document.object().contains(u"format"_s)) {
-        TSiteLoad load = LoadSiteFile(path);
-        return {std::move(load.Site), std::move(load.Error)};
-    }
-    const TDeviceListRead read = LoadDeviceListFile(path);
-    TSiteOrListLoad load{{}, read.Error};
-    if (!read.Error)
-        load.Site.Remember(read.Devices);
-    return load;
 }

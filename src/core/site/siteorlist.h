@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/site/site.h"
+
+#include <QString>
+
+#include <optional>
+
+struct TSiteOrListLoad
+{
+    TSite Site;
+    std::optional<QString> Error;
+};
+
+// A site file or a saved list, whichever the file is, as a site to compare a scan with.
+TSiteOrListLoad LoadSiteOrList(const QString &path);
