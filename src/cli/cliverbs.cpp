@@ -220,7 +220,8 @@ was set aside and from which adapters the requests went out.
 
 Exit status: 0 done, 1 connection error or the output could not be written,
 2 usage error. With --compare, as diff: 0 nothing differs, 1 something does,
-2 usage error, unreadable file or connection error.
+2 usage error, unreadable file or connection error, 3 the comparison could
+not be written.
 )"_s,
      RunScanVerb},
     {CliVerb::Configure, u"configure"_s,

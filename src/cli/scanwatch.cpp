@@ -136,5 +136,9 @@ int RunScanCompare(const CliArguments &args, QTextStream &out, QTextStream &err)
         out << FormatComparison(comparison);
     out.flush();
     err << FormatScanSummary(SummarizeScan(outcome, devices)) << Qt::endl;
+    // A comparison nobody could read says neither "same" nor "differs": a script that acts on
+    // 0 or 1 must not act on it.
+    if (out.status() != QTextStream::Ok)
+        return CliExit::CompareNotWritten;
     return comparison.IsEmpty() ? CliExit::Done : CliExit::Differs;
 }

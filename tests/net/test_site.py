@@ -51,12 +51,18 @@ class Compare(unittest.TestCase):
                 f"echo rc=$?; "
                 f"$CLI scan --json --send-wait 100 > {same}; "
                 f"$CLI scan --compare {same} --send-wait 100; echo rc=$?; "
+                f"$CLI scan --compare {same} --json --send-wait 100 > /dev/full; echo rc=$?; "
+                f"$CLI scan --compare {site} --send-wait 100 > /dev/full; echo rc=$?; "
                 f"$CLI scan --compare {broken} --send-wait 100; echo rc=$?; "
                 f"$CLI scan --compare {work}/none.json --send-wait 100; echo rc=$?; "
                 f"$CLI scan --interval 3 --send-wait 100; echo rc=$?"))
             lines = run.out.splitlines()
             codes = [line for line in lines if line.startswith("rc=")]
-            self.assertEqual(codes, ["rc=1", "rc=1", "rc=0", "rc=2", "rc=2", "rc=2"], run)
+            # A comparison that could not be written is neither "same" nor "differs".
+            self.assertEqual(codes, ["rc=1", "rc=1", "rc=0", "rc=3", "rc=3", "rc=2", "rc=2",
+                                     "rc=2"], run)
+            self.assertEqual(run.err.count("marivolen-cli: the output could not be written: "
+                                           "No space left on device"), 2, run)
             text = lines[:lines.index("rc=1")]
             self.assertEqual(sorted(line.split()[0] for line in text),
                              ["changed", "missing", "new"], run)

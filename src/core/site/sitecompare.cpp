@@ -102,7 +102,7 @@ QString FormatComparison(const TSiteComparison &comparison)
     const auto line = [&text](const QString &what, const TSiteDevice &device,
                               const QString &detail) {
         text += u"%1 %2 %3  %4"_s.arg(what, -8)
-                    .arg(device.IP, -15)
+                    .arg(ReplaceControlCharacters(device.IP), -15)
                     .arg(MacToText(u":"_s, device.MAC), ReplaceControlCharacters(device.Name));
         if (!detail.isEmpty())
             text += u": "_s + detail;

@@ -64,6 +64,11 @@ TEST(SiteCompare, ChangedFieldsAndTheirText)
     TSiteComparison c;
     c.New = {Device(5, u"10.0.0.5"_s, u"Evil\x1b[2J"_s)};
     EXPECT_FALSE(FormatComparison(c).contains(u'\x1b'));
+    // So do the texts of a file: an address field is a text like any other there.
+    c.Missing = {Device(6, u"10.0.0.6\x1b]0;owned\x07"_s)};
+    c.Changed = {{Device(7, u"10.0.0.7"_s), Device(7, u"10.0.0.7\x1b[2J"_s), {}}};
+    const QString shown = FormatComparison(c);
+    EXPECT_FALSE(shown.contains(u'\x1b') || shown.contains(u'\x07')) << shown.toStdString();
 }
 
 // One lost answer must not make a device flap: it is gone after two missed scans, once.
