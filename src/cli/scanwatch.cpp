@@ -3,6 +3,7 @@
 #include "cli/commandrun.h"
 #include "cli/scanverb.h"
 #include "core/devices/scansummary.h"
+#include "core/locator/udplocatortransport.h"
 #include "core/process/signalwatch.h"
 #include "core/site/sitecompare.h"
 #include "core/site/siteorlist.h"
@@ -29,13 +30,20 @@ enum class TScanEnd
 
 // One scan that a signal may cut short: the command is abandoned at once rather than after its
 // last wait, so Ctrl+C does not hang for the length of a scan.
+// `failure` says why a scan failed, as the user reads it.
 TScanEnd InterruptibleScan(const CliArguments &args, TSignalWatch &interrupts, TDeviceList &devices,
-                           TCommandOutcome &outcome, QTextStream &err)
+                           TCommandOutcome &outcome, QString &failure)
 {
     TLocatorThread *created = NewLocatorCommand(args.SendWait);
-    if (!LimitToInterfaces(*created, args, err)) {
-        created->Abandon();
-        return TScanEnd::Failed;
+    if (!args.Interfaces.isEmpty()) {
+        QStringList addresses;
+        QString error;
+        if (!TUdpLocatorTransport::ResolveAdapters(args.Interfaces, addresses, error)) {
+            created->Abandon();
+            failure = error;
+            return TScanEnd::Failed;
+        }
+        created->SetSendAddresses(addresses);
     }
     QPointer<TLocatorThread> command = created;
     created->PrepareScan(
@@ -66,7 +74,7 @@ TScanEnd InterruptibleScan(const CliArguments &args, TSignalWatch &interrupts, T
     if (end == TScanEnd::Interrupted)
         return end;
     if (outcome.Failed()) {
-        err << ReplaceControlCharacters(outcome.Message) << Qt::endl;
+        failure = outcome.Message;
         return TScanEnd::Failed;
     }
     return TScanEnd::Done;
@@ -92,23 +100,46 @@ int RunScanWatch(const CliArguments &args, QTextStream &out, QTextStream &err)
 {
     TSignalWatch interrupts;
     TSiteWatch watch(true);
+    bool scanned = false;
+    bool failing = false;
+    const auto print = [&out](const QJsonObject &line) {
+        out << QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)) << u'\n';
+    };
+    const auto now = [] { return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs); };
     for (;;) {
         TDeviceList devices;
         TCommandOutcome outcome;
-        switch (InterruptibleScan(args, interrupts, devices, outcome, err)) {
+        QString failure;
+        switch (InterruptibleScan(args, interrupts, devices, outcome, failure)) {
         case TScanEnd::Interrupted:
             return CliExit::Done;
         case TScanEnd::Failed:
-            return CliExit::ConnectionError;
+            // The command's own message carries its prefix; the adapter's does not.
+            err << (outcome.Failed() ? QString() : u"marivolen-cli: "_s)
+                << ReplaceControlCharacters(failure) << Qt::endl;
+            // A watch that never saw the network is set up wrong: say so at once. Later, an
+            // adapter that drops for a moment must not end a watch meant to run all day; a
+            // failed scan saw nothing, so it counts for no device as a missed scan either.
+            if (!scanned)
+                return CliExit::ConnectionError;
+            failing = true;
+            print({{u"event"_s, u"scanFailed"_s}, {u"time"_s, now()}, {u"error"_s, failure}});
+            out.flush();
+            if (!Pause(interrupts, args.IntervalSeconds))
+                return CliExit::Done;
+            continue;
         case TScanEnd::Done:
             break;
+        }
+        scanned = true;
+        if (failing) {
+            failing = false;
+            print({{u"event"_s, u"scanResumed"_s}, {u"time"_s, now()}});
         }
         const auto events = watch.ScanEnded(SiteDevicesOf(devices.Devices(), outcome.SentFrom),
                                             QDateTime::currentDateTimeUtc());
         for (const TWatchEvent &event : events)
-            out << QString::fromUtf8(
-                       QJsonDocument(WatchEventJson(event)).toJson(QJsonDocument::Compact))
-                << u'\n';
+            print(WatchEventJson(event));
         // Each line goes out as it happens: a reader of the pipe acts on it at once.
         out.flush();
         if (!Pause(interrupts, args.IntervalSeconds))

@@ -12,6 +12,10 @@
   pcside.py interrupt-when TEXT SECONDS -- CMD... run CMD, echoing its output; SECONDS after a
                                                 line holding TEXT send it SIGINT, then print
                                                 "rc=" and its exit status
+  pcside.py flap-address ADDRESS -- CMD...      run CMD (a watch), echoing its output: after its
+                                                first "appeared" line take ADDRESS off veth0,
+                                                after its first "scanFailed" line put it back,
+                                                after "scanResumed" send it SIGINT; print "rc="
 """
 
 import signal
@@ -130,6 +134,28 @@ def interrupt_when(text, seconds, command):
     return 0
 
 
+def flap_address(address, command):
+    proc = subprocess.Popen(command, stdout=subprocess.PIPE, text=True)
+    timer = threading.Timer(90, proc.send_signal, (signal.SIGINT,))
+    timer.start()
+    step = 0
+    for line in proc.stdout:
+        print(line, end="", flush=True)
+        if step == 0 and '"appeared"' in line:
+            subprocess.run(["ip", "addr", "del", f"{address}/16", "dev", "veth0"], check=True)
+            step = 1
+        elif step == 1 and '"scanFailed"' in line:
+            subprocess.run(["ip", "addr", "add", f"{address}/16", "dev", "veth0"], check=True)
+            step = 2
+        elif step == 2 and '"scanResumed"' in line:
+            proc.send_signal(signal.SIGINT)
+            step = 3
+    rc = proc.wait()
+    timer.cancel()
+    print(f"rc={rc}", flush=True)
+    return 0
+
+
 def main():
     mode = sys.argv[1]
     command = split_command(sys.argv)
@@ -143,6 +169,8 @@ def main():
         return measure(sys.argv[2], command)
     if mode == "dead-first":
         return dead_first(command)
+    if mode == "flap-address":
+        return flap_address(sys.argv[2], command)
     if mode == "interrupt-when":
         return interrupt_when(sys.argv[2], sys.argv[3], command)
     print(f"pcside.py: unknown mode {mode}", file=sys.stderr)

@@ -101,6 +101,28 @@ class Watch(unittest.TestCase):
         # second report would have come.
         self.assertGreaterEqual(len(run.requests(command=1)), 5 * 7, run)
 
+    def test_a_failed_scan_is_said_and_the_watch_goes_on(self):
+        # The adapter the watch is limited to loses its address between two scans, as a cable
+        # pulled for a moment does, and gets it back.
+        run = testnet("site.json", ["python3", PCSIDE, "flap-address", "10.77.0.2", "--",
+                                    CLI, "scan", "--watch", "--interval", "1",
+                                    "--send-wait", "100", "--interface", "10.77.0.2"],
+                      timeout=120, network_args=["--pc-extra-address", "10.77.0.2"])
+        self.assertEqual(run.rc, 0, run)
+        lines = run.out.splitlines()
+        self.assertEqual(lines[-1], "rc=0", run)
+        events = [json.loads(line) for line in lines[:-1]]
+        kinds = [e["event"] for e in events]
+        self.assertIn("scanFailed", kinds, run)
+        self.assertIn("scanResumed", kinds, run)
+        self.assertLess(kinds.index("scanFailed"), kinds.index("scanResumed"), run)
+        failed = next(e for e in events if e["event"] == "scanFailed")
+        self.assertTrue(failed["error"].startswith("\"10.77.0.2\" is no connected"), run)
+        self.assertTrue(failed["time"].endswith("Z"), run)
+        # Scans that failed saw nothing: no device was called gone for them.
+        self.assertNotIn("gone", kinds, run)
+        self.assertIn("10.77.0.2", run.err, run)
+
 
 if __name__ == "__main__":
     main()

@@ -125,7 +125,8 @@ private:
     void SetUpSite();
     void ShowSiteColumns();
     QString AskSiteFile(TSiteFileRequest request);
-    void SiteScanEnded(bool failed);
+    // `failure` is the message of a scan that failed.
+    void SiteScanEnded(const std::optional<QString> &failure);
     void ShowWatchEvents(const QList<TWatchEvent> &events);
     void NoteEdited(const TSiteDevice &device, const QString &note);
 

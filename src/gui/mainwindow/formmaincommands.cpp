@@ -7,6 +7,7 @@
 #include "gui/branding/formabout.h"
 #include "gui/config/configuredevicesform.h"
 #include "gui/mainwindow/savelistdialog.h"
+#include "gui/mainwindow/watchcontroller.h"
 #include "gui/options/optionsform.h"
 #include "gui/upgrade/upgradedevicesform.h"
 
@@ -285,8 +286,11 @@ ILocatorCommand *TFormMain::CreateWorker()
 
 void TFormMain::WorkerTerminated(const TCommandOutcome &outcome)
 {
-    // The error is shown while the window is still busy, before it returns to idle.
-    if (outcome.Failed())
+    // The error is shown while the window is still busy, before it returns to idle. A watch
+    // that has scanned well before says a failed scan in its status instead: an error box at
+    // every interval would stop a technician who left the window watching.
+    const bool watchSaysIt = m_scanning && m_watch->IsWatching() && m_watch->HasScanned();
+    if (outcome.Failed() && !watchSaysIt)
         m_services.ShowError(outcome.Message);
     // A scan that failed has its error box; a summary would only claim that nothing answered.
     const bool scanEnded = std::exchange(m_scanning, false);
@@ -298,7 +302,7 @@ void TFormMain::WorkerTerminated(const TCommandOutcome &outcome)
     }
     m_worker = nullptr;
     if (scanEnded)
-        SiteScanEnded(outcome.Failed());
+        SiteScanEnded(outcome.Failed() ? std::optional<QString>(outcome.Message) : std::nullopt);
     RestoreIdle();
 }
 

@@ -10,6 +10,7 @@
 #include "core/devices/devicelistreader.h"
 #include "core/settings/watchinterval.h"
 #include "core/site/sitefile.h"
+#include "core/text/controlcharacters.h"
 
 #include <QDateTime>
 #include <QFileDialog>
@@ -202,8 +203,9 @@ void TFormMain::ActionWatchToggled(bool on)
     m_watch->Start(onScreen);
 }
 
-void TFormMain::SiteScanEnded(bool failed)
+void TFormMain::SiteScanEnded(const std::optional<QString> &failure)
 {
+    const bool failed = failure.has_value();
     const QMap<QString, QString> adapters =
         m_lastScan ? m_lastScan->SentFrom : QMap<QString, QString>();
     if (!failed && m_remembered.IsOpen()) {
@@ -216,6 +218,13 @@ void TFormMain::SiteScanEnded(bool failed)
         if (!m_watch->IsWatching()) {
             m_actionWatch->setChecked(false);
             m_watchStatus->setText(u"Watch stopped: the scan failed"_s);
+        } else if (failed) {
+            const QString text = u"Watch %1: the scan failed: %2; trying again in %3 s"_s.arg(
+                QTime::currentTime().toString(u"HH:mm:ss"_s), ReplaceControlCharacters(*failure),
+                QString::number(
+                    std::chrono::duration_cast<std::chrono::seconds>(m_watch->Interval()).count()));
+            m_watchStatus->setText(text);
+            m_watchStatus->setToolTip(text);
         }
     }
     m_model->RememberedDevicesChanged();
@@ -225,26 +234,33 @@ void TFormMain::ShowWatchEvents(const QList<TWatchEvent> &events)
 {
     QHash<quint64, QString> marks;
     QStringList said;
+    const auto notify = [this](const QString &text) {
+        if (m_services.Notify) {
+            m_services.Notify(text);
+            return;
+        }
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            return;
+        auto *tray = findChild<QSystemTrayIcon *>();
+        if (!tray) {
+            tray = new QSystemTrayIcon(windowIcon(), this);
+            tray->setToolTip(m_title);
+            tray->show();
+        }
+        tray->showMessage(m_title, text);
+    };
     for (const TWatchEvent &event : events) {
         switch (event.What) {
         case TWatchEvent::Kind::Appeared:
             marks.insert(event.Device.MAC, u"Appeared"_s);
             said << u"appeared "_s + DeviceText(event.Device);
-            if (m_services.Notify)
-                m_services.Notify(u"New device: "_s + DeviceText(event.Device));
-            else if (QSystemTrayIcon::isSystemTrayAvailable()) {
-                auto *tray = findChild<QSystemTrayIcon *>();
-                if (!tray) {
-                    tray = new QSystemTrayIcon(windowIcon(), this);
-                    tray->setToolTip(m_title);
-                    tray->show();
-                }
-                tray->showMessage(m_title, u"New device: "_s + DeviceText(event.Device));
-            }
+            notify(u"New device: "_s + DeviceText(event.Device));
             break;
         case TWatchEvent::Kind::Gone:
             marks.insert(event.Device.MAC, u"Gone"_s);
             said << u"gone "_s + DeviceText(event.Device);
+            // A device that drops off a watched site is as much news as a new one.
+            notify(u"Device gone: "_s + DeviceText(event.Device));
             break;
         case TWatchEvent::Kind::Changed:
             marks.insert(event.Device.MAC, u"Changed: "_s + ChangeText(event.Changes));

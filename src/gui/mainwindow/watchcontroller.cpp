@@ -14,6 +14,7 @@ TWatchController::TWatchController(std::function<bool()> startScan, QObject *par
 void TWatchController::Start(const QList<TSiteDevice> &onScreen)
 {
     m_watch.emplace(false);
+    m_scanned = false;
     if (!onScreen.isEmpty())
         m_watch->Seed(onScreen);
     Tick();
@@ -29,12 +30,14 @@ QList<TWatchEvent> TWatchController::ScanEnded(const QList<TSiteDevice> &seen, b
 {
     if (!m_watch)
         return {};
-    // A scan that failed has shown its error; scanning on would show it every interval.
-    if (failed) {
+    if (failed && !m_scanned) {
         Stop();
         return {};
     }
     m_timer.start(m_interval);
+    if (failed)
+        return {};
+    m_scanned = true;
     return m_watch->ScanEnded(seen, QDateTime::currentDateTimeUtc());
 }
 

@@ -28,8 +28,12 @@ public:
     // them is reported; with none, the first scan only sets what is there.
     void Start(const QList<TSiteDevice> &onScreen);
     void Stop();
+    // True once a scan of this watch has ended well: from then on a failed scan is a moment's
+    // trouble of the network, said in the status bar, not a set-up to correct.
+    bool HasScanned() const { return m_scanned; }
     // Each scan that ended while watching, whoever started it; the pause begins now. A failed
-    // scan ends the watch.
+    // scan saw nothing and counts as no missed scan for any device; when the watch never had a
+    // scan that ended well, it ends the watch instead.
     QList<TWatchEvent> ScanEnded(const QList<TSiteDevice> &seen, bool failed);
 
 private:
@@ -39,4 +43,5 @@ private:
     std::chrono::milliseconds m_interval{30000};
     QTimer m_timer;
     std::optional<TSiteWatch> m_watch;
+    bool m_scanned = false;
 };

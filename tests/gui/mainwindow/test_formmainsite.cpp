@@ -74,6 +74,7 @@ private Q_SLOTS:
     void foreignSiteIsLeftAlone();
     void openListRemembersItsDevices();
     void watchReportsAppearedAndGoneOnce();
+    void watchGoesOnAfterAFailedScan();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -270,13 +271,53 @@ void TestFormMainSite::watchReportsAppearedAndGoneOnce()
     QCOMPARE(goneSaid, 1);
     watchScan(Answers({a}));
     QCOMPARE(goneSaid, 1);
-    QCOMPARE(h.Notifications.size(), 1);
+    // The tray tells of a device gone as well as of a new one, once each.
+    QCOMPARE(h.Notifications,
+             (QStringList{u"New device: beta 10.0.0.11"_s, u"Device gone: beta 10.0.0.11"_s}));
 
     h.Action("ActionWatch")->trigger();
     QVERIFY(!h.Window->IsWatching());
     const qsizetype stopped = h.Commands.Created();
     QTest::qWait(200);
     QCOMPARE(h.Commands.Created(), stopped);
+}
+
+// An adapter that drops for a moment fails one watch scan: the status bar says so, no error box
+// stops the technician, no device is called gone for it, and the next scan goes on.
+void TestFormMainSite::watchGoesOnAfterAFailedScan()
+{
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    h.Window->SetWatchInterval(20ms);
+    auto *status = h.Window->findChild<QLabel *>(u"WatchStatus"_s);
+    QVERIFY(status);
+    const auto a = std::tuple<quint64, QString, QString>{0xA, u"10.0.0.10"_s, u"alpha"_s};
+    const auto nextScan = [&h] {
+        const qsizetype before = h.Commands.Created();
+        QTRY_VERIFY_WITH_TIMEOUT(h.Commands.Created() > before, 2000);
+    };
+
+    h.Action("ActionWatch")->trigger();
+    h.Commands.Last()->Deliver(Answers({a}));
+    h.Commands.Last()->Finish();
+    TCommandOutcome failed;
+    failed.Error = TDisplayError{-1, u"the adapter is gone"_s};
+    failed.Message = u"Connection Error: the adapter is gone"_s;
+    for (int miss = 0; miss < 2; ++miss) {
+        nextScan();
+        h.Commands.Last()->Finish(failed);
+        QVERIFY(h.Window->IsWatching());
+        QVERIFY2(
+            status->text().contains(u"the scan failed: Connection Error: the adapter is gone"_s),
+            qPrintable(status->text()));
+    }
+    QVERIFY2(h.Errors.isEmpty(), qPrintable(h.Errors.join(u'\n')));
+    nextScan();
+    h.Commands.Last()->Deliver(Answers({a}));
+    h.Commands.Last()->Finish();
+    QVERIFY2(status->text().contains(u"no change"_s), qPrintable(status->text()));
+    QVERIFY(h.Window->IsWatching());
+    h.Action("ActionWatch")->trigger();
 }
 
 QTEST_MAIN(TestFormMainSite)
