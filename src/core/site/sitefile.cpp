@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -105,15 +107,6 @@ QJsonObject DeviceToJson(const TSiteDevice &device)
     return object;
 }
 
-// Whether a file may be replaced by a site: one of ours, of this layout or an older one, even
-// when damaged. Another program's file, or a later version's, is left alone.
-bool MayReplace(const QByteArray &content)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(content);
-    return document.isObject() && document.object().value(u"format"_s) == FormatMarker &&
-           document.object().value(u"version"_s).toInt() <= SiteFileVersion;
-}
-
 } // namespace
 
 QByteArray FormatSite(const TSite &site)
@@ -126,38 +119,71 @@ QByteArray FormatSite(const TSite &site)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-std::optional<QString> ParseSite(const QByteArray &content, TSite &site)
+namespace {
+
+// Line and column (1-based) of a byte offset of the content, as an editor shows them.
+QString PositionText(const QByteArray &content, qsizetype offset)
 {
+    offset = std::clamp<qsizetype>(offset, 0, content.size());
+    const QByteArrayView before(content.constData(), offset);
+    const qsizetype line = before.count('\n') + 1;
+    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+    const qsizetype column =
+        QString::fromUtf8(content.constData() + lineStart, offset - lineStart).size() + 1;
+    return u"line %1, column %2"_s.arg(line).arg(column);
+}
+
+} // namespace
+
+std::optional<TSiteFault> CheckSite(const QByteArray &content, TSite &site)
+{
+    using Kind = TSiteFault::Kind;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(content, &error);
+    if (error.error != QJsonParseError::NoError) {
+        // A file cut short by a crash or a full disk is still ours: it names our format.
+        if (content.contains(QByteArray('"' + FormatMarker.toUtf8() + '"')))
+            return TSiteFault{Kind::Damaged, u"%1: %2"_s.arg(PositionText(content, error.offset),
+                                                             error.errorString())};
+        return TSiteFault{Kind::Foreign, u"it is not a Marivolen site file"_s};
+    }
     if (!document.isObject() || document.object().value(u"format"_s) != FormatMarker)
-        return u"it is not a Marivolen site file"_s;
+        return TSiteFault{Kind::Foreign, u"it is not a Marivolen site file"_s};
     const QJsonObject root = document.object();
     const QJsonValue version = root.value(u"version"_s);
-    if (!version.isDouble() || version.toDouble() < 1 ||
-        version.toDouble() != double(version.toInt()))
-        return u"it has no usable version number"_s;
-    if (version.toInt() > SiteFileVersion)
-        return u"it was written by a later version of Marivolen (site format %1)"_s.arg(
-            version.toInt());
+    // Whole numbers only, in the range an int holds exactly: "2", 2.5, 0 and 2^32 are no version.
+    const double number = version.isDouble() ? version.toDouble() : 0;
+    if (!(number >= 1 && number <= 1'000'000 && number == double(qint64(number))))
+        return TSiteFault{Kind::Damaged, u"it has no usable version number"_s};
+    if (int(number) > SiteFileVersion)
+        return TSiteFault{
+            Kind::Later,
+            u"it was written by a later version of Marivolen (site format %1)"_s.arg(int(number))};
     if (!root.value(u"devices"_s).isObject())
-        return u"it holds no \"devices\" object"_s;
+        return TSiteFault{Kind::Damaged, u"it holds no \"devices\" object"_s};
 
     TSite read;
     const QJsonObject devices = root.value(u"devices"_s).toObject();
     for (auto it = devices.begin(); it != devices.end(); ++it) {
         const auto mac = MacFromText(it.key());
         if (!mac || *mac == 0)
-            return u"\"%1\" is not a MAC address"_s.arg(it.key());
+            return TSiteFault{Kind::Damaged, u"\"%1\" is not a MAC address"_s.arg(it.key())};
         if (!it.value().isObject())
-            return u"device %1 is not an object"_s.arg(it.key());
+            return TSiteFault{Kind::Damaged, u"device %1 is not an object"_s.arg(it.key())};
         try {
             read.Insert(DeviceFromJson(*mac, it.value().toObject()));
         } catch (const TSiteDamage &damage) {
-            return u"device %1: %2"_s.arg(it.key(), damage.Reason);
+            return TSiteFault{Kind::Damaged, u"device %1: %2"_s.arg(it.key(), damage.Reason)};
         }
     }
     site = std::move(read);
+    return std::nullopt;
+}
+
+std::optional<QString> ParseSite(const QByteArray &content, TSite &site)
+{
+    if (const auto fault = CheckSite(content, site))
+        return fault->Reason;
     return std::nullopt;
 }
 
@@ -170,9 +196,14 @@ TSiteLoad LoadSiteFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {{}, u"The site \"%1\" could not be read: %2."_s.arg(shown, file.errorString())};
     TSiteLoad load;
-    if (const auto reason = ParseSite(file.readAll(), load.Site))
-        load.Error = u"The site \"%1\" was not opened: %2. The file was left as it is."_s.arg(
-            shown, *reason);
+    if (const auto fault = CheckSite(file.readAll(), load.Site)) {
+        if (fault->What == TSiteFault::Kind::Damaged)
+            load.Error = u"The site \"%1\" is damaged (%2). It was not opened, and it was not "
+                         "written over."_s.arg(shown, fault->Reason);
+        else
+            load.Error = u"The site \"%1\" was not opened: %2. The file was left as it is."_s.arg(
+                shown, fault->Reason);
+    }
     qCDebug(lcDevices) << "site" << path << "holds" << load.Site.size() << "devices";
     return load;
 }
@@ -181,11 +212,20 @@ std::optional<QString> SaveSiteFile(const QString &path, const TSite &site)
 {
     const QString shown = QDir::toNativeSeparators(path);
     {
+        // The rule that opens a file decides whether it may be replaced: a file that does not
+        // open (another program's, a later version's, or ours but damaged) keeps every byte,
+        // so that what it holds can still be mended or rescued.
         QFile existing(path);
-        if (existing.size() > 0 && existing.open(QIODevice::ReadOnly) &&
-            !MayReplace(existing.readAll()))
-            return u"The site was not saved: \"%1\" is not a site file of this version of "
-                   "Marivolen, and was left as it is."_s.arg(shown);
+        TSite current;
+        if (existing.size() > 0 && existing.open(QIODevice::ReadOnly)) {
+            if (const auto fault = CheckSite(existing.readAll(), current)) {
+                if (fault->What == TSiteFault::Kind::Damaged)
+                    return u"The site was not saved: \"%1\" is damaged (%2), and it was not "
+                           "written over."_s.arg(shown, fault->Reason);
+                return u"The site was not saved: \"%1\" was left as it is: %2."_s.arg(
+                    shown, fault->Reason);
+            }
+        }
     }
     const QByteArray content = FormatSite(site);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))

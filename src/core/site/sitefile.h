@@ -22,7 +22,23 @@ inline constexpr int SiteFileVersion = 1;
 
 QByteArray FormatSite(const TSite &site);
 
-// Reads a site file's content. Returns why it is not one this program can use, or nothing.
+// Why a file's content is no site this program can use.
+struct TSiteFault
+{
+    enum class Kind
+    {
+        Foreign, // another program's file
+        Later,   // a site of a later version of this program
+        Damaged, // ours, but cut short or edited into something unreadable
+    };
+    Kind What;
+    QString Reason; // where and why, for the user
+};
+
+// Reads a site file's content into `site`. One rule for opening and for replacing: a file that
+// this refuses is neither opened nor written over.
+std::optional<TSiteFault> CheckSite(const QByteArray &content, TSite &site);
+// The same, with only the reason.
 std::optional<QString> ParseSite(const QByteArray &content, TSite &site);
 
 struct TSiteLoad
@@ -34,8 +50,8 @@ struct TSiteLoad
 // A missing file is an empty site: the first visit.
 TSiteLoad LoadSiteFile(const QString &path);
 
-// Replaces the file whole or not at all. A file at `path` that is not a site file is left
-// alone. Returns the message to show, or nothing when the site was written.
+// Replaces the file whole or not at all. A file at `path` that CheckSite refuses is left alone.
+// Returns the message to show, or nothing when the site was written.
 std::optional<QString> SaveSiteFile(const QString &path, const TSite &site);
 
 // The per-user site of the window program named `title`, beside its settings.

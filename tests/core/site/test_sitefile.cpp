@@ -99,16 +99,17 @@ struct TForeignCase
 {
     const char *name;
     const char *content;
-    const char *reason;
-    bool mayBeReplaced;
+    const char *verdict; // what the file is said to be
+    const char *reason;  // and where or why
 };
 
 class ForeignSiteTest : public testing::TestWithParam<TForeignCase>
 {
 };
 
-// A file that is not a site of this version is refused with its reason, and neither reading
-// nor saving over it changes a byte.
+// One rule decides whether a file opens and whether a save may replace it: a file that does not
+// open is refused with its reason, and neither reading nor saving over it changes a byte. A
+// file of ours that is damaged says so, and where.
 TEST_P(ForeignSiteTest, RefusedAndLeftAlone)
 {
     const TForeignCase &c = GetParam();
@@ -119,6 +120,7 @@ TEST_P(ForeignSiteTest, RefusedAndLeftAlone)
 
     const TSiteLoad load = LoadSiteFile(path);
     ASSERT_TRUE(load.Error.has_value());
+    EXPECT_TRUE(load.Error->contains(QString::fromUtf8(c.verdict))) << load.Error->toStdString();
     EXPECT_TRUE(load.Error->contains(QString::fromUtf8(c.reason))) << load.Error->toStdString();
     EXPECT_TRUE(load.Error->contains(QDir::toNativeSeparators(path)));
     EXPECT_TRUE(load.Site.isEmpty());
@@ -126,37 +128,51 @@ TEST_P(ForeignSiteTest, RefusedAndLeftAlone)
     TSite site;
     site.Record({Answered(u"Press"_s, u"10.0.0.5"_s, 0x0050C27A1011, u"2.4"_s)}, Monday);
     const auto saved = SaveSiteFile(path, site);
-    EXPECT_EQ(saved.has_value(), !c.mayBeReplaced);
-    if (!c.mayBeReplaced) {
-        EXPECT_EQ(Read(path), content);
-    }
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_TRUE(saved->contains(QString::fromUtf8(c.verdict))) << saved->toStdString();
+    EXPECT_EQ(Read(path), content);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SiteFile, ForeignSiteTest,
     testing::Values(
-        TForeignCase{"error_not_json", "name,ip\n", "not a Marivolen site file", false},
-        TForeignCase{"error_other_program", R"({"devices": {}, "version": 1})",
-                     "not a Marivolen site file", false},
-        TForeignCase{"error_other_marker", R"({"format": "other", "version": 1, "devices": {}})",
-                     "not a Marivolen site file", false},
-        TForeignCase{"error_later_version",
+        TForeignCase{"foreign_not_json", "name,ip\n", "not a Marivolen site file", ""},
+        TForeignCase{"foreign_other_program", R"({"devices": {}, "version": 1})",
+                     "not a Marivolen site file", ""},
+        TForeignCase{"foreign_other_marker", R"({"format": "other", "version": 1, "devices": {}})",
+                     "not a Marivolen site file", ""},
+        TForeignCase{"later_version",
                      R"({"format": "marivolen-site", "version": 2, "devices": {}})",
-                     "later version of Marivolen (site format 2)", false},
-        // Damaged files of our own may be replaced: they can only have come from us.
+                     "later version of Marivolen (site format 2)", ""},
+        TForeignCase{"damaged_cut",
+                     "{\n  \"format\": \"marivolen-site\",\n  \"version\": 1,\n  \"devices\": {\n"
+                     "    \"00:50:C2:7A:10:11\": {\"name\": \"Pre",
+                     "is damaged", "line 5, column"},
         TForeignCase{"damaged_no_version", R"({"format": "marivolen-site", "devices": {}})",
-                     "no usable version", true},
+                     "is damaged", "no usable version"},
+        TForeignCase{"damaged_version_text",
+                     R"({"format": "marivolen-site", "version": "2", "devices": {}})", "is damaged",
+                     "no usable version"},
+        TForeignCase{"damaged_version_fraction",
+                     R"({"format": "marivolen-site", "version": 2.5, "devices": {}})", "is damaged",
+                     "no usable version"},
+        TForeignCase{"damaged_version_zero",
+                     R"({"format": "marivolen-site", "version": 0, "devices": {}})", "is damaged",
+                     "no usable version"},
+        TForeignCase{"damaged_version_huge",
+                     R"({"format": "marivolen-site", "version": 4294967296, "devices": {}})",
+                     "is damaged", "no usable version"},
         TForeignCase{"damaged_mac_key",
                      R"({"format": "marivolen-site", "version": 1, "devices": {"zz": {}}})",
-                     "\"zz\" is not a MAC address", true},
+                     "is damaged", "\"zz\" is not a MAC address"},
         TForeignCase{"damaged_time",
                      R"({"format": "marivolen-site", "version": 1, "devices":
                          {"00:50:C2:7A:10:11": {"lastSeen": "Tuesday"}}})",
-                     "\"lastSeen\" is not a time", true},
+                     "is damaged", "\"lastSeen\" is not a time"},
         TForeignCase{"damaged_field_type",
                      R"({"format": "marivolen-site", "version": 1, "devices":
                          {"00:50:C2:7A:10:11": {"name": 5}}})",
-                     "\"name\" is not a text", true}),
+                     "is damaged", "\"name\" is not a text"}),
     [](const testing::TestParamInfo<TForeignCase> &param) {
         return std::string(param.param.name);
     });
