@@ -7,9 +7,11 @@
 #include "core/config/bulkreport.h"
 #include "core/locator/locatordatagram.h"
 #include "core/locator/udplocatortransport.h"
+#include "core/site/sitefile.h"
 #include "core/text/controlcharacters.h"
 #include "core/text/mactext.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
@@ -34,8 +36,12 @@ QString FormatRows(const QList<TBulkRow> &rows, bool done)
         if (done)
             last = BulkOutcomeText(row.Outcome) +
                    (row.Reason.isEmpty() ? QString() : u" ("_s + row.Reason + u')');
+        else if (!row.Flags.isEmpty())
+            last = row.Flags.join(u"; "_s);
+        else if (row.After >= 0)
+            last = u"ok, after line %1"_s.arg(rows.at(row.After).Line);
         else
-            last = row.Flags.isEmpty() ? u"ok"_s : row.Flags.join(u"; "_s);
+            last = u"ok"_s;
         table.append({QString::number(row.Line), MacToText(u":"_s, row.Device.MAC),
                       ReplaceControlCharacters(row.Device.Options[OptionSlot::DeviceName].toText()),
                       BulkAddressChangeText(row), ReplaceControlCharacters(last)});
@@ -69,6 +75,27 @@ void PrintRows(const QList<TBulkRow> &rows, bool done, const CliArguments &args,
     out.flush();
 }
 
+// The remembered devices of --site; nothing when it was not given. A missing file is an error
+// here, not a first visit: the site is only read, and a misspelt name would check nothing.
+bool ReadRemembered(const QString &path, QList<TSiteDevice> &remembered, QTextStream &err)
+{
+    if (path.isEmpty())
+        return true;
+    if (!QFile::exists(path)) {
+        err << u"marivolen-cli: The site \"%1\" could not be read: there is no such file."_s.arg(
+                   QDir::toNativeSeparators(path))
+            << Qt::endl;
+        return false;
+    }
+    TSiteLoad load = LoadSiteFile(path);
+    if (load.Error) {
+        err << u"marivolen-cli: "_s << *load.Error << Qt::endl;
+        return false;
+    }
+    remembered = load.Site.Devices().values();
+    return true;
+}
+
 } // namespace
 
 int RunBulkConfigureVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
@@ -85,6 +112,10 @@ int RunBulkConfigureVerb(const CliArguments &args, QTextStream &out, QTextStream
         return CliExit::Usage;
     }
 
+    QList<TSiteDevice> remembered;
+    if (!ReadRemembered(args.SiteFile, remembered, err))
+        return CliExit::Usage;
+
     TDeviceList devices;
     if (!ScanDevices(args, devices, err))
         return CliExit::ConnectionError;
@@ -93,7 +124,11 @@ int RunBulkConfigureVerb(const CliArguments &args, QTextStream &out, QTextStream
         err << u"marivolen-cli: "_s << FormatBulkCsvError(args.FromFile, *missing) << Qt::endl;
         return CliExit::Usage;
     }
-    CheckBulkPlan(rows, devices.Devices());
+    CheckBulkPlan(rows, devices.Devices(), remembered);
+    if (!args.SiteFile.isEmpty() && !args.Json)
+        err << u"Checked against the %1 remembered devices of %2"_s.arg(remembered.size())
+                   .arg(QDir::toNativeSeparators(args.SiteFile))
+            << Qt::endl;
     if (!BulkPlanReady(rows)) {
         PrintRows(rows, false, args, 0, out);
         for (const TBulkRow &row : rows) {

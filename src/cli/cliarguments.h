@@ -43,6 +43,8 @@ struct CliArguments
     QString FromFile;                  // configure --from: a settings file, one line per device;
                                        // upgrade --from: a saved device list
     bool DryRun = false;               // configure --from: show the plan, send nothing
+    QString SiteFile;                  // configure --from: its remembered devices hold their
+                                       // addresses too
     int SendWait = 1000;               // milliseconds after each send
     QString PdfFile;                   // label: a PDF file instead of the default printer
     std::optional<QString> LogFile;    // label: the MAC log instead of the window's setting

@@ -108,6 +108,7 @@ const TCliOption Options[] = {
     {u"compare"_s, u"file"_s},
     {u"dry-run"_s, {}},
     {u"from"_s, u"file"_s},
+    {u"site"_s, u"file"_s},
     {u"dhcp"_s, u"on|off"_s},
     {u"ip"_s, u"address"_s},
     {u"mask"_s, u"address"_s},

@@ -160,8 +160,8 @@ QString ReadConfigChanges(const QCommandLineParser &parser, TConfigChanges &chan
 QString ReadConfigureOptions(const QCommandLineParser &parser, CliArguments &args)
 {
     if (!parser.isSet(u"from"_s)) {
-        if (args.Json || parser.isSet(u"dry-run"_s))
-            return u"--json and --dry-run go with --from"_s;
+        if (args.Json || parser.isSet(u"dry-run"_s) || parser.isSet(u"site"_s))
+            return u"--json, --dry-run and --site go with --from"_s;
         return ReadConfigChanges(parser, args.Changes);
     }
     for (const QString &name : SettingOptions) {
@@ -172,6 +172,9 @@ QString ReadConfigureOptions(const QCommandLineParser &parser, CliArguments &arg
     if (args.FromFile.isEmpty())
         return u"--from needs a file name"_s;
     args.DryRun = parser.isSet(u"dry-run"_s);
+    args.SiteFile = parser.value(u"site"_s);
+    if (parser.isSet(u"site"_s) && args.SiteFile.isEmpty())
+        return u"--site needs a file name"_s;
     return {};
 }
 
@@ -226,14 +229,14 @@ not be written.
      RunScanVerb},
     {CliVerb::Configure, u"configure"_s,
      SettingOptions +
-         QStringList{u"send-wait"_s, u"interface"_s, u"from"_s, u"dry-run"_s, u"json"_s},
+         QStringList{u"send-wait"_s, u"interface"_s, u"from"_s, u"dry-run"_s, u"json"_s, u"site"_s},
      ConfigureOperands, ReadConfigureOptions,
      uR"(  configure IP [OPTIONS]   change the network settings of the device at IP
-  configure --from FILE.csv [--dry-run] [--json]
+  configure --from FILE.csv [--site FILE] [--dry-run] [--json]
                            change the settings of many devices, named by MAC
 )"_s,
      uR"(Usage: marivolen-cli configure IP [OPTIONS]
-       marivolen-cli configure --from FILE.csv [--dry-run] [--json]
+       marivolen-cli configure --from FILE.csv [--site FILE] [--dry-run] [--json]
 
 Change the network settings of the device at IP. A setting not given keeps the
 device's value.
@@ -247,9 +250,14 @@ device's value.
 With --from, set up many devices at once: FILE.csv has a header line with the
 column mac and any of ip, mask, gateway, dns1, dns2, dhcp, port, http, https,
 then one line per device; an empty cell keeps the device's value. The file is
-checked against the devices that answer a scan before anything is sent; each
-device then gets its settings by MAC and a second scan confirms them.
+checked against the devices that answer a scan before anything is sent: no
+address may be taken, or break the network (its network or broadcast address,
+the gateway's own, 0.0.0.0, a mask or gateway that does not fit). A device
+moving onto an address another device of the file leaves is sent after it.
+Each device then gets its settings by MAC and a second scan confirms them.
 
+  --site FILE               a site file: the addresses of its remembered devices
+                            that do not answer are taken too
   --dry-run                 print the plan and its checks; send nothing
   --json                    print a result per device as JSON
 

@@ -3,6 +3,7 @@
 refused, and `marivolen-cli configure --from FILE.csv` giving each its own address, checked from
 the simulated devices' side."""
 
+import datetime
 import json
 import os
 import sys
@@ -15,6 +16,7 @@ WRITE = 2
 DROPBEAR = 9
 UPLOAD = 3
 FACTORY = "10.77.0.100"
+LAST_SEEN = "2026-12-14T08:00:00.000Z"
 
 
 def device(n, ip=FACTORY, type_code="0x11000400", behaviour=None):
@@ -45,6 +47,13 @@ class Site:
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
         return path
+
+    def site(self, name, remembered):
+        """A site file remembering (mac, ip) pairs, each last seen at LAST_SEEN."""
+        entries = {m: {"name": "", "ip": ip, "typeCode": "0x11000400", "lastSeen": LAST_SEEN}
+                   for m, ip in remembered}
+        return self.csv(name, json.dumps({"format": "marivolen-site", "version": 1,
+                                          "devices": entries}))
 
     def run(self, script, send_wait=100):
         """Runs the shell lines of `script` (each a marivolen-cli command line after "cli"),
@@ -143,6 +152,69 @@ class SharedAddress(unittest.TestCase):
                          [(mac(1), "Applied"), (mac(2), "Not confirmed")])
         # Only the last run sent anything: one write to each device of the file.
         self.assertEqual(len(run.requests(command=WRITE)), 2)
+
+    def test_range_shifted_by_one_is_applied_last_address_first(self):
+        old = [f"10.77.30.{n}" for n in range(10, 15)]
+        new = [f"10.77.30.{n}" for n in range(11, 16)]
+        site = Site([device(n + 1, ip=ip) for n, ip in enumerate(old)], spare=new)
+        self.addCleanup(site.close)
+        plan = site.csv("shift.csv", "mac,ip\n" + "".join(f"{mac(n + 1)},{ip}\n"
+                                                          for n, ip in enumerate(new)))
+        # The site remembers the devices themselves and one elsewhere: neither is in the way.
+        remembered = site.site("site.json", [(mac(n + 1), ip) for n, ip in enumerate(old)] +
+                               [(mac(0x77), "10.77.40.1")])
+        run = site.run([f"configure --from {plan} --site {remembered} --dry-run",
+                        f"configure --from {plan} --site {remembered} --json", "scan --json"])
+        out = parts(run.out)
+        self.assertEqual([rc for _, rc in out], [0, 0, 0], run)
+        # The plan puts the device leaving the range's last address first; each other waits
+        # for the device on its new address.
+        plan_lines = out[0][0].splitlines()[1:]
+        self.assertEqual([line.split()[0] for line in plan_lines], ["6", "5", "4", "3", "2"])
+        self.assertTrue(plan_lines[0].endswith("  ok"), run)
+        self.assertTrue(plan_lines[4].endswith("  ok, after line 3"), run)
+        result = json.loads(out[1][0])
+        self.assertEqual([(d["line"], d["outcome"], d.get("after")) for d in result["devices"]],
+                         [(6, "Applied", None), (5, "Applied", 6), (4, "Applied", 5),
+                          (3, "Applied", 4), (2, "Applied", 3)], run)
+        writes = run.requests(command=WRITE)
+        self.assertEqual([w["destination"] for w in writes],
+                         [f"00010050c26000{n:02x}" for n in range(5, 0, -1)])
+        after = json.loads(out[2][0])
+        self.assertEqual(sorted((d["ip"], d["conflict"]) for d in after["devices"]),
+                         [(ip, False) for ip in new])
+
+    def test_remembered_address_refused_with_site_and_a_bad_site_sends_nothing(self):
+        site = Site([device(1), device(2)], spare=["10.77.20.1", "10.77.20.2"])
+        self.addCleanup(site.close)
+        good = site.csv("good.csv", f"mac,ip\n{mac(1)},10.77.20.1\n{mac(2)},10.77.20.2\n")
+        remembered = site.site("site.json", [(mac(0x77), "10.77.20.2"), (mac(1), FACTORY)])
+        damaged = site.csv("damaged.json", '{"format": "marivolen-site", "version": 1, "dev')
+        missing = os.path.join(site.dir.name, "missing.json")
+
+        run = site.run([f"configure --from {good} --site {damaged}",
+                        f"configure --from {good} --site {missing}"])
+        out, err = parts(run.out), parts(run.err)
+        self.assertEqual([rc for _, rc in out], [2, 2], run)
+        self.assertTrue(err[0][0].startswith(f'marivolen-cli: The site "{damaged}" was not '
+                                             "opened: "), run)
+        self.assertEqual(err[1][0], f'marivolen-cli: The site "{missing}" could not be read: '
+                         "there is no such file.", run)
+        self.assertEqual(run.requests(), [])
+
+        run = site.run([f"configure --from {good} --site {remembered} --dry-run --json",
+                        f"configure --from {good} --site {remembered}"])
+        out, err = parts(run.out), parts(run.err)
+        self.assertEqual([rc for _, rc in out], [2, 2], run)
+        seen = datetime.datetime.fromisoformat(LAST_SEEN.replace("Z", "+00:00")).astimezone()
+        flag = (f"{mac(0x77)} has 10.77.20.2, remembered, not seen since "
+                f"{seen:%Y-%m-%d %H:%M}")
+        rows = json.loads(out[0][0])["devices"]
+        self.assertEqual([(d["line"], d["newIp"], d["flags"]) for d in rows],
+                         [(2, "10.77.20.1", []), (3, "10.77.20.2", [flag])])
+        self.assertIn(f"marivolen-cli: {good}:3: {flag}", err[1][0])
+        self.assertIn("nothing sent", err[1][0])
+        self.assertEqual(run.requests(command=WRITE), [])
 
     def test_malformed_files_refused_with_their_line_before_anything_is_sent(self):
         site = Site([device(1), device(2)])

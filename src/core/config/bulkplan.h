@@ -2,6 +2,7 @@
 
 #include "core/config/configwriteback.h"
 #include "core/devices/deviceinfo.h"
+#include "core/devices/remembereddevice.h"
 
 #include <QList>
 #include <QString>
@@ -27,6 +28,12 @@ struct TBulkRow
     TConfigChanges Changes;
     int Line = 0;      // the line of the settings file it came from; 0 from the window
     QStringList Flags; // why it must not be sent as planned; empty when it may
+    // The row (an index into the same plan) that must be done before this one is sent, or -1.
+    // This device moves onto the address that row's device leaves; sent sooner, two devices
+    // would answer from one address. A checked plan without flags always names a row before
+    // this one, so sending in the plan's order keeps every wait. A row whose row to wait for
+    // failed must not be sent: its address may still be taken.
+    int After = -1;
     TBulkOutcome Outcome = TBulkOutcome::Planned;
     QString Reason; // of a Failed or Not confirmed outcome
 
@@ -57,10 +64,20 @@ TBulkFields CommonBulkFields(const QList<TInfo> &devices);
 // address. Rows are not checked yet.
 QList<TBulkRow> PlanBulkSettings(const QList<TInfo> &devices, const TBulkSettings &settings);
 
-// Flags every row whose new address another answering device already has (or another row
-// gets too), whose address falls outside the network of its gateway by its mask, or that
-// changes a setting its device type does not have. `answering` is every listed device.
-void CheckBulkPlan(QList<TBulkRow> &rows, const QList<TInfo> &answering);
+// Flags every row that must not be sent as planned: its new address is held by an answering
+// device that keeps it, or by a remembered device that did not answer (it may only be off
+// today), or another row gets it too; its addresses would break the network (0.0.0.0, the
+// network's own or broadcast address, the gateway's own address, a mask that is not one, a
+// gateway on the network's or broadcast address or outside the network, a range without a
+// gateway that walks out of its first address's network); its moves wait on each other in a
+// circle; or it changes a setting its device type does not have.
+//
+// An address a device of the plan leaves is free once that device's row is done: the rows are
+// put in an order where every such row comes after it (the given order otherwise) and After
+// names it. `answering` is every listed device; `remembered` the devices of the open site, if
+// any (those that answered this scan are judged by their answer).
+void CheckBulkPlan(QList<TBulkRow> &rows, const QList<TInfo> &answering,
+                   const QList<TSiteDevice> &remembered = {});
 
 // True when the plan may be sent: at least one row, none flagged.
 bool BulkPlanReady(const QList<TBulkRow> &rows);

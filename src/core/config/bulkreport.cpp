@@ -74,6 +74,11 @@ QJsonArray BulkReportJson(const QList<TBulkRow> &rows)
                            {u"reason"_s, row.Reason}};
         if (row.Line > 0)
             object.insert(u"line"_s, row.Line);
+        if (row.After >= 0 && row.After < rows.size()) {
+            const TBulkRow &first = rows.at(row.After);
+            object.insert(u"after"_s,
+                          first.Line > 0 ? QJsonValue(first.Line) : QJsonValue(MacOf(first)));
+        }
         array.append(object);
     }
     return array;

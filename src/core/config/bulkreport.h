@@ -19,7 +19,8 @@ QString BulkAddressChangeText(const TBulkRow &row);
 QByteArray FormatBulkReportCsv(const QList<TBulkRow> &rows);
 
 // The rows as JSON, one object per device: mac, name, oldIp, newIp, flags, outcome, reason,
-// and line when it came from a settings file.
+// line when it came from a settings file, and after when it waits for another row (that row's
+// line, or its MAC without one).
 QJsonArray BulkReportJson(const QList<TBulkRow> &rows);
 
 // Writes the report CSV to `path` whole or not at all; the error text when it could not.

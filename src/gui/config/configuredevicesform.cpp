@@ -80,18 +80,21 @@ TConfigureDevicesForm::TConfigureDevicesForm(TConfigureDevicesServices services,
 
 TConfigureDevicesForm::~TConfigureDevicesForm() = default;
 
-bool TConfigureDevicesForm::Execute(const QList<TInfo> &selected, const QList<TInfo> &answering)
+bool TConfigureDevicesForm::Execute(const QList<TInfo> &selected, const QList<TInfo> &answering,
+                                    const QList<TSiteDevice> &remembered)
 {
-    SetDevices(selected, answering);
+    SetDevices(selected, answering, remembered);
     exec();
     return m_applied;
 }
 
-void TConfigureDevicesForm::SetDevices(const QList<TInfo> &selected, const QList<TInfo> &answering)
+void TConfigureDevicesForm::SetDevices(const QList<TInfo> &selected, const QList<TInfo> &answering,
+                                       const QList<TSiteDevice> &remembered)
 {
     delete std::exchange(m_job, nullptr);
     m_selected = selected;
     m_answering = answering;
+    m_remembered = remembered;
     m_applied = false;
 
     // The port and the access choice only where every selected type has them.
@@ -155,7 +158,7 @@ void TConfigureDevicesForm::UpdatePlan()
     m_hasChange = settings.FirstIP || c.SubnetMask || c.Gateway || c.Dns1 || c.Dns2 || c.Dhcp ||
                   c.Port || c.HttpsAccess;
     QList<TBulkRow> rows = PlanBulkSettings(m_selected, settings);
-    CheckBulkPlan(rows, m_answering);
+    CheckBulkPlan(rows, m_answering, m_remembered);
     m_preview->SetRows(rows);
     m_ui->PreviewTable->resizeColumnsToContents();
     UpdateEnabled();

@@ -39,12 +39,15 @@ public:
     ~TConfigureDevicesForm() override;
 
     // Shows the dialog modally for the selected devices, in the grid's order; `answering` is
-    // every listed device, for the address check. True when Apply ran, so that the caller's
-    // list no longer holds what the devices are.
-    bool Execute(const QList<TInfo> &selected, const QList<TInfo> &answering);
+    // every listed device and `remembered` the devices of the window's site, for the address
+    // check. True when Apply ran, so that the caller's list no longer holds what the devices
+    // are.
+    bool Execute(const QList<TInfo> &selected, const QList<TInfo> &answering,
+                 const QList<TSiteDevice> &remembered = {});
 
     // The steps of Execute around its modal loop, for a caller that shows it otherwise.
-    void SetDevices(const QList<TInfo> &selected, const QList<TInfo> &answering);
+    void SetDevices(const QList<TInfo> &selected, const QList<TInfo> &answering,
+                    const QList<TSiteDevice> &remembered = {});
     // Starts sending the plan; false when Apply is refused.
     bool Apply();
     bool IsRunning() const;
@@ -72,6 +75,7 @@ private:
     TBulkConfigureJob *m_job = nullptr; // a child of the dialog, from Apply to the next SetDevices
     QList<TInfo> m_selected;
     QList<TInfo> m_answering;
+    QList<TSiteDevice> m_remembered;
     QString m_inputError;
     bool m_hasChange = false;
     bool m_applied = false;

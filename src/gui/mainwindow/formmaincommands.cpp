@@ -84,7 +84,8 @@ void TFormMain::ConfigureSelectedDevices(const QList<qsizetype> &chosen)
         // The dialog runs its own commands while it is open and modal, as the upgrade dialog
         // does; the window takes no input meanwhile.
         TConfigureDevicesForm form({m_services.CreateCommand, m_services.ShowError, {}}, this);
-        applied = form.Execute(selected, m_devices.Devices());
+        applied =
+            form.Execute(selected, m_devices.Devices(), m_remembered.Site().Devices().values());
     }
     // The list no longer holds what the devices are.
     if (applied)

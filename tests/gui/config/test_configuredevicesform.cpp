@@ -61,6 +61,7 @@ private Q_SLOTS:
     void fieldsFollowTheSelectedTypes_data();
     void fieldsFollowTheSelectedTypes();
     void previewFlagsAndApplyRefused();
+    void rememberedAddressFlagged();
     void applyMarksEachRowAndSavesTheReport();
 
 private:
@@ -141,6 +142,31 @@ void TestConfigureDevicesForm::previewFlagsAndApplyRefused()
     child<QCheckBox>(form, "MaskUnchanged")->click();
     QVERIFY(apply->isEnabled());
     QCOMPARE(form.StatusText(), u"Ready: 3 devices."_s);
+}
+
+// A device the window's site remembers, off during this scan, keeps its address out of the
+// range; one that answered from elsewhere does not.
+void TestConfigureDevicesForm::rememberedAddressFlagged()
+{
+    const QList<TInfo> selected{device(1, u"192.168.0.100"_s), device(2, u"192.168.0.100"_s)};
+    TSiteDevice off;
+    off.MAC = 0x0050'C230'0009ULL;
+    off.IP = u"192.168.0.102"_s;
+    off.LastSeen = QDateTime(QDate(2026, 11, 30), QTime(16, 5));
+    TSiteDevice answered = off;
+    answered.MAC = selected[0].MAC;
+    answered.IP = u"192.168.0.101"_s;
+    TConfigureDevicesForm form;
+    form.SetDevices(selected, selected, {off, answered});
+    child<QCheckBox>(form, "FirstIPUnchanged")->click();
+    child<QLineEdit>(form, "FirstIPEdit")->setText(u"192.168.0.101"_s);
+    const QAbstractItemModel *preview = child<QTableView>(form, "PreviewTable")->model();
+    QCOMPARE(preview->index(0, 3).data().toString(), u"ok"_s);
+    QCOMPARE(preview->index(1, 3).data().toString(),
+             u"00:50:C2:30:00:09 has 192.168.0.102, remembered, not seen since 2026-11-30 16:05"_s);
+    QVERIFY(!child<QPushButton>(form, "ApplyButton")->isEnabled());
+    child<QLineEdit>(form, "FirstIPEdit")->setText(u"192.168.0.103"_s);
+    QVERIFY(child<QPushButton>(form, "ApplyButton")->isEnabled());
 }
 
 void TestConfigureDevicesForm::applyMarksEachRowAndSavesTheReport()
