@@ -2,11 +2,12 @@
 # Scans N simulated devices (default 2000) that all answer every request at once, and prints
 # what the scan costs: see scanbench.cpp. Needs root (test network).
 #
-#   bench/run-scan-bench.sh [N] [--flood HOSTS] [--send-wait MS]
+#   bench/run-scan-bench.sh [N] [--flood HOSTS | --forged-flood HOSTS] [--send-wait MS]
 #
 # --flood HOSTS adds that many other hosts that stream well-formed answers at the PC throughout
 # the scan (60,000 a second in all, tests/net/flood.py): the waits must still end on time and
-# memory stay bounded.
+# memory stay bounded. --forged-flood HOSTS is the same stream with a new MAC in every datagram,
+# so each host claims ever more devices at its address.
 #
 # Takes the programs from MARIVOLEN_BUILD_DIR (default: build/ next to bench/).
 set -euo pipefail
@@ -18,10 +19,13 @@ scanbench=$(marivolen_program scanbench) || exit 2
 count=${1:-2000}
 shift $(($# ? 1 : 0))
 flood_args=()
-if [[ "${1:-}" == --flood ]]; then
-  flood_args=(--device-side "exec python3 $here/../tests/net/flood.py --hosts ${2:?} --first 10.77.250.1")
+case "${1:-}" in
+--flood | --forged-flood)
+  forge=$([[ "$1" == --forged-flood ]] && echo " --forge-macs" || true)
+  flood_args=(--device-side "exec python3 $here/../tests/net/flood.py --hosts ${2:?} --first 10.77.250.1$forge")
   shift 2
-fi
+  ;;
+esac
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -109,11 +109,13 @@ int main(int argc, char *argv[])
 
     bool failed = false;
     qint64 dropped = 0;
+    TAnswersSetAside setAside;
     QEventLoop loop;
     QObject::connect(command, &ILocatorCommand::Terminated, &loop,
                      [&](const TCommandOutcome &outcome) {
                          failed = outcome.Failed();
                          dropped = outcome.DroppedAnswers;
+                         setAside = outcome.Counts.SetAside;
                          if (failed)
                              std::fprintf(stderr, "scan failed: %s\n", qPrintable(outcome.Message));
                          loop.quit();
@@ -144,6 +146,9 @@ int main(int argc, char *argv[])
                     static_cast<long long>(sim.AnswersQueued));
     }
     std::printf("datagrams set aside (bounded):  %lld\n", static_cast<long long>(dropped));
+    std::printf("devices set aside, from hosts:  %s%lld, from %lld\n",
+                setAside.DevicesCapped ? "at least " : "", static_cast<long long>(setAside.Devices),
+                static_cast<long long>(setAside.Hosts.size()));
     std::printf("longest event-loop stall:       %.1f ms, ending at %lld ms (timer every %d ms)\n",
                 double(longestStallUs) / 1000.0, static_cast<long long>(longestStallAtMs), TickMs);
     std::printf("longest answer delivery:        %.1f ms (the device list's share of a stall)\n",

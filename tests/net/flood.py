@@ -3,8 +3,11 @@
 would, until it is stopped. Runs in the device namespace (testnet.sh --device-side).
 
   flood.py [--hosts N] [--rate PER_SECOND] [--first 10.77.9.1] [--count-file FILE]
+           [--forge-macs]
 
-The hosts' addresses are added to veth0 here; they are gone with the namespace.
+Each host names one device in every datagram; with --forge-macs every datagram names a device
+never named before, as a host that forges its MAC would. The hosts' addresses are added to veth0
+here; they are gone with the namespace.
 """
 
 import argparse
@@ -35,6 +38,7 @@ def main():
     parser.add_argument("--rate", type=int, default=60000)
     parser.add_argument("--first", default="10.77.9.1")
     parser.add_argument("--count-file")
+    parser.add_argument("--forge-macs", action="store_true")
     args = parser.parse_args()
 
     first = ipaddress.IPv4Address(args.first)
@@ -48,20 +52,25 @@ def main():
         s.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, 1 << 20)
         # The simulator holds the locator port on the wildcard address: any port will do.
         s.bind((host, 0))
-        senders.append((s, answer(0x02F1_0000_0000 + i)))
+        senders.append([s, answer(0x02F1_0000_0000 + i)])
 
     stopping = []
     signal.signal(signal.SIGTERM, lambda *_: stopping.append(1))
     sent = 0
     started = time.monotonic()
     target = (PC_ADDRESS, PORT)
+    forged = 0
     while not stopping:
-        for s, data in senders:
+        for sender in senders:
+            s, data = sender
             try:
                 s.sendto(data, target)
                 sent += 1
             except OSError:
                 pass
+            if args.forge_macs:
+                forged += 1
+                sender[1] = answer(0x02F2_0000_0000 + forged)
         # Keep to the rate: sleep off any lead over the schedule.
         lead = sent / args.rate - (time.monotonic() - started)
         if lead > 0:

@@ -2,9 +2,28 @@
 
 #include "core/devices/devicetypes.h"
 
+#include <algorithm>
+
 qsizetype TDeviceList::AnswersArrived(const TAnswerList &answers)
 {
     const qsizetype before = m_devices.size();
+    std::vector<bool> seen(size_t(before), false);
+    Take(answers, seen);
+    m_removed = std::count(seen.cbegin(), seen.cend(), false);
+    if (m_removed == 0)
+        return m_devices.size() - before;
+    // Rare (a host over the bounds, once), so the list is simply built again; the answers
+    // keep their order, so the devices that stay keep theirs.
+    const qsizetype removed = m_removed;
+    Clear();
+    std::vector<bool> none;
+    Take(answers, none);
+    m_removed = removed;
+    return m_devices.size() - (before - removed);
+}
+
+void TDeviceList::Take(const TAnswerList &answers, std::vector<bool> &seen)
+{
     m_unknownType = 0;
     m_repeated = 0;
     for (const auto &answer : answers) {
@@ -17,6 +36,8 @@ qsizetype TDeviceList::AnswersArrived(const TAnswerList &answers)
         if (const auto listed = m_indexOf.constFind(answer->Source); listed != m_indexOf.cend()) {
             if (m_devices.at(*listed).IPAddress != answer->PeerIP)
                 ++m_repeated;
+            else if (size_t(*listed) < seen.size())
+                seen[size_t(*listed)] = true;
             continue;
         }
         m_indexOf.insert(answer->Source, m_devices.size());
@@ -30,7 +51,6 @@ qsizetype TDeviceList::AnswersArrived(const TAnswerList &answers)
         m_devices.append(
             TInfo{answer->Source, answer->MAC, answer->PeerIP, answer->Options, answer->LocalIP});
     }
-    return m_devices.size() - before;
 }
 
 bool TDeviceList::InAddressConflict(qsizetype index) const
@@ -47,4 +67,5 @@ void TDeviceList::Clear()
     m_inConflict = 0;
     m_unknownType = 0;
     m_repeated = 0;
+    m_removed = 0;
 }

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QList>
 
+#include <vector>
+
 // A device is told apart by its locator address, the Source of its answer: its MAC form, or the
 // IP form for a device that does not name itself by MAC. Two devices may answer from one IP
 // address (a site of devices on their factory address, or a real address conflict); both are
@@ -20,8 +22,11 @@ class TDeviceList
 {
 public:
     // Accepts the answers of known device types whose device is not listed yet; the first
-    // answer of a device wins. Returns the number of devices appended.
+    // answer of a device wins. Returns the number of devices appended. A listed device whose
+    // answer has left the list (its host was set aside for claiming more devices than an
+    // address holds) leaves the list too; RemovedLast says how many did.
     qsizetype AnswersArrived(const TAnswerList &answers);
+    qsizetype RemovedLast() const { return m_removed; }
     void Clear();
 
     const QList<TInfo> &Devices() const { return m_devices; }
@@ -46,10 +51,14 @@ public:
     bool isEmpty() const { return m_devices.isEmpty(); }
 
 private:
+    // Takes the answers and marks in `seen` the listed devices whose first answer is there.
+    void Take(const TAnswerList &answers, std::vector<bool> &seen);
+
     QList<TInfo> m_devices;
     QHash<quint64, qsizetype> m_indexOf; // device key -> index
     QHash<QString, qsizetype> m_countAt; // address -> devices listed with it
     qsizetype m_inConflict = 0;
     qsizetype m_unknownType = 0;
     qsizetype m_repeated = 0;
+    qsizetype m_removed = 0;
 };

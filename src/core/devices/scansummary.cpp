@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QStringList>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -20,6 +22,36 @@ QString Adapters(const QMap<QString, QString> &sentFrom)
     for (auto it = sentFrom.cbegin(); it != sentFrom.cend(); ++it)
         parts << (it.value().isEmpty() ? it.key() : it.value() + u' ' + it.key());
     return parts.join(u", "_s);
+}
+
+// The hosts over the bounds, those that sent most first.
+QList<std::pair<QString, qint64>> HostsByAnswers(const QMap<QString, qint64> &hosts)
+{
+    QList<std::pair<QString, qint64>> sorted;
+    sorted.reserve(hosts.size());
+    for (auto it = hosts.cbegin(); it != hosts.cend(); ++it)
+        sorted.append({it.key(), it.value()});
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto &a, const auto &b) { return a.second > b.second; });
+    return sorted;
+}
+
+QString SetAsideText(const TAnswersSetAside &s)
+{
+    constexpr qsizetype Named = 3;
+    QString what = Count(s.Answers, u"answer"_s, u"answers"_s);
+    if (s.Devices > 0)
+        what = u"%1%2 and %3"_s.arg(s.DevicesCapped ? u"at least "_s : QString(),
+                                    Count(s.Devices, u"device"_s, u"devices"_s), what);
+    const auto hosts = HostsByAnswers(s.Hosts);
+    QStringList named;
+    for (qsizetype i = 0; i < std::min(Named, hosts.size()); ++i)
+        named << hosts.at(i).first;
+    QString from = named.join(u", "_s);
+    if (hosts.size() > Named)
+        from += u" and %1 more"_s.arg(hosts.size() - Named);
+    return u"%1 set aside from %2 (%3): beyond the scan's limits"_s.arg(
+        what, Count(hosts.size(), u"host"_s, u"hosts"_s), from);
 }
 
 } // namespace
@@ -60,9 +92,8 @@ QString FormatScanSummary(const TScanSummary &s)
         if (s.Repeated > 0)
             parts << Count(s.Repeated, u"answer of a listed device from another address"_s,
                            u"answers of listed devices from other addresses"_s);
-        if (s.SetAside > 0)
-            parts << u"%1 set aside (too many from the same hosts)"_s.arg(
-                Count(s.SetAside, u"datagram"_s, u"datagrams"_s));
+        if (s.SetAside.Answers > 0)
+            parts << SetAsideText(s.SetAside);
     }
     if (!s.SentFrom.isEmpty())
         parts << u"sent from "_s + Adapters(s.SentFrom);
@@ -77,12 +108,23 @@ QJsonObject ScanSummaryJson(const TScanSummary &s)
     QJsonObject otherEditions;
     for (auto it = s.OtherFamily.cbegin(); it != s.OtherFamily.cend(); ++it)
         otherEditions.insert(EditionNameForFamily(it.key()), it.value());
+    QJsonArray setAsideHosts;
+    for (const auto &[address, answers] : HostsByAnswers(s.SetAside.Hosts))
+        setAsideHosts.append(QJsonObject{{u"address"_s, address}, {u"answers"_s, answers}});
     QJsonArray sentFrom;
     for (auto it = s.SentFrom.cbegin(); it != s.SentFrom.cend(); ++it)
         sentFrom.append(QJsonObject{{u"address"_s, it.key()}, {u"interface"_s, it.value()}});
-    return QJsonObject{{u"devices"_s, s.Devices},           {u"received"_s, s.Received},
-                       {u"otherEditions"_s, otherEditions}, {u"unknownType"_s, s.UnknownType},
-                       {u"malformed"_s, s.Malformed},       {u"repeated"_s, s.Repeated},
-                       {u"conflicts"_s, s.Conflicts},       {u"setAside"_s, s.SetAside},
-                       {u"sentFrom"_s, sentFrom},           {u"text"_s, FormatScanSummary(s)}};
+    return QJsonObject{{u"devices"_s, s.Devices},
+                       {u"received"_s, s.Received},
+                       {u"otherEditions"_s, otherEditions},
+                       {u"unknownType"_s, s.UnknownType},
+                       {u"malformed"_s, s.Malformed},
+                       {u"repeated"_s, s.Repeated},
+                       {u"conflicts"_s, s.Conflicts},
+                       {u"setAside"_s, s.SetAside.Answers},
+                       {u"setAsideDevices"_s, s.SetAside.Devices},
+                       {u"setAsideDevicesCapped"_s, s.SetAside.DevicesCapped},
+                       {u"setAsideHosts"_s, setAsideHosts},
+                       {u"sentFrom"_s, sentFrom},
+                       {u"text"_s, FormatScanSummary(s)}};
 }

@@ -15,9 +15,9 @@ struct TScanSummary
     QMap<quint16, qint64> OtherFamily;
     qsizetype UnknownType = 0;
     qint64 Malformed = 0;
-    qsizetype Repeated = 0;  // answers of a listed device from another address
-    qsizetype Conflicts = 0; // devices that share their address with another
-    qint64 SetAside = 0;
+    qsizetype Repeated = 0;          // answers of a listed device from another address
+    qsizetype Conflicts = 0;         // devices that share their address with another
+    TAnswersSetAside SetAside;       // beyond the bounds of a scan, with the hosts they came from
     QMap<QString, QString> SentFrom; // local address -> adapter
 };
 
@@ -25,7 +25,7 @@ TScanSummary SummarizeScan(const TCommandOutcome &outcome, const TDeviceList &de
 
 // One line, for example "5 devices; 2 answers of the Korvane edition ignored; sent from eth0
 // 10.0.0.5, wlan0 192.168.1.3". When nothing answered at all it says so and names the usual
-// cause.
+// cause. Hosts over the bounds are named, the three that sent most first.
 QString FormatScanSummary(const TScanSummary &summary);
 
 QJsonObject ScanSummaryJson(const TScanSummary &summary);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/locator/answersetaside.h"
 #include "core/locator/commandparameters.h"
 
 #include <QMap>
@@ -34,7 +35,7 @@ struct TExchangeCounts
     qint64 Accepted = 0;               // answers of this edition's family, kept in the list
     QMap<quint16, qint64> OtherFamily; // answers of another edition, by family code
     qint64 Malformed = 0;              // not an answer at all
-    qint64 SetAside = 0;               // beyond the bounds of the answer list
+    TAnswersSetAside SetAside;         // beyond the bounds of the answer list
 };
 
 // How a command ended, handed to the Terminated handler. A device that stays silent is not an

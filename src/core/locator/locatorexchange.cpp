@@ -51,7 +51,7 @@ void TLocatorExchange::Sleep(int milliseconds)
 TExchangeCounts TLocatorExchange::Counts() const
 {
     TExchangeCounts counts = m_counts;
-    counts.SetAside = m_answers.Dropped();
+    counts.SetAside = m_answers.SetAsideSoFar();
     return counts;
 }
 
@@ -68,7 +68,7 @@ void TLocatorExchange::AnswerReceived(const TReceivedDatagram &datagram)
     const quint64 source =
         datagram.Data.size() >= 16 ? qFromBigEndian<quint64>(datagram.Data.constData() + 8) : 0;
     if (!m_answers.HasRoomFor(datagram.PeerIP, source)) {
-        m_answers.CountDropped();
+        m_answers.SetAside(datagram.PeerIP, source);
         taken(u"set aside, too many from that sender"_s);
         return;
     }

@@ -194,6 +194,16 @@ qsizetype TDeviceTableModel::AnswersArrived(const TAnswerList &answers)
     const qsizetype before = m_devices.size();
     const qsizetype conflictsBefore = m_devices.DevicesInConflict();
     const qsizetype added = m_devices.AnswersArrived(answers);
+    if (m_devices.RemovedLast() > 0) {
+        // A host was set aside for claiming more devices than an address holds: its devices
+        // left the list from the middle, so the grid is shown anew.
+        beginResetModel();
+        m_shownDevices = m_devices.size();
+        if (m_remembered)
+            m_absent = m_remembered->AbsentFrom(m_devices.Devices());
+        endResetModel();
+        return added;
+    }
     if (added == 0)
         return 0;
     // A device that joins a listed one at its address brings that one into conflict too.

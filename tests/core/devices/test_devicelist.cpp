@@ -1,5 +1,8 @@
 #include "core/devices/devicelist.h"
 #include "core/devices/scansummary.h"
+#include "core/locator/lockedanswerlist.h"
+
+#include <QJsonArray>
 
 #include <gtest/gtest.h>
 
@@ -94,4 +97,58 @@ TEST(DeviceList, DevicesSharingAnAddressAreAllListedAndInConflict)
               u"21 devices; 20 devices in address conflict; 1 answer of a listed device from "
               u"another address"_s);
     EXPECT_EQ(ScanSummaryJson(summary)[u"conflicts"_s].toInteger(), 20);
+}
+
+// A host that forges a new MAC in each datagram is set aside once it claims more devices than
+// an address holds: the devices it brought into the list leave it again, those of a factory
+// batch on one address stay, and the summary names the host.
+TEST(DeviceList, DevicesOfAHostSetAsideLeaveTheListAndTheSummaryNamesIt)
+{
+    TLockedAnswerList answers;
+    TDeviceList list;
+    const auto deliver = [&] {
+        qsizetype added = 0;
+        answers.Deliver([&](const TAnswerList &all) { added = list.AnswersArrived(all); });
+        return added;
+    };
+    const auto send = [&answers](const QString &ip, int device, const QString &name = {}) {
+        answers.Append(answer(ip, 0x04030200, name, mac(device)));
+    };
+    for (int n = 1; n <= 100; ++n)
+        send(u"192.168.0.100"_s, n);
+    send(u"10.77.0.10"_s, 1000, u"alone"_s);
+    for (int n = 2000; n < 2010; ++n)
+        send(u"10.77.9.1"_s, n);
+    EXPECT_EQ(deliver(), 111);
+    EXPECT_EQ(list.RemovedLast(), 0);
+    EXPECT_EQ(list.DevicesInConflict(), 110);
+
+    for (int n = 2010; n <= 2000 + TLockedAnswerList::MaxDevicesPerAddress; ++n)
+        send(u"10.77.9.1"_s, n);
+    send(u"10.77.0.11"_s, 3000, u"late"_s);
+    EXPECT_EQ(deliver(), 1);
+    EXPECT_EQ(list.RemovedLast(), 10);
+    ASSERT_EQ(list.size(), 102);
+    EXPECT_EQ(list.DevicesAt(u"192.168.0.100"_s), 100);
+    EXPECT_EQ(list.DevicesAt(u"10.77.9.1"_s), 0);
+    EXPECT_EQ(list.DevicesInConflict(), 100);
+    EXPECT_EQ(list.Devices().at(100).Options[OptionSlot::DeviceName].toText(), u"alone"_s);
+    EXPECT_EQ(list.IndexOf(mac(3000)), 101);
+    EXPECT_EQ(list.IndexOf(mac(2000)), -1);
+    // Nothing more leaves on the next delivery.
+    EXPECT_EQ(deliver(), 0);
+    EXPECT_EQ(list.RemovedLast(), 0);
+
+    TCommandOutcome outcome;
+    outcome.Counts.Received = 400;
+    outcome.Counts.SetAside = answers.SetAsideSoFar();
+    const TScanSummary summary = SummarizeScan(outcome, list);
+    EXPECT_EQ(FormatScanSummary(summary),
+              u"102 devices; 100 devices in address conflict; 257 devices and 257 answers set "
+              u"aside from 1 host (10.77.9.1): beyond the scan's limits"_s);
+    const QJsonObject json = ScanSummaryJson(summary);
+    EXPECT_EQ(json[u"setAside"_s].toInteger(), 257);
+    EXPECT_EQ(json[u"setAsideDevices"_s].toInteger(), 257);
+    EXPECT_EQ(json[u"setAsideHosts"_s].toArray(),
+              (QJsonArray{QJsonObject{{u"address"_s, u"10.77.9.1"_s}, {u"answers"_s, 257}}}));
 }

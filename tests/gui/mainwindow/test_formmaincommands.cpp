@@ -73,6 +73,7 @@ private Q_SLOTS:
     void hiddenProcessWaitsAndIgnoresExitCode();
     void webPagesDisabledWhileBusy();
     void manyDevices();
+    void devicesOfAHostSetAsideLeaveTheGrid();
     void exitWhileBusy();
     void configureSeveralDevices();
     void sharedAddressRefusedOrWarned();
@@ -419,6 +420,34 @@ void TestFormMainCommands::manyDevices()
     h.Grid()->scrollToBottom();
     h.ClickRow(Count - 1);
     QCOMPARE(h.Window->Selected(), Count - 1);
+}
+
+// A host set aside for claiming more devices than an address holds has its answers taken out
+// of the list between two deliveries: its rows leave the grid, the others stay in order.
+void TestFormMainCommands::devicesOfAHostSetAsideLeaveTheGrid()
+{
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    TFakeLocatorCommand *scan = h.StartScan();
+    QVERIFY(scan);
+    TAnswerList first;
+    first.push_back(MakeAnswer(u"10.77.0.10"_s, TypeClass3, u"steady"_s, 0x0050C2000001));
+    for (quint64 forged = 0; forged < 3; ++forged)
+        first.push_back(MakeAnswer(u"10.77.9.1"_s, TypeClass3, {}, 0x02F200000000 + forged));
+    scan->Deliver(first);
+    QCOMPARE(h.Grid()->model()->rowCount(), 4);
+
+    TAnswerList later;
+    later.push_back(MakeAnswer(u"10.77.0.10"_s, TypeClass3, u"steady"_s, 0x0050C2000001));
+    later.push_back(MakeAnswer(u"10.77.0.11"_s, TypeClass3, u"late"_s, 0x0050C2000002));
+    scan->Deliver(later);
+    scan->Finish();
+    const QAbstractItemModel *model = h.Grid()->model();
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(h.Window->Devices().size(), 2);
+    QCOMPARE(model->index(0, 0).data().toString(), u"steady"_s);
+    QCOMPARE(model->index(1, 0).data().toString(), u"late"_s);
+    QCOMPARE(model->index(1, 2).data().toString(), u"10.77.0.11"_s);
 }
 
 // File > Exit ends the program also while a command runs; the command is left to itself.
