@@ -84,6 +84,9 @@ int RunBulkConfigureVerb(const CliArguments &args, QTextStream &out, QTextStream
         err << u"marivolen-cli: "_s << FormatBulkCsvError(args.FromFile, *csv.Error) << Qt::endl;
         return CliExit::Usage;
     }
+    if (!csv.IgnoredColumns.isEmpty())
+        err << args.FromFile << u": read-only columns ignored: "_s
+            << csv.IgnoredColumns.join(u", "_s) << Qt::endl;
 
     TDeviceList devices;
     if (!ScanDevices(args, devices, err))
