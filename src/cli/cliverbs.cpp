@@ -245,9 +245,12 @@ device's value.
 
 With --from, set up many devices at once: FILE.csv has a header line with the
 column mac and any of ip, mask, gateway, dns1, dns2, dhcp, port, http, https,
-then one line per device; an empty cell keeps the device's value. The file is
-checked against the devices that answer a scan before anything is sent; each
-device then gets its settings by MAC and a second scan confirms them.
+then one line per device; an empty cell keeps the device's value. Fields are
+separated by ',' or ';', as in the header line. A list saved by scan --csv may
+be edited and given as it is: its read-only columns (name, typeName, firmware,
+...) are ignored and named. The file is checked against the devices that
+answer a scan before anything is sent; each device then gets its settings by
+MAC and a second scan confirms them.
 
   --dry-run                 print the plan and its checks; send nothing
   --json                    print a result per device as JSON

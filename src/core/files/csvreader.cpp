@@ -109,7 +109,10 @@ QList<TCsvRecord> SplitRecords(QStringView text, bool cutShort, QChar &delimiter
             } else {
                 if (c == u'\r' || c == u'\n')
                     ++line;
-                field += crlf ? u"\r\n"_s : QString(c);
+                if (crlf)
+                    field += u"\r\n"_s;
+                else
+                    field += c;
                 i += crlf ? 2 : 1;
             }
             continue;
