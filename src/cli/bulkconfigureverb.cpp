@@ -111,6 +111,9 @@ int RunBulkConfigureVerb(const CliArguments &args, QTextStream &out, QTextStream
         err << u"marivolen-cli: "_s << FormatBulkCsvError(args.FromFile, *csv.Error) << Qt::endl;
         return CliExit::Usage;
     }
+    if (!csv.IgnoredColumns.isEmpty())
+        err << args.FromFile << u": read-only columns ignored: "_s
+            << csv.IgnoredColumns.join(u", "_s) << Qt::endl;
 
     QList<TSiteDevice> remembered;
     if (!ReadRemembered(args.SiteFile, remembered, err))

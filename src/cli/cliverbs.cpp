@@ -249,12 +249,15 @@ device's value.
 
 With --from, set up many devices at once: FILE.csv has a header line with the
 column mac and any of ip, mask, gateway, dns1, dns2, dhcp, port, http, https,
-then one line per device; an empty cell keeps the device's value. The file is
-checked against the devices that answer a scan before anything is sent: no
-address may be taken, or break the network (its network or broadcast address,
-the gateway's own, 0.0.0.0, a mask or gateway that does not fit). A device
-moving onto an address another device of the file leaves is sent after it.
-Each device then gets its settings by MAC and a second scan confirms them.
+then one line per device; an empty cell keeps the device's value. Fields are
+separated by ',' or ';', as in the header line. A list saved by scan --csv may
+be edited and given as it is: its read-only columns (name, typeName, firmware,
+...) are ignored and named. The file is checked against the devices that
+answer a scan before anything is sent: no address may be taken, or break the
+network (its network or broadcast address, the gateway's own, 0.0.0.0, a mask
+or gateway that does not fit). A device moving onto an address another device
+of the file leaves is sent after it. Each device then gets its settings by MAC
+and a second scan confirms them.
 
   --site FILE               a site file: the addresses of its remembered devices
                             that do not answer are taken too

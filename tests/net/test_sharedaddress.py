@@ -235,6 +235,37 @@ class SharedAddress(unittest.TestCase):
         self.assertEqual(len(run.requests(command=1)), 5)
         self.assertEqual(run.requests(command=WRITE), [])
 
+    def test_own_export_a_semicolon_file_and_an_empty_trailing_column_read_by_the_dry_run(self):
+        site = Site([device(1, ip="10.77.0.101"), device(2, ip="10.77.0.102")])
+        self.addCleanup(site.close)
+        export = site.run(["scan --csv"])
+        (listed, rc), = parts(export.out)
+        self.assertEqual(rc, 0, export)
+        # The technician's edit: a new address for each device, every other column as exported.
+        lines = listed.splitlines()
+        header = lines[0].split(",")
+        edited = [lines[0]]
+        for line in lines[1:]:
+            fields = line.split(",")
+            n = int(fields[header.index("mac")][-2:], 16)
+            fields[header.index("ip")] = f"10.77.20.{n}"
+            edited.append(",".join(fields))
+        own = site.csv("own.csv", "\r\n".join(edited) + "\r\n")
+        semicolons = site.csv("semicolons.csv",
+                              f"MAC;IP\r\n{mac(1)};10.77.20.1\r\n{mac(2)};10.77.20.2\r\n")
+        trailing = site.csv("trailing.csv",
+                            f"mac,ip,\n{mac(1)},10.77.20.1,\n{mac(2)},10.77.20.2,\n,,\n")
+        run = site.run([f"configure --from {f} --dry-run" for f in (own, semicolons, trailing)])
+        out, err = parts(run.out), parts(run.err)
+        self.assertEqual([rc for _, rc in out], [0, 0, 0], run)
+        for text, _ in out:
+            self.assertIn("10.77.0.101 -> 10.77.20.1", text, run)
+            self.assertIn("10.77.0.102 -> 10.77.20.2", text, run)
+        self.assertIn("ignored: name, typeName, typeCode, firmware, localAddress, interface",
+                      err[0][0], run)
+        self.assertNotIn("ignored", err[1][0] + err[2][0], run)
+        self.assertEqual(run.requests(command=WRITE), [])
+
 
 if __name__ == "__main__":
     main()

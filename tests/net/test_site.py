@@ -74,7 +74,7 @@ class Compare(unittest.TestCase):
             self.assertEqual([d["mac"] for d in compared["missing"]], ["00:50:C2:66:00:09"])
             self.assertEqual(compared["changed"][0]["changes"],
                              {"ip": {"from": "10.77.6.99", "to": "10.77.6.2"}})
-            self.assertIn("line 2: \"not-a-mac\" is not a MAC address", run.err)
+            self.assertIn("line 2, column 3: \"not-a-mac\" is not a MAC address", run.err)
             self.assertIn("--interval goes with --watch", run.err)
 
 

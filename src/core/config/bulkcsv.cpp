@@ -1,102 +1,41 @@
 #include "core/config/bulkcsv.h"
 
 #include "core/config/ipaddresstext.h"
-#include "core/locator/locatordatagram.h"
+#include "core/devices/devicecsv.h"
 #include "core/text/mactext.h"
 
 #include <QHash>
-#include <QSet>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // A fault found while reading; carries its place to the one catch in ReadBulkCsv.
-struct TCsvFault
+struct TBulkFault
 {
     TBulkCsvError Error;
 };
 
 [[noreturn]] void Fail(int line, int column, const QString &message)
 {
-    throw TCsvFault{{line, column, message}};
-}
-
-struct TRecord
-{
-    int Line = 0;
-    QStringList Fields;
-};
-
-// Splits the text into records; a quoted field may hold commas, quotes and line breaks.
-QList<TRecord> SplitRecords(const QString &text)
-{
-    QList<TRecord> records;
-    TRecord record;
-    QString field;
-    int line = 1;
-    record.Line = line;
-    bool quoted = false;
-    bool fieldStarted = false;
-    bool afterQuote = false;
-    const auto endRecord = [&] {
-        record.Fields << field;
-        const bool blank =
-            record.Fields.size() == 1 && record.Fields.first().isEmpty() && !fieldStarted;
-        if (!blank)
-            records.append(record);
-        record = TRecord{};
-        field.clear();
-        fieldStarted = false;
-        afterQuote = false;
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < text.size() && text.at(i + 1) == u'"') {
-                    field += u'"';
-                    ++i;
-                } else {
-                    quoted = false;
-                    afterQuote = true;
-                }
-            } else {
-                if (c == u'\n')
-                    ++line;
-                field += c;
-            }
-            continue;
-        }
-        if (c == u',') {
-            record.Fields << field;
-            field.clear();
-            fieldStarted = false;
-            afterQuote = false;
-        } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-            endRecord();
-            record.Line = ++line;
-        } else if (c == u'"' && !fieldStarted) {
-            quoted = true;
-            fieldStarted = true;
-        } else if (afterQuote) {
-            Fail(line, int(record.Fields.size()) + 1, u"text after a closing quote"_s);
-        } else {
-            field += c;
-            fieldStarted = true;
-        }
-    }
-    if (quoted)
-        Fail(record.Line, int(record.Fields.size()) + 1, u"a quote is not closed"_s);
-    if (fieldStarted || !record.Fields.isEmpty())
-        endRecord();
-    return records;
+    throw TBulkFault{{line, column, message}};
 }
 
 const QStringList Columns = {u"mac"_s,  u"ip"_s,   u"mask"_s, u"gateway"_s, u"dns1"_s,
                              u"dns2"_s, u"dhcp"_s, u"port"_s, u"http"_s,    u"https"_s};
+
+// The columns of `scan --csv` that are no setting (what the device reports about itself and
+// where it answered), spelled as the export spells them; nothing for any other name.
+std::optional<QString> ReadOnlyColumn(const QString &name)
+{
+    for (const QString &column : DeviceCsvColumns()) {
+        if (!Columns.contains(column.toLower()) && column.compare(name, Qt::CaseInsensitive) == 0)
+            return column;
+    }
+    return std::nullopt;
+}
 
 std::optional<bool> ReadSwitch(const QString &text)
 {
@@ -108,43 +47,85 @@ std::optional<bool> ReadSwitch(const QString &text)
     return std::nullopt;
 }
 
-TBulkCsvRow ReadRow(const TRecord &record, const QStringList &header)
+// One name per column of the file: a setting's, or empty for a column passed over (one of our
+// export's read-only columns, or one without a name).
+struct THeader
 {
-    if (record.Fields.size() > header.size())
-        Fail(record.Line, int(header.size()) + 1,
-             u"%1 fields where the header names %2"_s.arg(record.Fields.size()).arg(header.size()));
-    TBulkCsvRow row;
-    row.Line = record.Line;
+    QStringList Names;
+    QList<bool> Unnamed;
+};
+
+THeader ReadHeader(const TCsvRecord &record, QStringList &ignored)
+{
+    THeader header;
     for (qsizetype i = 0; i < record.Fields.size(); ++i) {
-        const QString value = record.Fields.at(i).trimmed();
-        const QString &name = header.at(i);
+        const QString written = record.Fields.at(i).trimmed();
+        const QString name = written.toLower();
+        const int line = record.Lines.at(i);
         const int column = int(i) + 1;
-        if (name == u"mac")
-            row.MacColumn = column;
+        const auto readOnly = ReadOnlyColumn(written);
+        if (!name.isEmpty() && !readOnly && !Columns.contains(name))
+            Fail(line, column,
+                 u"unknown column \"%1\"; the columns are %2"_s.arg(written.left(40),
+                                                                    Columns.join(u", "_s)));
+        const bool twice =
+            readOnly ? ignored.contains(*readOnly) : !name.isEmpty() && header.Names.contains(name);
+        if (twice)
+            Fail(line, column, u"column \"%1\" given twice"_s.arg(readOnly.value_or(name)));
+        if (readOnly)
+            ignored << *readOnly;
+        header.Names << (readOnly ? QString() : name);
+        header.Unnamed << name.isEmpty();
+    }
+    return header;
+}
+
+TBulkCsvRow ReadRow(const TCsvRecord &record, const THeader &header)
+{
+    const qsizetype named = header.Names.size();
+    for (qsizetype i = 0; i < record.Fields.size(); ++i) {
+        // A spreadsheet keeps empty columns it once saw; a value there has no name to go by.
+        if ((i >= named || header.Unnamed.at(i)) && !record.Fields.at(i).trimmed().isEmpty()) {
+            if (i >= named)
+                Fail(record.Lines.at(i), int(i) + 1,
+                     u"%1 fields where the header names %2"_s.arg(record.Fields.size()).arg(named));
+            Fail(record.Lines.at(i), int(i) + 1, u"a value under a column without a name"_s);
+        }
+    }
+    TBulkCsvRow row;
+    row.Line = record.Line();
+    const int macAt = int(header.Names.indexOf(u"mac"_s));
+    row.MacColumn = macAt + 1;
+    for (qsizetype i = 0; i < std::min(record.Fields.size(), named); ++i) {
+        const QString value = record.Fields.at(i).trimmed();
+        const QString &name = header.Names.at(i);
+        const int line = record.Lines.at(i);
+        const int column = int(i) + 1;
+        if (name.isEmpty())
+            continue;
         if (value.isEmpty()) {
             if (name == u"mac")
-                Fail(record.Line, column, u"the MAC address is missing"_s);
+                Fail(line, column, u"the MAC address is missing"_s);
             continue;
         }
         const auto address = [&](std::optional<QString> &into) {
             try {
                 CheckIPAddress(value);
             } catch (const TIPAddressError &e) {
-                Fail(record.Line, column, u"%1: %2"_s.arg(name, e.message()));
+                Fail(line, column, u"%1: %2"_s.arg(name, e.message()));
             }
             into = value;
         };
         const auto flag = [&]() {
             const auto on = ReadSwitch(value);
             if (!on)
-                Fail(record.Line, column,
-                     u"%1 takes on or off, not \"%2\""_s.arg(name, value.left(40)));
+                Fail(line, column, u"%1 takes on or off, not \"%2\""_s.arg(name, value.left(40)));
             return *on;
         };
         if (name == u"mac") {
             const auto mac = MacFromText(value);
             if (!mac)
-                Fail(record.Line, column, u"\"%1\" is not a MAC address"_s.arg(value.left(40)));
+                Fail(line, column, u"\"%1\" is not a MAC address"_s.arg(value.left(40)));
             row.Mac = *mac;
         } else if (name == u"ip") {
             address(row.Changes.IPAddress);
@@ -162,18 +143,18 @@ TBulkCsvRow ReadRow(const TRecord &record, const QStringList &header)
             bool ok = false;
             const int port = value.toInt(&ok);
             if (!ok || port < 1 || port > 65535)
-                Fail(record.Line, column,
+                Fail(line, column,
                      u"port takes a number from 1 to 65535, not \"%1\""_s.arg(value.left(40)));
             row.Changes.Port = port;
         } else {
             const bool https = name == u"https" ? flag() : !flag();
             if (row.Changes.HttpsAccess && *row.Changes.HttpsAccess != https)
-                Fail(record.Line, column, u"http and https contradict each other"_s);
+                Fail(line, column, u"http and https contradict each other"_s);
             row.Changes.HttpsAccess = https;
         }
     }
-    if (row.MacColumn == 0)
-        Fail(record.Line, int(header.indexOf(u"mac"_s)) + 1, u"the MAC address is missing"_s);
+    if (record.Fields.size() <= macAt)
+        Fail(record.Line(), row.MacColumn, u"the MAC address is missing"_s);
     return row;
 }
 
@@ -183,45 +164,34 @@ TBulkCsv ReadBulkCsv(QByteArrayView data)
 {
     TBulkCsv result;
     try {
-        QString text = QString::fromUtf8(data);
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        const QList<TRecord> records = SplitRecords(text);
-        if (records.isEmpty())
+        const TCsvTable table = ReadCsv(data);
+        if (table.Error)
+            throw TBulkFault{*table.Error};
+        if (table.Records.isEmpty())
             Fail(1, 1, u"the file is empty; its first line names the columns"_s);
-        QStringList header;
-        for (qsizetype i = 0; i < records.first().Fields.size(); ++i) {
-            const QString name = records.first().Fields.at(i).trimmed().toLower();
-            const int column = int(i) + 1;
-            if (!Columns.contains(name))
-                Fail(records.first().Line, column,
-                     u"unknown column \"%1\"; the columns are %2"_s.arg(
-                         records.first().Fields.at(i).trimmed().left(40), Columns.join(u", "_s)));
-            if (header.contains(name))
-                Fail(records.first().Line, column, u"column \"%1\" given twice"_s.arg(name));
-            header << name;
-        }
-        if (!header.contains(u"mac"_s))
-            Fail(records.first().Line, 1, u"no column \"mac\""_s);
+        const TCsvRecord &first = table.Records.first();
+        const THeader header = ReadHeader(first, result.IgnoredColumns);
+        if (!header.Names.contains(u"mac"_s))
+            Fail(first.Line(), 1, u"no column \"mac\""_s);
         QHash<quint64, int> seen;
-        for (qsizetype r = 1; r < records.size(); ++r) {
-            TBulkCsvRow row = ReadRow(records.at(r), header);
+        for (qsizetype r = 1; r < table.Records.size(); ++r) {
+            TBulkCsvRow row = ReadRow(table.Records.at(r), header);
             if (const int earlier = seen.value(row.Mac); earlier != 0)
-                Fail(row.Line, row.MacColumn,
+                Fail(table.Records.at(r).Lines.at(row.MacColumn - 1), row.MacColumn,
                      u"%1 is given on line %2 already"_s.arg(MacToText(u":"_s, row.Mac))
                          .arg(earlier));
             seen.insert(row.Mac, row.Line);
             result.Rows.append(row);
         }
         if (result.Rows.isEmpty())
-            Fail(records.first().Line + 1, 1, u"no device line follows the header"_s);
-    } catch (const TCsvFault &fault) {
+            Fail(first.Lines.back() + 1, 1, u"no device line follows the header"_s);
+    } catch (const TBulkFault &fault) {
         result.Rows.clear();
+        result.IgnoredColumns.clear();
         result.Error = fault.Error;
     }
     return result;
 }
-
 std::optional<TBulkCsvError> PlanFromBulkCsv(const TBulkCsv &csv, const TDeviceList &devices,
                                              QList<TBulkRow> &rows)
 {
@@ -250,5 +220,5 @@ std::optional<TBulkCsvError> PlanFromBulkCsv(const TBulkCsv &csv, const TDeviceL
 
 QString FormatBulkCsvError(const QString &file, const TBulkCsvError &error)
 {
-    return u"%1:%2:%3: %4"_s.arg(file).arg(error.Line).arg(error.Column).arg(error.Message);
+    return FormatCsvError(file, error);
 }

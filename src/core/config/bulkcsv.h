@@ -2,20 +2,17 @@
 
 #include "core/config/bulkplan.h"
 #include "core/devices/devicelist.h"
+#include "core/files/csvreader.h"
 
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 // Where a settings file went wrong; lines and columns count from 1.
-struct TBulkCsvError
-{
-    int Line = 0;
-    int Column = 0;
-    QString Message;
-};
+using TBulkCsvError = TCsvError;
 
 // One device line of a settings file.
 struct TBulkCsvRow
@@ -29,16 +26,19 @@ struct TBulkCsvRow
 struct TBulkCsv
 {
     QList<TBulkCsvRow> Rows;
+    QStringList IgnoredColumns; // read-only columns of `scan --csv`, as it names them
     std::optional<TBulkCsvError> Error;
 };
 
-// Reads a settings file: a header line naming the column "mac" and any of ip, mask, gateway,
-// dns1, dns2, dhcp, port, http, https (in any order, any case), then one line per device. An
-// empty cell leaves that setting unchanged. dhcp, http and https take on/off, true/false,
-// yes/no or 1/0; http on is https off. A MAC may be written with ':', '-', '.' or no
-// separators. Quoted fields follow RFC 4180; a UTF-8 byte order mark and blank lines are
-// skipped. The first fault ends the reading: an unknown or repeated column, a missing mac
-// column, a line with more fields than the header, a malformed value, a MAC given twice.
+// Reads a settings file (records as ReadCsv reads them): a header line naming the column "mac"
+// and any of ip, mask, gateway, dns1, dns2, dhcp, port, http, https (in any order, any case),
+// then one line per device. An empty cell leaves that setting unchanged. dhcp, http and https
+// take on/off, true/false, yes/no or 1/0; http on is https off. A MAC may be written with ':',
+// '-', '.' or no separators. So that a list saved by `scan --csv` can be edited and read back,
+// its other columns (name, typeName, ...) are passed over and named in IgnoredColumns, and so
+// are empty columns a spreadsheet leaves behind; any other column is refused, a misspelt one
+// must not be passed over. The first fault ends the reading: an unknown or repeated column, a
+// missing mac column, a value in a column without a name, a malformed value, a MAC given twice.
 TBulkCsv ReadBulkCsv(QByteArrayView data);
 
 // The plan of the file's rows against the devices that answered, in the file's order. A MAC

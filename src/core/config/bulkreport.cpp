@@ -1,6 +1,6 @@
 #include "core/config/bulkreport.h"
 
-#include "core/devices/devicecsv.h"
+#include "core/files/csvfield.h"
 #include "core/files/wholefile.h"
 #include "core/locator/locatordatagram.h"
 #include "core/text/mactext.h"

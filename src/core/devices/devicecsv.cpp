@@ -1,6 +1,7 @@
 #include "core/devices/devicecsv.h"
 
 #include "core/devices/devicejson.h"
+#include "core/files/csvfield.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -26,13 +27,6 @@ QString FieldText(const QJsonValue &value)
     }
 }
 
-// Whether a spreadsheet would take the text for a formula: OWASP's list of first characters.
-bool StartsLikeFormula(QStringView text)
-{
-    static constexpr QStringView FormulaStarts = u"=+-@\t\r";
-    return !text.isEmpty() && FormulaStarts.contains(text.front());
-}
-
 } // namespace
 
 QStringList DeviceCsvColumns()
@@ -40,26 +34,6 @@ QStringList DeviceCsvColumns()
     return {u"name"_s,     u"typeName"_s, u"typeCode"_s, u"ip"_s,           u"mac"_s,
             u"firmware"_s, u"mask"_s,     u"gateway"_s,  u"dns1"_s,         u"dns2"_s,
             u"port"_s,     u"dhcp"_s,     u"https"_s,    u"localAddress"_s, u"interface"_s};
-}
-
-QString CsvField(const QString &text, bool deviceText)
-{
-    QString field = text;
-    if (deviceText && StartsLikeFormula(field))
-        field.prepend(u'\'');
-    if (field.contains(u',') || field.contains(u'"') || field.contains(u'\n') ||
-        field.contains(u'\r')) {
-        field.replace(u"\""_s, u"\"\""_s);
-        field = u'"' + field + u'"';
-    }
-    return field;
-}
-
-QString UnguardedCsvDeviceText(const QString &field)
-{
-    if (field.startsWith(u'\'') && StartsLikeFormula(QStringView(field).sliced(1)))
-        return field.mid(1);
-    return field;
 }
 
 QByteArray FormatDeviceCsv(const QList<TInfo> &devices, const QMap<QString, QString> &adapters)

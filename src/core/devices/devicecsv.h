@@ -12,15 +12,9 @@
 QStringList DeviceCsvColumns();
 
 // The devices as CSV: a header line of DeviceCsvColumns(), then one line per device, in UTF-8
-// with CRLF line ends; a field holding a comma, a quote or a line break is quoted, its quotes
-// doubled. A field missing from the device is empty; switches are "true" or "false".
+// with CRLF line ends, each field as CsvField writes it (the texts a device reports about itself
+// guarded against spreadsheet formulas). A field missing from the device is empty; switches are
+// "true" or "false".
 // `adapters` maps a local address to its adapter's name, as for the JSON list.
 QByteArray FormatDeviceCsv(const QList<TInfo> &devices,
                            const QMap<QString, QString> &adapters = {});
-
-// One CSV field. Texts a device reports about itself can start like a spreadsheet formula;
-// `deviceText` marks them, and such a text gets a leading apostrophe so that it stays text.
-QString CsvField(const QString &text, bool deviceText = false);
-
-// A device text read back from a CSV field, the apostrophe CsvField put before it taken off.
-QString UnguardedCsvDeviceText(const QString &field);

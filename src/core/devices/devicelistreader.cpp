@@ -1,7 +1,8 @@
 #include "core/devices/devicelistreader.h"
 
-#include "core/devices/devicecsv.h"
 #include "core/devices/devicelistfile.h"
+#include "core/files/csvfield.h"
+#include "core/files/csvreader.h"
 #include "core/text/mactext.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -21,6 +21,7 @@ struct TListFault
 {
     int Line;
     QString Reason;
+    int Column = 0; // a CSV field's; a JSON entry names no column
 };
 
 int LineAt(const QByteArray &content, qsizetype offset)
@@ -80,17 +81,17 @@ QList<int> DeviceEntryLines(const QByteArray &content, bool rootIsArray)
 }
 
 // A device's MAC as either list writes it; nothing for an entry without one.
-std::optional<quint64> ReadMac(const QString &text, int line)
+std::optional<quint64> ReadMac(const QString &text, int line, int column = 0)
 {
     if (text.isEmpty())
         return std::nullopt;
     const auto mac = MacFromText(text);
     if (!mac || *mac == 0)
-        throw TListFault{line, u"\"%1\" is not a MAC address"_s.arg(text)};
+        throw TListFault{line, u"\"%1\" is not a MAC address"_s.arg(text), column};
     return mac;
 }
 
-quint32 ReadTypeCode(const QString &text, int line)
+quint32 ReadTypeCode(const QString &text, int line, int column = 0)
 {
     if (text.isEmpty())
         return 0;
@@ -98,7 +99,7 @@ quint32 ReadTypeCode(const QString &text, int line)
     const quint32 code = text.startsWith(u"0x"_s, Qt::CaseInsensitive) ? text.mid(2).toUInt(&ok, 16)
                                                                        : text.toUInt(&ok, 10);
     if (!ok)
-        throw TListFault{line, u"\"%1\" is not a type code"_s.arg(text)};
+        throw TListFault{line, u"\"%1\" is not a type code"_s.arg(text), column};
     return code;
 }
 
@@ -112,76 +113,11 @@ QString JsonText(const QJsonObject &entry, const QString &key, int line)
     return value.toString();
 }
 
-struct TCsvRecord
-{
-    int Line;
-    QStringList Fields;
-};
-
-QList<TCsvRecord> SplitCsv(const QString &text)
-{
-    QList<TCsvRecord> records;
-    TCsvRecord record{1, {}};
-    QString field;
-    bool quoted = false;
-    bool wasQuoted = false;
-    int line = 1;
-    int quoteLine = 1;
-    const auto endRecord = [&] {
-        record.Fields.append(field);
-        // A blank line is no record; the final line break leaves one behind.
-        if (!(record.Fields.size() == 1 && record.Fields.front().isEmpty() && !wasQuoted))
-            records.append(record);
-        record = {line, {}};
-        field.clear();
-        wasQuoted = false;
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < text.size() && text.at(i + 1) == u'"') {
-                    field += u'"';
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                if (c == u'\n')
-                    ++line;
-                field += c;
-            }
-            continue;
-        }
-        if (c == u'"') {
-            if (!field.isEmpty() || wasQuoted)
-                throw TListFault{line, u"a quote inside a field that is not quoted"_s};
-            quoted = wasQuoted = true;
-            quoteLine = line;
-        } else if (c == u',') {
-            record.Fields.append(field);
-            field.clear();
-            wasQuoted = false;
-        } else if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
-            continue;
-        } else if (c == u'\n') {
-            ++line;
-            endRecord();
-        } else {
-            if (wasQuoted)
-                throw TListFault{line, u"text after the closing quote of a field"_s};
-            field += c;
-        }
-    }
-    if (quoted)
-        throw TListFault{quoteLine, u"a quoted field is not closed"_s};
-    if (!field.isEmpty() || wasQuoted || !record.Fields.isEmpty())
-        endRecord();
-    return records;
-}
-
 TDeviceListRead Fault(const TListFault &fault)
 {
+    if (fault.Column > 0)
+        return {{},
+                u"line %1, column %2: %3"_s.arg(fault.Line).arg(fault.Column).arg(fault.Reason)};
     return {{}, u"line %1: %2"_s.arg(fault.Line).arg(fault.Reason)};
 }
 
@@ -232,49 +168,50 @@ TDeviceListRead ParseDeviceListJson(const QByteArray &content)
 
 TDeviceListRead ParseDeviceListCsv(const QByteArray &content)
 {
-    QByteArray bytes = content;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    const QList<QByteArray> byteLines = bytes.split('\n');
-    for (qsizetype i = 0; i < byteLines.size(); ++i) {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        [[maybe_unused]] const QString decoded = utf8(byteLines.at(i));
-        if (utf8.hasError())
-            return Fault({int(i) + 1, u"the text is not UTF-8"_s});
-    }
-    const QString text = QString::fromUtf8(bytes);
+    const TCsvTable table = ReadCsv(content);
+    if (table.Error)
+        return Fault({table.Error->Line, table.Error->Message, table.Error->Column});
     TDeviceListRead read;
     try {
-        const QList<TCsvRecord> records = SplitCsv(text);
-        if (records.isEmpty())
+        if (table.Records.isEmpty())
             throw TListFault{1, u"the file is empty"_s};
-        const QStringList header = records.front().Fields;
-        const auto column = [&header](const QString &name) { return header.indexOf(name); };
+        const TCsvRecord &header = table.Records.front();
+        const auto column = [&header](const QString &name) { return header.Fields.indexOf(name); };
         for (const QString &needed : {u"name"_s, u"ip"_s, u"mac"_s}) {
             if (column(needed) < 0)
-                throw TListFault{1, u"the header names no column \"%1\": this is not a "
-                                    "device list of Marivolen"_s.arg(needed)};
+                throw TListFault{header.Line(), u"the header names no column \"%1\": this is not a "
+                                                "device list of Marivolen"_s.arg(needed)};
         }
         const auto value = [&](const TCsvRecord &record, const QString &name) {
             const qsizetype at = column(name);
             return at < 0 ? QString() : record.Fields.at(at);
         };
-        for (qsizetype i = 1; i < records.size(); ++i) {
-            const TCsvRecord &record = records.at(i);
-            if (record.Fields.size() != header.size())
-                throw TListFault{record.Line,
+        // The place of a column's field, for its error.
+        const auto at = [&](const TCsvRecord &record, const QString &name) {
+            const qsizetype i = column(name);
+            return std::pair{record.Lines.at(i), int(i) + 1};
+        };
+        for (qsizetype i = 1; i < table.Records.size(); ++i) {
+            const TCsvRecord &record = table.Records.at(i);
+            if (record.Fields.size() != header.Fields.size())
+                throw TListFault{record.Line(),
                                  u"%1 fields where the header has %2"_s.arg(record.Fields.size())
-                                     .arg(header.size())};
-            const auto mac = ReadMac(value(record, u"mac"_s), record.Line);
+                                     .arg(header.Fields.size()),
+                                 int(std::min(record.Fields.size(), header.Fields.size())) + 1};
+            const auto [macLine, macColumn] = at(record, u"mac"_s);
+            const auto mac = ReadMac(value(record, u"mac"_s), macLine, macColumn);
             if (!mac)
                 continue;
             TSiteDevice device;
             device.MAC = *mac;
-            device.Name = UnguardedCsvDeviceText(value(record, u"name"_s));
-            device.TypeName = UnguardedCsvDeviceText(value(record, u"typeName"_s));
-            device.TypeCode = ReadTypeCode(value(record, u"typeCode"_s), record.Line);
+            device.Name = UnguardedSpreadsheetText(value(record, u"name"_s));
+            device.TypeName = UnguardedSpreadsheetText(value(record, u"typeName"_s));
+            if (column(u"typeCode"_s) >= 0) {
+                const auto [codeLine, codeColumn] = at(record, u"typeCode"_s);
+                device.TypeCode = ReadTypeCode(value(record, u"typeCode"_s), codeLine, codeColumn);
+            }
             device.IP = value(record, u"ip"_s);
-            device.Firmware = UnguardedCsvDeviceText(value(record, u"firmware"_s));
+            device.Firmware = UnguardedSpreadsheetText(value(record, u"firmware"_s));
             device.Adapter = value(record, u"interface"_s);
             if (device.Adapter.isEmpty())
                 device.Adapter = value(record, u"localAddress"_s);

@@ -16,12 +16,14 @@
 struct TDeviceListRead
 {
     QList<TSiteDevice> Devices;
-    std::optional<QString> Error; // "line 7: ..." for the content; the file's own for a load
+    // "line 7, column 2: ..." for a CSV field, "line 7: ..." for a JSON entry; a load adds the file
+    std::optional<QString> Error;
 };
 
 // {"devices": [...], "summary": {...}} as `scan --json` prints it, or the bare array.
 TDeviceListRead ParseDeviceListJson(const QByteArray &content);
-// A header line naming the columns (at least name, ip and mac), then one record per device.
+// Records as ReadCsv reads them: a header naming the columns (at least name, ip and mac), then
+// one record per device, the texts a device reports about itself unguarded as they were written.
 TDeviceListRead ParseDeviceListCsv(const QByteArray &content);
 
 // Reads the file in the format of its extension; the error names the file.

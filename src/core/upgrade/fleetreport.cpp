@@ -1,6 +1,6 @@
 #include "core/upgrade/fleetreport.h"
 
-#include "core/devices/devicecsv.h"
+#include "core/files/csvfield.h"
 #include "core/files/wholefile.h"
 
 #include <QJsonArray>

@@ -80,7 +80,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"error_too_many_fields", "mac,ip\n00:50:C2:30:00:01,10.0.0.1,x\n", 2, 3,
                 "3 fields"},
         BadFile{"error_open_quote", "mac,ip\n00:50:C2:30:00:01,\"10.0.0.1\n", 2, 2,
-                "a quote is not closed"},
+                "a quoted field is not closed"},
+        BadFile{"error_text_after_closing_quote", "mac,ip\n00:50:C2:30:00:01,\"10.0.0.1\"x\n", 2, 2,
+                "text after the closing quote"},
+        BadFile{"error_value_under_unnamed_column", "mac,,ip\n00:50:C2:30:00:01,x,10.0.0.1\n", 2, 2,
+                "a value under a column without a name"},
+        BadFile{"error_typo_beside_export_columns", "name,mac,ipp\nA,00:50:C2:30:00:01,1\n", 1, 3,
+                "unknown column \"ipp\""},
+        BadFile{"error_read_only_column_twice", "name,mac,Name\n", 1, 3,
+                "column \"name\" given twice"},
+        BadFile{"error_not_utf8", "mac,ip\n00:50:C2:30:00:01,10.0.0.1\xA0\n", 2, 2,
+                "the text is not UTF-8"},
         BadFile{"error_header_only", "mac,ip\n", 2, 1, "no device line"},
         BadFile{"error_empty", "", 1, 1, "the file is empty"}),
     [](const testing::TestParamInfo<BadFile> &param) { return std::string(param.param.name); });
@@ -113,4 +123,41 @@ TEST(BulkCsv, MacThatDidNotAnswerIsRefusedAtItsLine)
     EXPECT_EQ(error->Column, 2);
     EXPECT_EQ(error->Message, u"no device with MAC 00:50:C2:30:00:09 answered"_s);
     EXPECT_TRUE(rows.isEmpty());
+}
+
+// A list exported by `scan --csv`, edited and read back: the columns a device reports about
+// itself are passed over and named, so that the file needs no cutting down first.
+TEST(BulkCsv, ReadsOwnExportIgnoringItsReadOnlyColumns)
+{
+    const TBulkCsv csv = ReadBulkCsv(
+        "name,typeName,typeCode,ip,mac,firmware,mask,gateway,dns1,dns2,port,dhcp,https,"
+        "localAddress,interface\r\n"
+        "'=cmd,\"Camera, outdoor\",0x04030200,10.77.0.10,00:1A:2B:3C:4D:5E,-4.0.2,255.255.0.0,"
+        "10.77.0.1,,,8080,false,true,10.77.0.1,veth0\r\n");
+    ASSERT_FALSE(csv.Error) << csv.Error->Message.toStdString();
+    ASSERT_EQ(csv.Rows.size(), 1);
+    EXPECT_EQ(csv.Rows[0].Mac, 0x001A2B3C4D5EULL);
+    EXPECT_EQ(csv.Rows[0].MacColumn, 5);
+    EXPECT_EQ(csv.Rows[0].Changes.IPAddress, u"10.77.0.10"_s);
+    EXPECT_EQ(csv.Rows[0].Changes.Port, 8080);
+    EXPECT_EQ(csv.Rows[0].Changes.HttpsAccess, true);
+    EXPECT_EQ(csv.IgnoredColumns, (QStringList{u"name"_s, u"typeName"_s, u"typeCode"_s,
+                                               u"firmware"_s, u"localAddress"_s, u"interface"_s}));
+}
+
+// A spreadsheet in a locale whose decimal mark is the comma saves with ';', and often leaves
+// an empty column or an empty row behind.
+TEST(BulkCsv, ReadsSemicolonsAndEmptyTrailingColumns)
+{
+    for (const char *text : {"mac;ip;mask\r\n00:50:C2:30:00:01;10.0.0.1;255.0.0.0\r\n",
+                             "mac,ip,mask,\r\n00:50:C2:30:00:01,10.0.0.1,255.0.0.0,\r\n,,,\r\n",
+                             "MAC;IP;Mask;;\n00:50:C2:30:00:01;10.0.0.1;255.0.0.0;;\n",
+                             "mac,ip,mask\n00:50:C2:30:00:01,10.0.0.1,255.0.0.0,,\n"}) {
+        const TBulkCsv csv = ReadBulkCsv(text);
+        ASSERT_FALSE(csv.Error) << text << ": " << csv.Error->Message.toStdString();
+        ASSERT_EQ(csv.Rows.size(), 1) << text;
+        EXPECT_EQ(csv.Rows[0].Changes.IPAddress, u"10.0.0.1"_s) << text;
+        EXPECT_EQ(csv.Rows[0].Changes.SubnetMask, u"255.0.0.0"_s) << text;
+        EXPECT_TRUE(csv.IgnoredColumns.isEmpty()) << text;
+    }
 }

@@ -14,18 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct TFieldCase
-{
-    const char *name;
-    const char *text;
-    bool deviceText;
-    const char *field;
-};
-
-class CsvFieldTest : public testing::TestWithParam<TFieldCase>
-{
-};
-
 TInfo device(const QString &name, const QString &type, const QString &ip, quint64 mac)
 {
     TInfo d;
@@ -41,34 +29,6 @@ TInfo device(const QString &name, const QString &type, const QString &ip, quint6
 }
 
 } // namespace
-
-TEST_P(CsvFieldTest, Quotes)
-{
-    const TFieldCase &c = GetParam();
-    EXPECT_EQ(CsvField(QString::fromUtf8(c.text), c.deviceText), QString::fromUtf8(c.field));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    DeviceCsv, CsvFieldTest,
-    testing::Values(TFieldCase{"ok_plain", "Front door", true, "Front door"},
-                    TFieldCase{"ok_empty", "", true, ""},
-                    TFieldCase{"ok_utf8", "Tür Süd", true, "Tür Süd"},
-                    TFieldCase{"quoted_comma", "Hall, east", true, "\"Hall, east\""},
-                    TFieldCase{"quoted_quote", "5\" screen", true, "\"5\"\" screen\""},
-                    TFieldCase{"quoted_line_feed", "a\nb", true, "\"a\nb\""},
-                    TFieldCase{"quoted_carriage_return", "a\rb", true, "\"a\rb\""},
-                    TFieldCase{"formula_equals", "=1+2", true, "'=1+2"},
-                    TFieldCase{"formula_plus", "+1", true, "'+1"},
-                    TFieldCase{"formula_minus", "-1", true, "'-1"},
-                    TFieldCase{"formula_at", "@SUM(A1)", true, "'@SUM(A1)"},
-                    TFieldCase{"formula_quoted", "=HYPERLINK(\"x\",1)", true,
-                               "\"'=HYPERLINK(\"\"x\"\",1)\""},
-                    TFieldCase{"formula_inside_is_text", "a=1", true, "a=1"},
-                    // A spreadsheet also runs a formula after a leading tab or carriage return.
-                    TFieldCase{"formula_after_tab", "\t=1+2", true, "'\t=1+2"},
-                    TFieldCase{"formula_after_carriage_return", "\r=1+2", true, "\"'\r=1+2\""},
-                    TFieldCase{"own_text_not_guarded", "-1", false, "-1"}),
-    [](const testing::TestParamInfo<TFieldCase> &param) { return std::string(param.param.name); });
 
 TEST(DeviceCsv, HeaderThenOneLinePerDevice)
 {

@@ -108,20 +108,20 @@ INSTANTIATE_TEST_SUITE_P(
                        "of Marivolen"},
         TMalformedCase{"csv_field_count", true,
                        "name,ip,mac\r\nA,10.0.0.1,00:50:C2:7A:10:21\r\nB,10.0.0.2\r\n",
-                       "line 3: 2 fields where the header has 3"},
+                       "line 3, column 3: 2 fields where the header has 3"},
         TMalformedCase{"csv_bad_mac", true,
                        "name,ip,mac\nA,10.0.0.1,00:50:C2:7A:10:21\n\"two\nlines\",10.0.0.2,"
                        "00:50\n",
-                       "line 3: \"00:50\" is not a MAC address"},
+                       "line 4, column 3: \"00:50\" is not a MAC address"},
         TMalformedCase{"csv_open_quote", true, "name,ip,mac\nA,10.0.0.1,00:50:C2:7A:10:21\n\"B,",
-                       "line 3: a quoted field is not closed"},
+                       "line 3, column 1: a quoted field is not closed"},
         TMalformedCase{"csv_stray_quote", true, "name,ip,mac\nA\"b,10.0.0.1,\n",
-                       "line 2: a quote inside a field that is not quoted"},
+                       "line 2, column 1: a quote inside a field that is not quoted"},
         TMalformedCase{"csv_not_utf8", true, "name,ip,mac\nA,10.0.0.1,\nB\xff,10.0.0.2,\n",
-                       "line 3: the text is not UTF-8"},
+                       "line 3, column 1: the text is not UTF-8"},
         TMalformedCase{"csv_bad_type_code", true,
                        "name,ip,mac,typeCode\nA,10.0.0.1,00:50:C2:7A:10:21,0xZZ\n",
-                       "line 2: \"0xZZ\" is not a type code"},
+                       "line 2, column 4: \"0xZZ\" is not a type code"},
         TMalformedCase{"json_syntax", false, "{\n  \"devices\": [\n    {\"mac\": null},\n  ]\n}",
                        "line 4: object is missing after a comma"},
         TMalformedCase{"json_foreign", false, "{\"format\": \"other\"}",
@@ -153,6 +153,21 @@ TEST(DeviceListReader, FileErrorsNameTheFile)
     const TDeviceListRead bad = LoadDeviceListFile(path);
     ASSERT_TRUE(bad.Error.has_value());
     EXPECT_TRUE(bad.Error->startsWith(u"The list \""_s));
-    EXPECT_TRUE(bad.Error->endsWith(u"was not opened: line 2: \"zz\" is not a MAC address."_s))
+    EXPECT_TRUE(
+        bad.Error->endsWith(u"was not opened: line 2, column 3: \"zz\" is not a MAC address."_s))
         << bad.Error->toStdString();
+}
+
+// Files saved on old Macintosh systems end their lines with a carriage return alone; a
+// spreadsheet in a comma-decimal locale separates with ';'.
+TEST(DeviceListReader, ReadsLoneCarriageReturnsAndSemicolons)
+{
+    for (const char *text : {"name,ip,mac\rA,10.0.0.1,00:50:C2:7A:10:21\r",
+                             "name;ip;mac\r\nA;10.0.0.1;00:50:C2:7A:10:21\r\n"}) {
+        const TDeviceListRead read = ParseDeviceListCsv(text);
+        ASSERT_EQ(read.Error, std::nullopt) << text << ": " << read.Error->toStdString();
+        ASSERT_EQ(read.Devices.size(), 1);
+        EXPECT_EQ(read.Devices[0].Name, u"A"_s);
+        EXPECT_EQ(read.Devices[0].MAC, 0x0050C27A1021ULL);
+    }
 }
