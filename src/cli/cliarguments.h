@@ -42,6 +42,7 @@ struct CliArguments
     QString FromFile;                  // configure --from: a settings file, one line per device;
                                        // upgrade --from: a saved device list
     bool DryRun = false;               // configure --from: show the plan, send nothing
+    int ConfirmWaitSeconds = 30;       // configure --from: how long rescans look for the settings
     int SendWait = 1000;               // milliseconds after each send
     QString PdfFile;                   // label: a PDF file instead of the default printer
     std::optional<QString> LogFile;    // label: the MAC log instead of the window's setting

@@ -160,8 +160,8 @@ QString ReadConfigChanges(const QCommandLineParser &parser, TConfigChanges &chan
 QString ReadConfigureOptions(const QCommandLineParser &parser, CliArguments &args)
 {
     if (!parser.isSet(u"from"_s)) {
-        if (args.Json || parser.isSet(u"dry-run"_s))
-            return u"--json and --dry-run go with --from"_s;
+        if (args.Json || parser.isSet(u"dry-run"_s) || parser.isSet(u"wait"_s))
+            return u"--json, --dry-run and --wait go with --from"_s;
         return ReadConfigChanges(parser, args.Changes);
     }
     for (const QString &name : SettingOptions) {
@@ -172,6 +172,8 @@ QString ReadConfigureOptions(const QCommandLineParser &parser, CliArguments &arg
     if (args.FromFile.isEmpty())
         return u"--from needs a file name"_s;
     args.DryRun = parser.isSet(u"dry-run"_s);
+    if (parser.isSet(u"wait"_s))
+        return ReadNumber(u"wait"_s, parser.value(u"wait"_s), 0, 3600, args.ConfirmWaitSeconds);
     return {};
 }
 
@@ -225,14 +227,15 @@ Exit status: 0 done, 1 connection error or the output could not be written,
      RunScanVerb},
     {CliVerb::Configure, u"configure"_s,
      SettingOptions +
-         QStringList{u"send-wait"_s, u"interface"_s, u"from"_s, u"dry-run"_s, u"json"_s},
+         QStringList{u"send-wait"_s, u"interface"_s, u"from"_s, u"dry-run"_s, u"json"_s, u"wait"_s},
      ConfigureOperands, ReadConfigureOptions,
      uR"(  configure IP [OPTIONS]   change the network settings of the device at IP
-  configure --from FILE.csv [--dry-run] [--json]
+  configure --from FILE.csv [--dry-run] [--json] [--wait SECONDS]
                            change the settings of many devices, named by MAC
 )"_s,
      uR"(Usage: marivolen-cli configure IP [OPTIONS]
        marivolen-cli configure --from FILE.csv [--dry-run] [--json]
+                                       [--wait SECONDS]
 
 Change the network settings of the device at IP. A setting not given keeps the
 device's value.
@@ -246,11 +249,16 @@ device's value.
 With --from, set up many devices at once: FILE.csv has a header line with the
 column mac and any of ip, mask, gateway, dns1, dns2, dhcp, port, http, https,
 then one line per device; an empty cell keeps the device's value. The file is
-checked against the devices that answer a scan before anything is sent; each
-device then gets its settings by MAC and a second scan confirms them.
+checked against the devices that answer a scan before anything is sent; the
+devices then get their settings by MAC, up to 4 at once, and scans confirm
+them. Ctrl+C (or SIGTERM, SIGHUP) sends nothing more: the requests under way
+end, one scan confirms them, and every line is printed with its outcome.
 
   --dry-run                 print the plan and its checks; send nothing
   --json                    print a result per device as JSON
+  --wait SECONDS            how long scans look for a device with its new
+                            settings, as one that restarts its network to
+                            take its address (30)
 
 Exit status: 0 done (with --from: every device Applied), 1 connection error,
 2 usage error or a refused file or plan, 3 device not found, no
