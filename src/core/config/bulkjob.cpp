@@ -243,9 +243,27 @@ void TBulkConfigureJob::ScanAnswers(const TAnswerList &answers)
             }
         }
     }
-    // A row waiting for one Applied now may go.
-    if (applied)
-        QMetaObject::invokeMethod(this, &TBulkConfigureJob::Pump, Qt::QueuedConnection);
+    if (!applied)
+        return;
+    for (const TBulkRow &row : std::as_const(m_rows)) {
+        if (row.Outcome == TBulkOutcome::Planned || IsUnderWay(row.Outcome)) {
+            // A row waiting for one Applied now may go.
+            QMetaObject::invokeMethod(this, &TBulkConfigureJob::Pump, Qt::QueuedConnection);
+            return;
+        }
+    }
+    // Every row has its outcome: the rest of the rescan would tell nothing new. A worker that
+    // is deleted while it runs is abandoned and goes at its next wait; the run ends with it, so
+    // that the port is free when Finished is said.
+    ILocatorCommand *scan = m_scan;
+    if (!scan)
+        return;
+    disconnect(scan, nullptr, this, nullptr);
+    connect(scan, &QObject::destroyed, this, [this] {
+        m_scan = nullptr;
+        FinishIfIdle();
+    });
+    scan->deleteLater();
 }
 
 void TBulkConfigureJob::ScanEnded(const TCommandOutcome &outcome)

@@ -28,10 +28,10 @@ struct TBulkJobOptions
 // Sends a checked plan of settings to its devices, up to Parallel at once through one shared
 // locator port, each by MAC from the adapter its device answered on; a row that waits for
 // another (WaitsFor) goes only once that one is Applied. Rescans run while any device is to
-// be confirmed: a row is Applied once a rescan begun after its acknowledgement finds its
-// device with the new settings, Not confirmed when none has within the wait, Failed when the
-// request failed or was not acknowledged. The window's dialog and the command line drive it
-// and show its rows; neither repeats its steps.
+// be confirmed, and one is cut short once every row has its outcome: a row is Applied once a
+// rescan begun after its acknowledgement finds its device with the new settings, Not confirmed when
+// none has within the wait, Failed when the request failed or was not acknowledged. The window's
+// dialog and the command line drive it and show its rows; neither repeats its steps.
 class TBulkConfigureJob final : public QObject
 {
     Q_OBJECT
