@@ -235,7 +235,7 @@ Exit status: 0 done, 1 connection error or the output could not be written,
 )"_s,
      uR"(Usage: marivolen-cli configure IP [OPTIONS]
        marivolen-cli configure --from FILE.csv [--dry-run] [--json]
-                                       [--wait SECONDS]
+                               [--wait SECONDS]
 
 Change the network settings of the device at IP. A setting not given keeps the
 device's value.
