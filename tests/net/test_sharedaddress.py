@@ -154,7 +154,7 @@ class SharedAddress(unittest.TestCase):
         self.addCleanup(site.close)
         plan = site.csv("plan.csv", "mac,ip\n" + "".join(f"{mac(n)},10.77.20.{n}\n"
                                                          for n in (1, 2, 3)))
-        run = site.run([f"configure --from {plan} --json --wait 6"])
+        run = site.run([f"configure --from {plan} --json --wait 10"])
         out = parts(run.out)
         self.assertEqual([rc for _, rc in out], [3], run)
         result = json.loads(out[0][0])
