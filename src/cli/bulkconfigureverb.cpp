@@ -7,6 +7,7 @@
 #include "core/config/bulkreport.h"
 #include "core/locator/locatordatagram.h"
 #include "core/locator/udplocatortransport.h"
+#include "core/process/signalwatch.h"
 #include "core/site/sitefile.h"
 #include "core/text/controlcharacters.h"
 #include "core/text/mactext.h"
@@ -156,20 +157,46 @@ int RunBulkConfigureVerb(const CliArguments &args, QTextStream &out, QTextStream
             return CliExit::Usage;
         }
     }
-    TBulkConfigureJob job(rows, [&args, sendAddresses]() -> ILocatorCommand * {
+    TBulkJobOptions options;
+    options.ConfirmWaitMs = args.ConfirmWaitSeconds * 1000;
+    const auto createCommand = [&args, sendAddresses](const TLocatorTransportFactory &transport) {
         TLocatorThread *command = NewLocatorCommand(args.SendWait);
+        command->SetTransportFactory(transport);
         // A settings command replaces these with its device's own adapter.
         if (!sendAddresses.isEmpty())
             command->SetSendAddresses(sendAddresses);
-        return command;
-    });
+        return static_cast<ILocatorCommand *>(command);
+    };
+    TBulkConfigureJob job(rows, createCommand, options);
     QEventLoop loop;
     QObject::connect(&job, &TBulkConfigureJob::Finished, &loop, &QEventLoop::quit);
+    bool sendingSaid = false;
+    bool scanSaid = false;
     QObject::connect(&job, &TBulkConfigureJob::Progressed, &loop, [&](int row) {
-        if (row < 0 && !args.Json)
-            err << u"Settings sent; scanning to confirm them"_s << Qt::endl;
+        if (args.Json)
+            return;
+        if (row >= 0 && !sendingSaid && job.Rows().at(row).Outcome == TBulkOutcome::Sending) {
+            err << u"Sending the settings to %1 devices, up to %2 at once"_s.arg(
+                       QString::number(job.Rows().size()), QString::number(options.Parallel))
+                << Qt::endl;
+            sendingSaid = true;
+        } else if (row < 0 && !scanSaid) {
+            err << u"Scanning to confirm the settings sent"_s << Qt::endl;
+            scanSaid = true;
+        }
     });
-    job.Start();
+    // Interrupted, the run sends nothing more but still says what became of every line.
+    TSignalWatch interrupt;
+    QObject::connect(&interrupt, &TSignalWatch::TerminationRequested, &loop, [&] {
+        if (job.IsStopping())
+            return;
+        err << u"Interrupted: nothing more is sent; confirming the settings sent"_s << Qt::endl;
+        job.Stop();
+    });
+    if (!job.Start()) {
+        err << u"marivolen-cli: the plan could not be started"_s << Qt::endl;
+        return CliExit::Usage;
+    }
     loop.exec();
 
     PrintRows(job.Rows(), true, args, job.ElapsedMs(), out);

@@ -45,6 +45,7 @@ struct CliArguments
     bool DryRun = false;               // configure --from: show the plan, send nothing
     QString SiteFile;                  // configure --from: its remembered devices hold their
                                        // addresses too
+    int ConfirmWaitSeconds = 30;       // configure --from: how long rescans look for the settings
     int SendWait = 1000;               // milliseconds after each send
     QString PdfFile;                   // label: a PDF file instead of the default printer
     std::optional<QString> LogFile;    // label: the MAC log instead of the window's setting

@@ -107,6 +107,7 @@ const TCliOption Options[] = {
     {u"interval"_s, u"seconds"_s},
     {u"compare"_s, u"file"_s},
     {u"dry-run"_s, {}},
+    {u"wait"_s, u"seconds"_s},
     {u"from"_s, u"file"_s},
     {u"site"_s, u"file"_s},
     {u"dhcp"_s, u"on|off"_s},

@@ -160,8 +160,9 @@ QString ReadConfigChanges(const QCommandLineParser &parser, TConfigChanges &chan
 QString ReadConfigureOptions(const QCommandLineParser &parser, CliArguments &args)
 {
     if (!parser.isSet(u"from"_s)) {
-        if (args.Json || parser.isSet(u"dry-run"_s) || parser.isSet(u"site"_s))
-            return u"--json, --dry-run and --site go with --from"_s;
+        if (args.Json || parser.isSet(u"dry-run"_s) || parser.isSet(u"site"_s) ||
+            parser.isSet(u"wait"_s))
+            return u"--json, --dry-run, --site and --wait go with --from"_s;
         return ReadConfigChanges(parser, args.Changes);
     }
     for (const QString &name : SettingOptions) {
@@ -175,6 +176,8 @@ QString ReadConfigureOptions(const QCommandLineParser &parser, CliArguments &arg
     args.SiteFile = parser.value(u"site"_s);
     if (parser.isSet(u"site"_s) && args.SiteFile.isEmpty())
         return u"--site needs a file name"_s;
+    if (parser.isSet(u"wait"_s))
+        return ReadNumber(u"wait"_s, parser.value(u"wait"_s), 0, 3600, args.ConfirmWaitSeconds);
     return {};
 }
 
@@ -228,15 +231,16 @@ not be written.
 )"_s,
      RunScanVerb},
     {CliVerb::Configure, u"configure"_s,
-     SettingOptions +
-         QStringList{u"send-wait"_s, u"interface"_s, u"from"_s, u"dry-run"_s, u"json"_s, u"site"_s},
+     SettingOptions + QStringList{u"send-wait"_s, u"interface"_s, u"from"_s, u"dry-run"_s,
+                                  u"json"_s, u"site"_s, u"wait"_s},
      ConfigureOperands, ReadConfigureOptions,
      uR"(  configure IP [OPTIONS]   change the network settings of the device at IP
-  configure --from FILE.csv [--site FILE] [--dry-run] [--json]
+  configure --from FILE.csv [--site FILE] [--dry-run] [--json] [--wait SECONDS]
                            change the settings of many devices, named by MAC
 )"_s,
      uR"(Usage: marivolen-cli configure IP [OPTIONS]
        marivolen-cli configure --from FILE.csv [--site FILE] [--dry-run] [--json]
+                               [--wait SECONDS]
 
 Change the network settings of the device at IP. A setting not given keeps the
 device's value.
@@ -256,13 +260,18 @@ be edited and given as it is: its read-only columns (name, typeName, firmware,
 answer a scan before anything is sent: no address may be taken, or break the
 network (its network or broadcast address, the gateway's own, 0.0.0.0, a mask
 or gateway that does not fit). A device moving onto an address another device
-of the file leaves is sent after it. Each device then gets its settings by MAC
-and a second scan confirms them.
+of the file leaves is sent after it. The devices then get their settings by
+MAC, up to 4 at once, and scans confirm them. Ctrl+C (or SIGTERM, SIGHUP)
+sends nothing more: the requests under way end, one scan confirms them, and
+every line is printed with its outcome.
 
   --site FILE               a site file: the addresses of its remembered devices
                             that do not answer are taken too
   --dry-run                 print the plan and its checks; send nothing
   --json                    print a result per device as JSON
+  --wait SECONDS            how long scans look for a device with its new
+                            settings, as one that restarts its network to
+                            take its address (30)
 
 Exit status: 0 done (with --from: every device Applied), 1 connection error,
 2 usage error or a refused file or plan, 3 device not found, no

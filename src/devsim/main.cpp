@@ -60,6 +60,10 @@ object of values per wire command such as {"3": true} where marked *):
   source                "mac" (default) or "ip": the form of address it names itself by
   delayMs               answers this late
   ignoreSettings        acknowledges settings writes but keeps its own
+  quietAfterSettingsMs  after it acknowledges a settings write, answers no scan for this
+                        long, as one that restarts its network to take the address (0)
+  scansAfterSettings    false: after it acknowledges a settings write, never answers a
+                        scan again (true)
   malformed             short, protocol, reserved, truncated, zeroSource or noEndMark
   ackTags               {"3": "0xFFFD", "9": 0}: another ack tag per command, 0 for none
   absentScans           [2, 5]: scans (runs of scan requests) it sits out

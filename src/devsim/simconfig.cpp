@@ -219,8 +219,9 @@ void readBehaviour(TSimBehaviour &b, const QJsonObject &object, const QString &w
     checkKeys(object,
               {u"silent"_s, u"ackFrom"_s, u"answerLimit"_s, u"broadcast"_s, u"source"_s,
                u"delayMs"_s, u"malformed"_s, u"ackTags"_s, u"absentScans"_s, u"scanGapMs"_s,
-               u"ignoreSettings"_s, u"restartSeconds"_s, u"returnsAfterUpgrade"_s,
-               u"firmwareAfterUpgrade"_s, u"addressAfterUpgrade"_s},
+               u"ignoreSettings"_s, u"quietAfterSettingsMs"_s, u"scansAfterSettings"_s,
+               u"restartSeconds"_s, u"returnsAfterUpgrade"_s, u"firmwareAfterUpgrade"_s,
+               u"addressAfterUpgrade"_s},
               where);
     b.Restart = readRestart(object, where);
     const auto at = [&](const QString &key) -> QString { return where + u'.' + key; };
@@ -234,6 +235,12 @@ void readBehaviour(TSimBehaviour &b, const QJsonObject &object, const QString &w
         b.Broadcast = readFlag(object.value(u"broadcast"_s), at(u"broadcast"_s));
     if (object.contains(u"ignoreSettings"_s))
         b.IgnoreSettings = readFlag(object.value(u"ignoreSettings"_s), at(u"ignoreSettings"_s));
+    if (object.contains(u"quietAfterSettingsMs"_s))
+        b.QuietAfterSettingsMs = readCount(object.value(u"quietAfterSettingsMs"_s), 0, 3600000,
+                                           at(u"quietAfterSettingsMs"_s));
+    if (object.contains(u"scansAfterSettings"_s))
+        b.ScansAfterSettings =
+            readFlag(object.value(u"scansAfterSettings"_s), at(u"scansAfterSettings"_s));
     if (object.contains(u"delayMs"_s))
         b.DelayMs = readCount(object.value(u"delayMs"_s), 0, 60000, at(u"delayMs"_s));
     if (object.contains(u"malformed"_s))

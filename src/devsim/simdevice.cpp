@@ -210,6 +210,8 @@ TSimReaction ReactToRequest(TSimDevice &device, const TSimRequest &request, qint
         device.LastScanRequestMs = nowMs;
         if (behaviour.AbsentScans.contains(device.Scan))
             return reaction;
+        if (device.ScansQuietUntilMs && nowMs < *device.ScansQuietUntilMs)
+            return reaction;
     }
     if (behaviour.Silent.For(command) || seen < behaviour.AckFrom.For(command))
         return reaction;
@@ -225,6 +227,10 @@ TSimReaction ReactToRequest(TSimDevice &device, const TSimRequest &request, qint
     case WireCommand::WriteSettings:
         if (!behaviour.IgnoreSettings)
             reaction.SettingsApplied = ApplySettingsWrite(device.Options, request);
+        if (!behaviour.ScansAfterSettings)
+            device.ScansQuietUntilMs = SimNeverBack;
+        else if (behaviour.QuietAfterSettingsMs > 0)
+            device.ScansQuietUntilMs = nowMs + behaviour.QuietAfterSettingsMs;
         break;
     case WireCommand::Upload:
     case WireCommand::UploadConfig:

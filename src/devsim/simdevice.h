@@ -56,6 +56,12 @@ struct TSimBehaviour
     bool SourceIPForm = false;            // names itself by the IP form instead of the MAC form
     int DelayMs = 0;                      // answers this late
     bool IgnoreSettings = false;          // acknowledges settings writes but keeps its own
+    // After it acknowledges a settings write it answers no scan for this long, as a device
+    // that restarts its network to take a new address.
+    int QuietAfterSettingsMs = 0;
+    // false: after it acknowledges a settings write it never answers a scan again, so the
+    // write is acknowledged but never confirmed.
+    bool ScansAfterSettings = true;
     TMalformKind Malformed = TMalformKind::None;
     // Ack tag per wire command where it differs from the usual one; 0 answers without one.
     QHash<quint8, quint16> AckTags;
@@ -88,6 +94,8 @@ struct TSimDevice
     qint64 LastScanRequestMs = 0;
     // While it restarts: when it answers again (SimNeverBack: never).
     std::optional<qint64> RestartEndsMs;
+    // After a settings write: until when it answers no scan (SimNeverBack: never).
+    std::optional<qint64> ScansQuietUntilMs;
 };
 
 // The locator address it puts in Source and accepts settings writes at.

@@ -302,6 +302,19 @@ TEST(CliArguments, SendWaitDefaultsToOneSecond)
     EXPECT_EQ(parse(u"--send-wait=40 dropbear 10.77.0.10"_s).SendWait, 40);
 }
 
+// How long the rescans of configure --from look for a device that takes its address late.
+TEST(CliArguments, ConfigureFromTakesAWait)
+{
+    EXPECT_EQ(parse(u"configure --from a.csv"_s).ConfirmWaitSeconds, 30);
+    EXPECT_EQ(parse(u"configure --from a.csv --wait 0"_s).ConfirmWaitSeconds, 0);
+    EXPECT_EQ(parse(u"configure --from a.csv --wait 90"_s).ConfirmWaitSeconds, 90);
+    for (const char16_t *line :
+         {u"configure 10.77.0.10 --wait 5", u"configure --from a.csv --wait x",
+          u"configure --from a.csv --wait 3601", u"scan --wait 5"})
+        EXPECT_FALSE(parse(QString::fromUtf16(line)).IsValid())
+            << QString::fromUtf16(line).toStdString();
+}
+
 TEST(CliArguments, ErrorsNameTheCulprit)
 {
     EXPECT_TRUE(parse(u"configure 10.77.0.10 --port 0"_s).Error.contains(u"--port"_s));

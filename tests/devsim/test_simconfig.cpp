@@ -32,7 +32,8 @@ TEST(LoadSimConfig, ReadsEveryFieldOfADevice)
         "behaviour": {"silent": {"9": true}, "ackFrom": {"2": 3}, "answerLimit": 2, "broadcast": true,
                       "source": "ip", "delayMs": 250, "malformed": "truncated",
                       "ackTags": {"3": "0xFFFD", "9": 0}, "absentScans": [2, 5],
-                      "scanGapMs": 800}}]})");
+                      "scanGapMs": 800, "quietAfterSettingsMs": 3000,
+                      "scansAfterSettings": false}}]})");
     ASSERT_EQ(devices.size(), 1u);
     const TSimDevice &d = devices[0];
     EXPECT_EQ(IPToText(d.IP), u"10.77.1.10"_s);
@@ -67,6 +68,8 @@ TEST(LoadSimConfig, ReadsEveryFieldOfADevice)
     EXPECT_EQ(b.Malformed, TMalformKind::Truncated);
     EXPECT_EQ(b.AckTags.value(3), 0xFFFD);
     EXPECT_EQ(b.AckTags.value(9, 1), 0);
+    EXPECT_EQ(b.QuietAfterSettingsMs, 3000);
+    EXPECT_FALSE(b.ScansAfterSettings);
 }
 
 TEST(LoadSimConfig, DefaultsMakeAPlainDeviceOfTheTestNetwork)
@@ -166,6 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
         std::pair{"[{\"ip\": \"10.77.1.1\", \"typeCode\": \"0x1ffffffff\"}]",
                   "devices[0].typeCode"},
         std::pair{"{\"devices\": [1]}", "devices[0]: not an object"},
+        std::pair{"[{\"ip\": \"10.77.1.1\", \"behaviour\": {\"scansAfterSettings\": 0}}]",
+                  "devices[0].behaviour.scansAfterSettings"},
         std::pair{"[{\"ip\": \"10.77.1.1\", \"behaviour\": {\"restartSeconds\": -1}}]",
                   "devices[0].behaviour.restartSeconds"},
         std::pair{"[{\"ip\": \"10.77.1.1\", \"behaviour\": {\"firmwareAfterUpgrade\": 2}}]",

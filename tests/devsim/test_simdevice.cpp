@@ -380,6 +380,30 @@ TEST(SimDevice, StaysSilentInItsAbsentScans)
     EXPECT_TRUE(ReactToRequest(device, settingsRequest(MakeMacForm(kMac), true), now).Answer);
 }
 
+// After it acknowledges a settings write the device sits out scans for a while (a network
+// restart) or for good (held back); other commands are still answered.
+TEST(SimDevice, SitsOutScansAfterASettingsWrite)
+{
+    struct TCase
+    {
+        int QuietMs;
+        bool ScansAfter;
+        const char *Answers; // to scans at 0 (before the write), then at 1, 2999, 3000, 10^9 ms
+    };
+    for (const TCase &c :
+         {TCase{0, true, "1 1111"}, TCase{3000, true, "1 0011"}, TCase{0, false, "1 0000"}}) {
+        TSimDevice device = makeDevice();
+        device.Behaviour.QuietAfterSettingsMs = c.QuietMs;
+        device.Behaviour.ScansAfterSettings = c.ScansAfter;
+        QString answered = ReactToRequest(device, scanRequest(), 0).Answer ? u"1 "_s : u"0 "_s;
+        EXPECT_TRUE(ReactToRequest(device, settingsRequest(MakeMacForm(kMac), true), 0).Answer);
+        for (qint64 now : {1LL, 2999LL, 3000LL, 1000000000LL})
+            answered += ReactToRequest(device, scanRequest(), now).Answer ? u'1' : u'0';
+        EXPECT_EQ(answered, QString::fromLatin1(c.Answers)) << c.QuietMs << c.ScansAfter;
+        EXPECT_TRUE(ReactToRequest(device, settingsRequest(MakeMacForm(kMac), true), 5).Answer);
+    }
+}
+
 struct TRestartCase
 {
     const char *Name;

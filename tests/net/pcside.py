@@ -16,6 +16,10 @@
                                                 first "appeared" line take ADDRESS off veth0,
                                                 after its first "scanFailed" line put it back,
                                                 after "scanResumed" send it SIGINT; print "rc="
+  pcside.py signal-on-stderr TEXT SIGNAL -- CMD... run CMD, passing its stdout on and echoing its
+                                                stderr; at the first stderr line holding TEXT
+                                                send it SIGNAL (INT, TERM or HUP), then print
+                                                "rc=" and its exit status on stdout
 """
 
 import signal
@@ -156,6 +160,29 @@ def flap_address(address, command):
     return 0
 
 
+def signal_on_stderr(text, name, command):
+    # As on a terminal: a shell that starts a job in the background has it ignore SIGINT.
+    def default_signals():
+        for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            signal.signal(number, signal.SIG_DFL)
+
+    proc = subprocess.Popen(command, stderr=subprocess.PIPE, text=True,
+                            preexec_fn=default_signals)
+    # A run that never says TEXT is still ended, so that the test fails instead of hanging.
+    timer = threading.Timer(90, proc.send_signal, (signal.SIGKILL,))
+    timer.start()
+    sent = False
+    for line in proc.stderr:
+        print(line, end="", file=sys.stderr, flush=True)
+        if not sent and text in line:
+            proc.send_signal(getattr(signal, "SIG" + name))
+            sent = True
+    rc = proc.wait()
+    timer.cancel()
+    print(f"rc={rc}", flush=True)
+    return 0
+
+
 def main():
     mode = sys.argv[1]
     command = split_command(sys.argv)
@@ -171,6 +198,8 @@ def main():
         return dead_first(command)
     if mode == "flap-address":
         return flap_address(sys.argv[2], command)
+    if mode == "signal-on-stderr":
+        return signal_on_stderr(sys.argv[2], sys.argv[3], command)
     if mode == "interrupt-when":
         return interrupt_when(sys.argv[2], sys.argv[3], command)
     print(f"pcside.py: unknown mode {mode}", file=sys.stderr)

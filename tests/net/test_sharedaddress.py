@@ -10,7 +10,7 @@ import sys
 import tempfile
 import unittest
 
-from netharness import CLI, main, testnet
+from netharness import CLI, PCSIDE, main, testnet
 
 WRITE = 2
 DROPBEAR = 9
@@ -55,11 +55,12 @@ class Site:
         return self.csv(name, json.dumps({"format": "marivolen-site", "version": 1,
                                           "devices": entries}))
 
-    def run(self, script, send_wait=100):
+    def run(self, script, send_wait=100, before=""):
         """Runs the shell lines of `script` (each a marivolen-cli command line after "cli"),
-        printing "== rc N" after each, in one test network."""
+        printing "== rc N" after each, in one test network. `before` goes in front of each
+        command line (a helper that runs it)."""
         wait = "" if send_wait is None else f" --send-wait {send_wait}"
-        lines = [f'"{CLI}" {line}{wait}; echo "== rc $?"; echo "== rc $?" >&2'
+        lines = [f'{before}"{CLI}" {line}{wait}; echo "== rc $?"; echo "== rc $?" >&2'
                  for line in script]
         return testnet(self.devices, ["sh", "-c", "\n".join(lines)], timeout=150)
 
@@ -215,6 +216,63 @@ class SharedAddress(unittest.TestCase):
         self.assertIn(f"marivolen-cli: {good}:3: {flag}", err[1][0])
         self.assertIn("nothing sent", err[1][0])
         self.assertEqual(run.requests(command=WRITE), [])
+
+    def test_a_device_slow_to_take_its_address_is_applied_one_held_back_is_not_confirmed(self):
+        # The second answers no scan for 3 s after its write, as one that restarts its network
+        # to take the address; the third acknowledges the write and never answers a scan again.
+        site = Site([device(1), device(2, behaviour={"quietAfterSettingsMs": 3000}),
+                     device(3, behaviour={"scansAfterSettings": False})],
+                    spare=["10.77.20.1", "10.77.20.2", "10.77.20.3"])
+        self.addCleanup(site.close)
+        plan = site.csv("plan.csv", "mac,ip\n" + "".join(f"{mac(n)},10.77.20.{n}\n"
+                                                         for n in (1, 2, 3)))
+        run = site.run([f"configure --from {plan} --json --wait 10"])
+        out = parts(run.out)
+        self.assertEqual([rc for _, rc in out], [3], run)
+        result = json.loads(out[0][0])
+        self.assertEqual([(d["mac"], d["outcome"], d["reason"]) for d in result["devices"]],
+                         [(mac(1), "Applied", ""), (mac(2), "Applied", ""),
+                          (mac(3), "Not confirmed", "the device did not answer the rescan")], run)
+        self.assertEqual(len(run.requests(command=WRITE)), 3)
+        # Scans went on past the 3 s, and stopped once only the held-back device was missing
+        # and its wait had ended.
+        scans = [e for e in run.log if e["event"] == "request" and e.get("command") == 1]
+        self.assertGreater(len(scans), 5 + 5, run)
+
+    def test_interrupted_run_prints_every_row(self):
+        # Every device in hand acknowledges its write only at the 5th request, so that the
+        # first four rows are still out when the signal comes; the others never go.
+        slow = {"ackFrom": {"2": 5}}
+        devices = [device(1, behaviour=slow),
+                   device(2, behaviour={**slow, "scansAfterSettings": False}),
+                   device(3, behaviour={"silent": {"2": True}}),
+                   device(4, behaviour=slow)] + [device(n) for n in range(5, 9)]
+        new = [f"10.77.20.{n}" for n in range(1, 9)]
+        plan_text = "mac,ip\n" + "".join(f"{mac(n)},{new[n - 1]}\n" for n in range(1, 9))
+        for signal in ("INT", "TERM", "HUP"):
+            with self.subTest(signal=signal):
+                site = Site(devices, spare=new)
+                self.addCleanup(site.close)
+                plan = site.csv("plan.csv", plan_text)
+                helper = f'python3 "{PCSIDE}" signal-on-stderr "Sending the settings" {signal} -- '
+                run = site.run([f"configure --from {plan}"], send_wait=1000, before=helper)
+                self.assertIn("Interrupted: nothing more is sent", run.err, run)
+                lines = run.out.splitlines()
+                column = lines[0].index("Outcome")
+                outcomes = {int(line.split()[0]): line[column:] for line in lines[1:]
+                            if line[:1].isdigit()}
+                self.assertEqual(outcomes, {
+                    2: "Applied", 3: "Not confirmed (the device did not answer the rescan)",
+                    4: "Failed (the device did not acknowledge the settings)", 5: "Applied",
+                    6: "Not started (the run was stopped before its turn)",
+                    7: "Not started (the run was stopped before its turn)",
+                    8: "Not started (the run was stopped before its turn)",
+                    9: "Not started (the run was stopped before its turn)"}, run)
+                self.assertIn("2 of 8 devices Applied", run.err)
+                self.assertIn("rc=3", run.out)
+                # Nothing went to the devices not started.
+                self.assertEqual(sorted(w["destination"][-2:]
+                                        for w in run.requests(command=WRITE))[-1], "04", run)
 
     def test_malformed_files_refused_with_their_line_before_anything_is_sent(self):
         site = Site([device(1), device(2)])

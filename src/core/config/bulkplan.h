@@ -10,13 +10,17 @@
 
 #include <optional>
 
-// What became of one device of a bulk settings change.
+// Where one device of a bulk settings change stands. The first three are on the way; the
+// others are outcomes.
 enum class TBulkOutcome
 {
-    Planned,
-    Applied,      // the rescan found it answering with the new settings
-    NotConfirmed, // it took the request, but no answer of the rescan showed the new settings
+    Planned,      // waiting for its turn
+    Sending,      // its settings request is out
+    Confirming,   // it took the request; the rescans look for its new settings
+    Applied,      // a rescan found it answering with the new settings
+    NotConfirmed, // it took the request, but no rescan within the wait showed the new settings
     Failed,       // the request could not be sent or was not acknowledged; Reason says which
+    NotStarted,   // the run was stopped before its turn, or the row it waits for failed
 };
 
 // One device of a bulk settings change: the device as the scan listed it and what it is to
@@ -32,10 +36,10 @@ struct TBulkRow
     // This device moves onto the address that row's device leaves; sent sooner, two devices
     // would answer from one address. A checked plan without flags always names a row before
     // this one, so sending in the plan's order keeps every wait. A row whose row to wait for
-    // failed must not be sent: its address may still be taken.
+    // was not Applied is not sent: its address may still be taken.
     int After = -1;
     TBulkOutcome Outcome = TBulkOutcome::Planned;
-    QString Reason; // of a Failed or Not confirmed outcome
+    QString Reason; // of a Failed, Not confirmed or Not started outcome
 
     // The full settings the device is sent: its own with the changes applied.
     TOptions NewOptions() const;

@@ -32,6 +32,12 @@ QString BulkOutcomeText(TBulkOutcome outcome)
         return u"Not confirmed"_s;
     case TBulkOutcome::Failed:
         return u"Failed"_s;
+    case TBulkOutcome::NotStarted:
+        return u"Not started"_s;
+    case TBulkOutcome::Sending:
+        return u"Sending"_s;
+    case TBulkOutcome::Confirming:
+        return u"Confirming"_s;
     case TBulkOutcome::Planned:
         break;
     }

@@ -8,7 +8,8 @@
 
 #include <optional>
 
-// "Applied", "Not confirmed", "Failed", or "" while planned.
+// "Applied", "Not confirmed", "Failed", "Not started", "Sending", "Confirming", or "" while
+// planned.
 QString BulkOutcomeText(TBulkOutcome outcome);
 
 // "old -> new" when the address changes, else the address.

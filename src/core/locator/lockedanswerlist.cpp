@@ -122,8 +122,9 @@ bool TLockedAnswerList::HasTagFrom(quint16 tag, const QString &peerIP) const
 bool TLockedAnswerList::HasAnswerFrom(quint64 address) const
 {
     QMutexLocker lock(&m_mutex);
-    return std::any_of(m_answers.cbegin(), m_answers.cend(),
-                       [address](const auto &answer) { return answer->Source == address; });
+    return std::any_of(m_answers.cbegin(), m_answers.cend(), [address](const auto &answer) {
+        return answer->Source == address && answer->Command != WireCommand::Scan;
+    });
 }
 
 void TLockedAnswerList::Deliver(const std::function<void(const TAnswerList &)> &receiver) const

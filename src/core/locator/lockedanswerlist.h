@@ -53,7 +53,9 @@ public:
     // locator port all see each other's answers, so an acknowledgement counts only from the
     // device that was asked.
     bool HasTagFrom(quint16 tag, const QString &peerIP) const;
-    // Whether some answer names `address` as its Source.
+    // Whether some answer other than a scan answer names `address` as its Source: through a
+    // shared port a device's answers to another command's scan must not pass for its
+    // acknowledgement of a settings write.
     bool HasAnswerFrom(quint64 address) const;
 
     // Hands the whole list to `receiver` under the lock; the lock is released also when the

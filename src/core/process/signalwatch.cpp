@@ -38,6 +38,8 @@ TSignalWatch::TSignalWatch(QObject *parent) : QObject(parent)
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    // A closed terminal ends a run the same way, so that what was done is still said.
+    sigaction(SIGHUP, &action, nullptr);
 #endif
 }
 
@@ -48,6 +50,7 @@ TSignalWatch::~TSignalWatch()
         return;
     signal(SIGTERM, SIG_DFL);
     signal(SIGINT, SIG_DFL);
+    signal(SIGHUP, SIG_DFL);
     delete m_notifier;
     m_notifier = nullptr;
     ::close(g_signalFd[0]);

@@ -44,8 +44,8 @@ QVariant TBulkPreviewModel::data(const QModelIndex &index, int role) const
     case ColumnCheck:
         return row.Flags.isEmpty() ? u"ok"_s : row.Flags.join(u"; "_s);
     case ColumnOutcome:
-        if (index.row() == m_sending)
-            return u"Sending..."_s;
+        if (row.Outcome == TBulkOutcome::Sending || row.Outcome == TBulkOutcome::Confirming)
+            return QString(BulkOutcomeText(row.Outcome) + u"..."_s);
         if (row.Reason.isEmpty())
             return BulkOutcomeText(row.Outcome);
         return QString(BulkOutcomeText(row.Outcome) + u" ("_s +
@@ -68,18 +68,13 @@ void TBulkPreviewModel::SetRows(const QList<TBulkRow> &rows)
 {
     beginResetModel();
     m_rows = rows;
-    m_sending = -1;
     endResetModel();
 }
 
-void TBulkPreviewModel::UpdateRow(int row, const TBulkRow &value, bool sending)
+void TBulkPreviewModel::UpdateRow(int row, const TBulkRow &value)
 {
     if (row < 0 || row >= m_rows.size())
         return;
-    const int before = m_sending;
     m_rows[row] = value;
-    m_sending = sending ? row : (m_sending == row ? -1 : m_sending);
     Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
-    if (before >= 0 && before != row && before != m_sending)
-        Q_EMIT dataChanged(index(before, 0), index(before, ColumnCount - 1));
 }

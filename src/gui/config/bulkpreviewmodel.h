@@ -30,11 +30,10 @@ public:
                         int role = Qt::DisplayRole) const override;
 
     void SetRows(const QList<TBulkRow> &rows);
-    // One row changed while the plan is sent; `sending` marks the row whose request is out.
-    void UpdateRow(int row, const TBulkRow &value, bool sending);
+    // One row changed while the plan is sent.
+    void UpdateRow(int row, const TBulkRow &value);
     const QList<TBulkRow> &Rows() const { return m_rows; }
 
 private:
     QList<TBulkRow> m_rows;
-    int m_sending = -1;
 };

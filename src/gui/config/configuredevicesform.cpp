@@ -35,8 +35,6 @@ TConfigureDevicesForm::TConfigureDevicesForm(TConfigureDevicesServices services,
       m_services(std::move(services))
 {
     m_ui->setupUi(this);
-    if (!m_services.CreateCommand)
-        m_services.CreateCommand = [] { return new TLocatorThread(); };
     if (!m_services.ShowError)
         m_services.ShowError = [this](const QString &text) {
             QMessageBox::critical(this, u"Error"_s, text, QMessageBox::Ok);
@@ -45,6 +43,21 @@ TConfigureDevicesForm::TConfigureDevicesForm(TConfigureDevicesServices services,
         m_services.ChooseReportFile = [this] {
             return QFileDialog::getSaveFileName(this, u"Save Report"_s, u"configure-report.csv"_s,
                                                 u"CSV files (*.csv)"_s);
+        };
+    if (!m_services.AskUnsavedReport)
+        m_services.AskUnsavedReport = [this] {
+            switch (QMessageBox::question(
+                this, u"Configure devices"_s,
+                u"The outcomes of the devices are not saved. Save the report first?"_s,
+                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                QMessageBox::Save)) {
+            case QMessageBox::Save:
+                return TUnsavedReportChoice::Save;
+            case QMessageBox::Discard:
+                return TUnsavedReportChoice::Discard;
+            default:
+                return TUnsavedReportChoice::Cancel;
+            }
         };
 
     m_preview = new TBulkPreviewModel(this);
@@ -75,6 +88,7 @@ TConfigureDevicesForm::TConfigureDevicesForm(TConfigureDevicesServices services,
     connect(m_ui->ApplyButton, &QPushButton::clicked, this, &TConfigureDevicesForm::Apply);
     connect(m_ui->SaveReportButton, &QPushButton::clicked, this,
             &TConfigureDevicesForm::SaveReportClick);
+    connect(m_ui->StopButton, &QPushButton::clicked, this, &TConfigureDevicesForm::Stop);
     connect(m_ui->CloseButton, &QPushButton::clicked, this, &TConfigureDevicesForm::reject);
 }
 
@@ -96,6 +110,7 @@ void TConfigureDevicesForm::SetDevices(const QList<TInfo> &selected, const QList
     m_answering = answering;
     m_remembered = remembered;
     m_applied = false;
+    m_reportSaved = false;
 
     // The port and the access choice only where every selected type has them.
     const TBulkFields fields = CommonBulkFields(selected);
@@ -172,14 +187,17 @@ void TConfigureDevicesForm::UpdateEnabled()
     m_ui->ApplyButton->setEnabled(ready);
     m_ui->GroupBoxSettings->setEnabled(!running && !m_applied);
     m_ui->CloseButton->setEnabled(!running);
+    m_ui->StopButton->setEnabled(running && !m_job->IsStopping());
     m_ui->SaveReportButton->setEnabled(m_applied && !running);
     m_ui->StatusLabel->setText(StatusText());
 }
 
 QString TConfigureDevicesForm::StatusText() const
 {
+    if (IsRunning() && m_job->IsStopping())
+        return u"Stopping: nothing more is sent; confirming the settings sent..."_s;
     if (IsRunning())
-        return u"Sending the settings, then scanning to confirm them..."_s;
+        return u"Sending the settings and scanning to confirm them..."_s;
     if (m_applied) {
         int applied = 0;
         for (const TBulkRow &row : Rows())
@@ -206,7 +224,16 @@ bool TConfigureDevicesForm::Apply()
 {
     if (!m_ui->ApplyButton->isEnabled())
         return false;
-    auto *job = new TBulkConfigureJob(m_preview->Rows(), m_services.CreateCommand, this);
+    TBulkCommandFactory create;
+    if (m_services.CreateCommand)
+        create = [make = m_services.CreateCommand](const TLocatorTransportFactory &transport) {
+            ILocatorCommand *command = make();
+            // The run's commands overlap, so they share its one locator port.
+            if (auto *worker = qobject_cast<TLocatorThread *>(command))
+                worker->SetTransportFactory(transport);
+            return command;
+        };
+    auto *job = new TBulkConfigureJob(m_preview->Rows(), create, m_services.JobOptions, this);
     connect(job, &TBulkConfigureJob::Progressed, this, &TConfigureDevicesForm::JobProgressed);
     connect(job, &TBulkConfigureJob::Finished, this, &TConfigureDevicesForm::JobFinished);
     // Set before the start, which already reports the first row as being sent.
@@ -239,7 +266,7 @@ void TConfigureDevicesForm::JobProgressed(int row)
         UpdateEnabled();
         return;
     }
-    m_preview->UpdateRow(row, job->Rows().at(row), job->SendingRow() == row);
+    m_preview->UpdateRow(row, job->Rows().at(row));
 }
 
 void TConfigureDevicesForm::JobFinished()
@@ -253,18 +280,44 @@ void TConfigureDevicesForm::JobFinished()
     Q_EMIT ApplyFinished();
 }
 
-void TConfigureDevicesForm::SaveReportClick()
+void TConfigureDevicesForm::Stop()
+{
+    if (!IsRunning())
+        return;
+    m_job->Stop();
+    UpdateEnabled();
+}
+
+bool TConfigureDevicesForm::SaveReportClick()
 {
     const QString path = m_services.ChooseReportFile();
     if (path.isEmpty())
-        return;
-    if (const auto error = SaveBulkReport(path, Rows()))
+        return false;
+    if (const auto error = SaveBulkReport(path, Rows())) {
         m_services.ShowError(*error);
+        return false;
+    }
+    m_reportSaved = true;
+    return true;
 }
 
 void TConfigureDevicesForm::reject()
 {
     if (IsRunning())
         return;
+    // The outcomes live only here: once the dialog is gone nobody can tell which devices
+    // took their settings.
+    if (m_applied && !m_reportSaved) {
+        switch (m_services.AskUnsavedReport()) {
+        case TUnsavedReportChoice::Save:
+            if (!SaveReportClick())
+                return;
+            break;
+        case TUnsavedReportChoice::Discard:
+            break;
+        case TUnsavedReportChoice::Cancel:
+            return;
+        }
+    }
     QDialog::reject();
 }

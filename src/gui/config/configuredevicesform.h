@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/config/bulkjob.h"
 #include "core/config/bulkplan.h"
 #include "core/locator/locatorcommand.h"
 
@@ -8,27 +9,39 @@
 #include <functional>
 #include <memory>
 
-class TBulkConfigureJob;
 class TBulkPreviewModel;
 
 namespace Ui {
 class TConfigureDevicesForm;
 }
 
+// What Close does with outcomes whose report was not saved.
+enum class TUnsavedReportChoice
+{
+    Save,
+    Discard,
+    Cancel,
+};
+
 // Everything through which the dialog reaches beyond itself. An empty member gets the
-// program's own: the locator worker, an error box and the file dialog. Tests hand in fakes.
+// program's own: the locator worker on the run's shared port, an error box, the file dialog
+// and a question box. Tests hand in fakes.
 struct TConfigureDevicesServices
 {
     TLocatorCommandFactory CreateCommand;
     std::function<void(const QString &)> ShowError;
     // Asks where to save the report; an empty path when the user cancelled.
     std::function<QString()> ChooseReportFile;
+    // Asks what to do with the outcomes on Close while their report is not saved.
+    std::function<TUnsavedReportChoice()> AskUnsavedReport;
+    TBulkJobOptions JobOptions;
 };
 
 // The "Configure devices" dialog: one settings form for several selected devices, each field
 // with "leave unchanged", the IP address counting up from a first one in the grid's order. The
 // preview shows every device's old and new address and flags what must not be sent; Apply is
 // refused until nothing is flagged, then sends the plan and marks each row with its outcome.
+// Stop sends nothing more; Close offers to save the report of outcomes not saved yet.
 class TConfigureDevicesForm final : public QDialog
 {
     Q_OBJECT
@@ -51,12 +64,15 @@ public:
     // Starts sending the plan; false when Apply is refused.
     bool Apply();
     bool IsRunning() const;
+    // No further settings go out; the rows sent are still confirmed.
+    void Stop();
     bool Applied() const { return m_applied; }
     const QList<TBulkRow> &Rows() const;
     // The input error that keeps Apply refused, or the outcome once applied.
     QString StatusText() const;
 
-    // Escape and the close box close the dialog unless the plan is being sent.
+    // Escape and the close box close the dialog unless the plan is being sent, and once it was
+    // sent only after the report was saved or the user let it go.
     void reject() override;
 
 Q_SIGNALS:
@@ -67,7 +83,8 @@ private:
     void UpdateEnabled();
     void JobProgressed(int row);
     void JobFinished();
-    void SaveReportClick();
+    // Whether the report was written.
+    bool SaveReportClick();
 
     std::unique_ptr<Ui::TConfigureDevicesForm> m_ui;
     TConfigureDevicesServices m_services;
@@ -79,4 +96,5 @@ private:
     QString m_inputError;
     bool m_hasChange = false;
     bool m_applied = false;
+    bool m_reportSaved = false;
 };

@@ -83,7 +83,10 @@ void TFormMain::ConfigureSelectedDevices(const QList<qsizetype> &chosen)
     } else {
         // The dialog runs its own commands while it is open and modal, as the upgrade dialog
         // does; the window takes no input meanwhile.
-        TConfigureDevicesForm form({m_services.CreateCommand, m_services.ShowError, {}}, this);
+        TConfigureDevicesServices services;
+        services.CreateCommand = m_services.CreateCommand;
+        services.ShowError = m_services.ShowError;
+        TConfigureDevicesForm form(services, this);
         applied =
             form.Execute(selected, m_devices.Devices(), m_remembered.Site().Devices().values());
     }

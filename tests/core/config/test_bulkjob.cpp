@@ -20,6 +20,10 @@ struct TFakeDevice
     TOptions Options;
     bool Acknowledges = true;
     bool Stores = true;
+    // Named by its address (no MAC): once it moves, it answers by the new one.
+    bool NamedByAddress = false;
+    // Rescans it sits out after it took a write, as one restarting its network; -1: all.
+    int QuietScans = 0;
 };
 
 struct TFakeNetwork
@@ -27,7 +31,10 @@ struct TFakeNetwork
     QHash<quint64, TFakeDevice> Devices;
     QList<quint64> Written;           // the targets of the settings writes, in order
     QList<QStringList> SendAddresses; // of each settings write
+    QList<int> ScansBeforeWrite;      // how many rescans had begun before each write
     int Scans = 0;
+    int Writing = 0;     // settings requests under way
+    int MostWriting = 0; // the most that were under way at once
     QString FailWriteTo; // a connection error for the write to this address
 };
 
@@ -47,30 +54,51 @@ public:
         m_onAnswers = std::move(onAnswers);
     }
     void SetSendAddresses(const QStringList &addresses) override { m_sendAddresses = addresses; }
-    void Start() override { QTimer::singleShot(0, this, &TFakeCommand::Run); }
+    void Start() override
+    {
+        if (m_write) {
+            m_network.MostWriting = std::max(m_network.MostWriting, ++m_network.Writing);
+            m_network.Written.append(m_target);
+            m_network.SendAddresses.append(m_sendAddresses);
+            m_network.ScansBeforeWrite.append(m_network.Scans);
+        } else {
+            ++m_network.Scans;
+        }
+        QTimer::singleShot(0, this, &TFakeCommand::Run);
+    }
 
 private:
     void Run()
     {
         TCommandOutcome outcome;
         if (m_write) {
-            m_network.Written.append(m_target);
-            m_network.SendAddresses.append(m_sendAddresses);
-            TFakeDevice &device = m_network.Devices[m_target];
+            --m_network.Writing;
+            TFakeDevice device = m_network.Devices.take(m_target);
+            quint64 source = m_target;
             if (device.IP == m_network.FailWriteTo) {
                 outcome.Error = TDisplayError{5, u"busy"_s};
                 outcome.Message = u"Connection Error: busy"_s;
             } else {
                 outcome.Acknowledged = device.Acknowledges;
-                if (device.Stores)
+                if (device.Stores) {
                     device.Options = m_options;
+                    device.IP = IPToText(m_options[OptionSlot::IPAddress].toU32());
+                    if (device.NamedByAddress)
+                        source = MakeIPForm(m_options[OptionSlot::IPAddress].toU32());
+                }
             }
+            m_network.Devices.insert(source, device);
         } else {
-            ++m_network.Scans;
             TAnswerList answers;
-            for (auto it = m_network.Devices.cbegin(); it != m_network.Devices.cend(); ++it) {
+            for (auto it = m_network.Devices.begin(); it != m_network.Devices.end(); ++it) {
+                if (it->QuietScans != 0) {
+                    it->QuietScans = std::max(-1, it->QuietScans - 1);
+                    continue;
+                }
                 auto answer = std::make_unique<TLocatorAnswer>();
+                answer->Command = WireCommand::Scan;
                 answer->Source = it.key();
+                answer->MAC = it->NamedByAddress ? 0 : it.key() & 0xFFFF'FFFF'FFFFULL;
                 answer->PeerIP = it->IP;
                 answer->Options = it->Options;
                 answers.push_back(std::move(answer));
@@ -120,16 +148,23 @@ protected:
             new QCoreApplication(argc, argv);
     }
 
-    // Three devices on one factory address, each given its own.
-    QList<TBulkRow> Plan()
+    // Devices on one factory address, each given its own from .101 on. Devices named by their
+    // address cannot share one: they start from .51 on.
+    QList<TBulkRow> Plan(int count = 3, bool namedByAddress = false)
     {
         QList<TInfo> devices;
-        for (int n = 1; n <= 3; ++n) {
+        for (int n = 1; n <= count; ++n) {
             TFakeDevice device;
-            device.IP = u"192.168.0.100"_s;
+            const quint32 ip = namedByAddress ? 0xC0A80032 + quint32(n) : 0xC0A80064;
+            device.IP = IPToText(ip);
+            device.NamedByAddress = namedByAddress;
             device.Options[OptionSlot::DeviceType] = TOptionValue::fromU32(0x04030200);
-            device.Options[OptionSlot::IPAddress] = TOptionValue::fromU32(0xC0A80064);
+            device.Options[OptionSlot::IPAddress] = TOptionValue::fromU32(ip);
             TInfo info = listed(n, device);
+            if (namedByAddress) {
+                info.MAC = 0;
+                info.Source = MakeIPForm(ip);
+            }
             m_network.Devices.insert(info.Source, device);
             devices.append(info);
         }
@@ -140,19 +175,23 @@ protected:
         return rows;
     }
 
-    TLocatorCommandFactory Factory()
+    TBulkCommandFactory Factory()
     {
-        return [this]() -> ILocatorCommand * { return new TFakeCommand(m_network); };
+        return [this](const TLocatorTransportFactory &) -> ILocatorCommand * {
+            return new TFakeCommand(m_network);
+        };
     }
 
+    // No wait for a device that does not show its settings at once, unless a test says so.
+    TBulkJobOptions m_options{4, 0, 0};
     TFakeNetwork m_network;
 };
 
 } // namespace
 
-TEST_F(BulkJob, SendsEachDeviceItsSettingsByMacThenConfirmsByOneRescan)
+TEST_F(BulkJob, SendsEachDeviceItsSettingsByMacThenConfirmsThemByARescan)
 {
-    TBulkConfigureJob job(Plan(), Factory());
+    TBulkConfigureJob job(Plan(), Factory(), m_options);
     QList<int> progressed;
     QObject::connect(&job, &TBulkConfigureJob::Progressed, [&](int row) { progressed << row; });
     RunToEnd(job);
@@ -169,13 +208,120 @@ TEST_F(BulkJob, SendsEachDeviceItsSettingsByMacThenConfirmsByOneRescan)
     EXPECT_FALSE(job.IsRunning());
 }
 
+// Up to four requests are out at once, so a silent device holds up no other; a fifth row
+// goes as soon as one of them ends.
+TEST_F(BulkJob, SendsUpToFourAtOnce)
+{
+    TBulkConfigureJob job(Plan(9), Factory(), m_options);
+    RunToEnd(job);
+    EXPECT_EQ(m_network.Written.size(), 9);
+    EXPECT_EQ(m_network.MostWriting, 4);
+    EXPECT_TRUE(job.AllApplied());
+}
+
+// A device named by its address answers by its new one once it has moved: it is found there
+// by its type and the address it was given.
+TEST_F(BulkJob, DeviceWithoutMacIsConfirmedAtItsNewAddress)
+{
+    const QList<TBulkRow> rows = Plan(3, true);
+    // The third keeps its settings; a device of another type answers from the address it was
+    // given, and is not taken for it.
+    m_network.Devices[rows[2].Device.Source].Stores = false;
+    TFakeDevice stranger;
+    stranger.IP = u"192.168.0.103"_s;
+    stranger.NamedByAddress = true;
+    stranger.Options[OptionSlot::DeviceType] = TOptionValue::fromU32(0x08050200);
+    stranger.Options[OptionSlot::IPAddress] = TOptionValue::fromU32(0xC0A80067);
+    m_network.Devices.insert(MakeIPForm(0xC0A80067), stranger);
+
+    TBulkConfigureJob job(rows, Factory(), m_options);
+    RunToEnd(job);
+    EXPECT_EQ(job.Rows()[0].Outcome, TBulkOutcome::Applied) << job.Rows()[0].Reason.toStdString();
+    EXPECT_EQ(job.Rows()[1].Outcome, TBulkOutcome::Applied) << job.Rows()[1].Reason.toStdString();
+    EXPECT_EQ(job.Rows()[2].Outcome, TBulkOutcome::NotConfirmed);
+}
+
+// A device that restarts its network to take its address sits out rescans for a while: the
+// rescans go on until it shows its settings. One that acknowledged but answers no rescan is
+// never called Applied.
+TEST_F(BulkJob, RescansUntilEveryDeviceShowsItsSettingsOrTheWaitEnds)
+{
+    const QList<TBulkRow> rows = Plan();
+    m_network.Devices[rows[0].Device.Source].QuietScans = 3;
+    m_options.ConfirmWaitMs = 600000;
+    {
+        TBulkConfigureJob job(rows, Factory(), m_options);
+        RunToEnd(job);
+        EXPECT_TRUE(job.AllApplied());
+        EXPECT_EQ(m_network.Scans, 4);
+    }
+
+    const QList<TBulkRow> again = Plan();
+    m_network.Devices[again[1].Device.Source].QuietScans = -1;
+    m_options.ConfirmWaitMs = 0;
+    TBulkConfigureJob job(again, Factory(), m_options);
+    RunToEnd(job);
+    EXPECT_EQ(job.Rows()[0].Outcome, TBulkOutcome::Applied);
+    EXPECT_EQ(job.Rows()[1].Outcome, TBulkOutcome::NotConfirmed);
+    EXPECT_EQ(job.Rows()[1].Reason, u"the device did not answer the rescan"_s);
+    EXPECT_EQ(job.Rows()[2].Outcome, TBulkOutcome::Applied);
+}
+
+// A row that moves onto the address another row's device leaves goes only once that one is
+// Applied; if it is not, the row is not sent at all.
+TEST_F(BulkJob, RowWaitsForTheRowItNames)
+{
+    QList<TBulkRow> rows = Plan();
+    rows[0].After = 2;
+    {
+        TBulkConfigureJob job(rows, Factory(), m_options);
+        RunToEnd(job);
+        EXPECT_TRUE(job.AllApplied());
+        ASSERT_EQ(m_network.Written.size(), 3);
+        EXPECT_EQ(m_network.Written.last(), rows[0].Device.Source);
+        // Sent only after a rescan had found the row it waits for.
+        EXPECT_EQ(m_network.ScansBeforeWrite.last(), 1);
+    }
+
+    rows = Plan();
+    rows[0].After = 2;
+    m_network.Written.clear();
+    m_network.Devices[rows[2].Device.Source].Acknowledges = false;
+    m_network.Devices[rows[2].Device.Source].Stores = false;
+    TBulkConfigureJob job(rows, Factory(), m_options);
+    RunToEnd(job);
+    EXPECT_EQ(job.Rows()[2].Outcome, TBulkOutcome::Failed);
+    EXPECT_EQ(job.Rows()[0].Outcome, TBulkOutcome::NotStarted);
+    EXPECT_FALSE(m_network.Written.contains(rows[0].Device.Source));
+}
+
+// Stopped, the run sends nothing more; the requests out end and are confirmed.
+TEST_F(BulkJob, StopLeavesTheRowsNotSentNotStarted)
+{
+    TBulkConfigureJob job(Plan(6), Factory(), m_options);
+    QEventLoop loop;
+    QObject::connect(&job, &TBulkConfigureJob::Finished, &loop, &QEventLoop::quit);
+    QObject::connect(&job, &TBulkConfigureJob::Progressed, [&](int row) {
+        if (row >= 0 && job.Rows()[row].Outcome == TBulkOutcome::Sending && row == 3)
+            job.Stop();
+    });
+    ASSERT_TRUE(job.Start());
+    loop.exec();
+    EXPECT_EQ(m_network.Written.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(job.Rows()[i].Outcome, TBulkOutcome::Applied) << i;
+    for (int i = 4; i < 6; ++i)
+        EXPECT_EQ(job.Rows()[i].Outcome, TBulkOutcome::NotStarted) << i;
+    EXPECT_FALSE(job.IsRunning());
+}
+
 TEST_F(BulkJob, EachRowGetsItsOwnOutcome)
 {
     const QList<TBulkRow> rows = Plan();
     m_network.Devices[rows[0].Device.Source].Stores = false; // ignores the settings
     m_network.Devices[rows[1].Device.Source].Acknowledges = false;
     m_network.Devices[rows[1].Device.Source].Stores = false; // never heard the request
-    TBulkConfigureJob job(rows, Factory());
+    TBulkConfigureJob job(rows, Factory(), m_options);
     RunToEnd(job);
 
     EXPECT_FALSE(job.AllApplied());
@@ -192,7 +338,7 @@ TEST_F(BulkJob, ConnectionErrorFailsItsRowAndTheOthersGoOn)
     // Every device shares the address here, so the error hits the first write and the others
     // are sent all the same.
     m_network.FailWriteTo = u"192.168.0.100"_s;
-    TBulkConfigureJob job(rows, Factory());
+    TBulkConfigureJob job(rows, Factory(), m_options);
     RunToEnd(job);
     EXPECT_EQ(m_network.Written.size(), 3);
     for (const TBulkRow &row : job.Rows()) {
@@ -205,7 +351,7 @@ TEST_F(BulkJob, FlaggedPlanIsRefusedAndSendsNothing)
 {
     QList<TBulkRow> rows = Plan();
     rows[1].Flags << u"flagged"_s;
-    TBulkConfigureJob job(rows, Factory());
+    TBulkConfigureJob job(rows, Factory(), m_options);
     EXPECT_FALSE(job.Start());
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_network.Written.isEmpty());

@@ -7,10 +7,12 @@
 
 namespace {
 
-std::unique_ptr<TLocatorAnswer> answer(quint64 source, QList<qint32> tags)
+std::unique_ptr<TLocatorAnswer> answer(quint64 source, QList<qint32> tags,
+                                       quint8 command = WireCommand::WriteSettings)
 {
     auto a = std::make_unique<TLocatorAnswer>();
     a->Source = source;
+    a->Command = command;
     a->Tags = std::move(tags);
     return a;
 }
@@ -51,6 +53,9 @@ TEST_F(LockedAnswerListTest, FindsSourceExactly)
     EXPECT_TRUE(list.HasAnswerFrom(0x0002'0A4D'000A'CCA5ULL));
     // Same MAC, other kind: another address.
     EXPECT_FALSE(list.HasAnswerFrom(0x0002'0000'0000'0003ULL));
+    // Its answer to a scan, heard through the shared port, acknowledges no settings write.
+    list.Append(answer(0x0001'0000'0000'0004ULL, {}, WireCommand::Scan));
+    EXPECT_FALSE(list.HasAnswerFrom(0x0001'0000'0000'0004ULL));
 }
 
 TEST_F(LockedAnswerListTest, DeliversAllAnswersInArrivalOrder)

@@ -3,6 +3,7 @@
 // after the rescan, saved as a report.
 #include "../mainwindow/fakelocatorcommand.h"
 
+#include "core/config/bulkreport.h"
 #include "core/locator/locatordatagram.h"
 #include "core/locator/optionaccess.h"
 #include "gui/config/configuredevicesform.h"
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void previewFlagsAndApplyRefused();
     void rememberedAddressFlagged();
     void applyMarksEachRowAndSavesTheReport();
+    void stopSendsNothingMoreAndCloseOffersTheReport();
 
 private:
     template <typename T> T *child(const TConfigureDevicesForm &form, const char *name)
@@ -179,8 +181,18 @@ void TestConfigureDevicesForm::applyMarksEachRowAndSavesTheReport()
     QVERIFY(dir.isValid());
     const QString reportPath = dir.filePath(u"report.csv"_s);
     QStringList errors;
-    TConfigureDevicesForm form({commands.Factory(), [&](const QString &text) { errors << text; },
-                                [&] { return reportPath; }});
+    int asked = 0;
+    TConfigureDevicesServices services;
+    services.CreateCommand = commands.Factory();
+    services.ShowError = [&](const QString &text) { errors << text; };
+    services.ChooseReportFile = [&] { return reportPath; };
+    services.AskUnsavedReport = [&] {
+        ++asked;
+        return TUnsavedReportChoice::Save;
+    };
+    // A device that answers without its new settings is not waited for.
+    services.JobOptions.ConfirmWaitMs = 0;
+    TConfigureDevicesForm form(services);
     form.SetDevices(selected, selected);
     child<QCheckBox>(form, "FirstIPUnchanged")->click();
     child<QLineEdit>(form, "FirstIPEdit")->setText(u"192.168.0.101"_s);
@@ -188,27 +200,35 @@ void TestConfigureDevicesForm::applyMarksEachRowAndSavesTheReport()
     QVERIFY(form.Apply());
     QVERIFY(form.IsRunning());
     QVERIFY(!child<QPushButton>(form, "CloseButton")->isEnabled());
+    QVERIFY(child<QPushButton>(form, "StopButton")->isEnabled());
     const QAbstractItemModel *preview = child<QTableView>(form, "PreviewTable")->model();
 
-    // One settings command at a time, by MAC, from the device's adapter.
+    // The three settings commands go out at once, by MAC, each from its device's adapter.
+    QTRY_COMPARE(commands.Created(), 3);
     QList<TOptions> sent;
     for (int n = 0; n < 3; ++n) {
-        TFakeLocatorCommand *config = commands.Last();
-        QCOMPARE(commands.Created(), n + 1);
+        TFakeLocatorCommand *config = commands.At(n);
+        QVERIFY(config);
         QCOMPARE(config->Prepared, TFakeLocatorCommand::Kind::ConfigWithPort);
         QCOMPARE(config->Target, selected[n].Source);
         QCOMPARE(config->SendAddresses, QStringList{u"10.77.0.1"_s});
         QCOMPARE(preview->index(n, 4).data().toString(), u"Sending..."_s);
         sent << config->Options;
+    }
+    for (int n = 0; n < 3; ++n) {
+        TFakeLocatorCommand *config = commands.At(n);
+        QVERIFY(config);
         TCommandOutcome acknowledged;
         acknowledged.Acknowledged = n != 2;
         config->Finish(acknowledged);
     }
     QCOMPARE(GetOptionAddress(sent[1][OptionSlot::IPAddress]), u"192.168.0.102"_s);
     QVERIFY(!GetOptionBit(sent[1][OptionSlot::Flags], 4));
+    QCOMPARE(preview->index(0, 4).data().toString(), u"Confirming..."_s);
 
     // The rescan: the first device shows its new settings, the second kept its old ones, the
     // third neither acknowledged nor answered with them.
+    QTRY_COMPARE(commands.Created(), 4);
     TFakeLocatorCommand *rescan = commands.Last();
     QCOMPARE(rescan->Prepared, TFakeLocatorCommand::Kind::Scan);
     TAnswerList answers;
@@ -228,6 +248,7 @@ void TestConfigureDevicesForm::applyMarksEachRowAndSavesTheReport()
     QVERIFY2(form.StatusText().startsWith(u"1 of 3 devices Applied in "_s),
              qPrintable(form.StatusText()));
     QVERIFY(!child<QPushButton>(form, "ApplyButton")->isEnabled());
+    QVERIFY(!child<QPushButton>(form, "StopButton")->isEnabled());
 
     child<QPushButton>(form, "SaveReportButton")->click();
     QVERIFY(errors.isEmpty());
@@ -238,6 +259,83 @@ void TestConfigureDevicesForm::applyMarksEachRowAndSavesTheReport()
     QCOMPARE(lines[1],
              QByteArray("00:50:C2:30:00:01,unit 1,192.168.0.100,192.168.0.101,,Applied,\r"));
     QVERIFY(lines[2].contains(",Not confirmed,"));
+    // Saved: Close asks nothing.
+    form.show();
+    child<QPushButton>(form, "CloseButton")->click();
+    QCOMPARE(asked, 0);
+    QVERIFY(!form.isVisible());
+}
+
+// Stop sends nothing more: the request under way ends and is confirmed, the rows not sent
+// are Not started; Close then offers the report, and Cancel keeps the dialog open.
+void TestConfigureDevicesForm::stopSendsNothingMoreAndCloseOffersTheReport()
+{
+    QList<TInfo> selected;
+    for (int n = 1; n <= 6; ++n)
+        selected.append(device(n, u"192.168.0.100"_s));
+    TFakeCommandFactory commands;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString reportPath = dir.filePath(u"report.csv"_s);
+    QList<TUnsavedReportChoice> answers{TUnsavedReportChoice::Cancel, TUnsavedReportChoice::Save};
+    TConfigureDevicesServices services;
+    services.CreateCommand = commands.Factory();
+    services.ShowError = [](const QString &) {};
+    services.ChooseReportFile = [&] { return reportPath; };
+    services.AskUnsavedReport = [&] { return answers.takeFirst(); };
+    TConfigureDevicesForm form(services);
+    form.SetDevices(selected, selected);
+    child<QCheckBox>(form, "FirstIPUnchanged")->click();
+    child<QLineEdit>(form, "FirstIPEdit")->setText(u"192.168.0.101"_s);
+    QVERIFY(form.Apply());
+    QTRY_COMPARE(commands.Created(), 4);
+    const TFakeLocatorCommand *first = commands.At(0);
+    const TFakeLocatorCommand *second = commands.At(1);
+    QVERIFY(first && second);
+    const QList<TOptions> sent{first->Options, second->Options};
+
+    child<QPushButton>(form, "StopButton")->click();
+    QVERIFY(!child<QPushButton>(form, "StopButton")->isEnabled());
+    QVERIFY(form.StatusText().startsWith(u"Stopping"_s));
+    const QAbstractItemModel *preview = child<QTableView>(form, "PreviewTable")->model();
+    QCOMPARE(preview->index(4, 4).data().toString(),
+             u"Not started (the run was stopped before its turn)"_s);
+    // The requests in hand end; no other goes out, and one rescan confirms those sent.
+    for (int n = 0; n < 4; ++n) {
+        TFakeLocatorCommand *config = commands.At(n);
+        QVERIFY(config);
+        TCommandOutcome outcome;
+        outcome.Acknowledged = true;
+        config->Finish(outcome);
+    }
+    QVERIFY(form.IsRunning());
+    QTRY_COMPARE(commands.Created(), 5);
+    TFakeLocatorCommand *rescan = commands.Last();
+    QCOMPARE(rescan->Prepared, TFakeLocatorCommand::Kind::Scan);
+    TAnswerList heard;
+    heard.push_back(answerOf(selected[0], sent[0]));
+    heard.push_back(answerOf(selected[1], sent[1]));
+    rescan->Deliver(heard);
+    rescan->Finish();
+    QVERIFY(!form.IsRunning());
+    QCOMPARE(commands.Created(), 5);
+    QStringList outcomes;
+    for (const TBulkRow &row : form.Rows())
+        outcomes << BulkOutcomeText(row.Outcome);
+    QCOMPARE(outcomes.join(u','),
+             u"Applied,Applied,Not confirmed,Not confirmed,Not started,Not started"_s);
+
+    form.show();
+    auto *close = child<QPushButton>(form, "CloseButton");
+    QVERIFY(close->isEnabled());
+    close->click(); // Cancel
+    QVERIFY(form.isVisible());
+    close->click(); // Save
+    QVERIFY(!form.isVisible());
+    QVERIFY(answers.isEmpty());
+    QFile report(reportPath);
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    QVERIFY(report.readAll().contains(",Not started,"));
 }
 
 QTEST_MAIN(TestConfigureDevicesForm)

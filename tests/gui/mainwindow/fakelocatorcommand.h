@@ -58,6 +58,8 @@ public:
 
     TLocatorCommandFactory Factory();
     TFakeLocatorCommand *Last() const { return m_created.isEmpty() ? nullptr : m_created.last(); }
+    // The i-th command created; null once it has ended.
+    TFakeLocatorCommand *At(qsizetype i) const { return m_created.value(i); }
     qsizetype Created() const { return m_created.size(); }
 
     // When set, the factory creates nothing, as when no worker can be made.

@@ -68,7 +68,10 @@ void TestFormMainNetBulk::twentyDevicesOneApply()
     qint64 applyMs = -1;
     QString outcome;
     window.SetConfigureDevicesDialog([&](const QList<TInfo> &selected, const QList<TInfo> &listed) {
-        TConfigureDevicesForm form({services.CreateCommand, services.ShowError, {}}, &window);
+        TConfigureDevicesServices formServices;
+        formServices.CreateCommand = services.CreateCommand;
+        formServices.ShowError = services.ShowError;
+        TConfigureDevicesForm form(formServices, &window);
         form.SetDevices(selected, listed);
         form.findChild<QCheckBox *>(u"FirstIPUnchanged"_s)->click();
         auto *firstIP = form.findChild<QLineEdit *>(u"FirstIPEdit"_s);
