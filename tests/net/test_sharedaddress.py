@@ -197,8 +197,8 @@ class SharedAddress(unittest.TestCase):
                         f"configure --from {good} --site {missing}"])
         out, err = parts(run.out), parts(run.err)
         self.assertEqual([rc for _, rc in out], [2, 2], run)
-        self.assertTrue(err[0][0].startswith(f'marivolen-cli: The site "{damaged}" was not '
-                                             "opened: "), run)
+        self.assertTrue(err[0][0].startswith(f'marivolen-cli: The site "{damaged}" is damaged '
+                                             "(line 1, column "), run)
         self.assertEqual(err[1][0], f'marivolen-cli: The site "{missing}" could not be read: '
                          "there is no such file.", run)
         self.assertEqual(run.requests(), [])
