@@ -190,6 +190,34 @@ void OrderByWaits(QList<TBulkRow> &rows, const QList<int> &after)
     rows = std::move(ordered);
 }
 
+// A setting given as the device already has it is no change: the program's own export, edited
+// in one column, names every setting of every device, most of them as they are, and a setting
+// its type does not have (HTTPS, a port) must not be flagged for being repeated. DHCP stays as
+// given: with it on, the confirmation does not look for the addresses.
+void DropUnchanged(TBulkRow &row)
+{
+    const TOptions &now = row.Device.Options;
+    TConfigChanges &changes = row.Changes;
+    const auto address = [&now](std::optional<QString> &change, int slot) {
+        if (change && TextToIP(*change) == now[size_t(slot)].toU32())
+            change.reset();
+    };
+    const auto bit = [&now](std::optional<bool> &change, int flag) {
+        if (change && *change == GetOptionBit(now[OptionSlot::Flags], flag))
+            change.reset();
+    };
+    if (changes.IPAddress && *changes.IPAddress == row.Device.IPAddress)
+        address(changes.IPAddress, OptionSlot::IPAddress);
+    address(changes.SubnetMask, OptionSlot::SubnetMask);
+    address(changes.Gateway, OptionSlot::Gateway);
+    address(changes.Dns1, OptionSlot::Dns1);
+    address(changes.Dns2, OptionSlot::Dns2);
+    bit(changes.LumiroAuthorized, OptionFlag::LumiroAuthorized);
+    bit(changes.HttpsAccess, OptionFlag::HttpsAccess);
+    if (changes.Port && quint16(*changes.Port) == quint16(now[OptionSlot::HttpPort].toInteger()))
+        changes.Port.reset();
+}
+
 QString LastSeenText(const TSiteDevice &device)
 {
     if (!device.LastSeen.isValid())
@@ -202,6 +230,8 @@ QString LastSeenText(const TSiteDevice &device)
 void CheckBulkPlan(QList<TBulkRow> &rows, const QList<TInfo> &answering,
                    const QList<TSiteDevice> &remembered)
 {
+    for (TBulkRow &row : rows)
+        DropUnchanged(row);
     QHash<QString, QList<const TInfo *>> at;
     QSet<quint64> answered;
     for (const TInfo &device : answering) {

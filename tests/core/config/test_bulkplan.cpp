@@ -406,6 +406,35 @@ TEST(BulkPlan, MovesWithinTheSelection)
                           u"them or to a free address"_s});
 }
 
+// The program's own export, edited in its ip column only, gives every other setting as the device
+// has it: those are no changes, and nothing about them is flagged.
+TEST(BulkPlan, ValuesTheDeviceAlreadyHasAreNoChanges)
+{
+    const QList<TInfo> devices{device(1, u"192.168.0.10"_s, PortType),
+                               device(2, u"192.168.0.11"_s, PlainType)};
+    QList<TBulkRow> rows(2);
+    for (int i : {0, 1}) {
+        rows[i].Device = devices[i];
+        rows[i].Changes.HttpsAccess = false; // as exported for a type without the choice
+        rows[i].Changes.Dns2 = u"0.0.0.0"_s; // a server not set, as exported
+        rows[i].Changes.Dhcp = false;
+        rows[i].Changes.SubnetMask = u"255.255.255.0"_s;
+        rows[i].Changes.Gateway = u"192.168.0.1"_s;
+    }
+    rows[0].Changes.IPAddress = u"192.168.0.20"_s;
+    rows[1].Changes.IPAddress = u"192.168.0.11"_s; // its own
+    CheckBulkPlan(rows, devices);
+    EXPECT_TRUE(BulkPlanReady(rows)) << rows[0].Flags.join(u"; "_s).toStdString() << " / "
+                                     << rows[1].Flags.join(u"; "_s).toStdString();
+    EXPECT_EQ(BulkAddressChangeText(rows[0]), u"192.168.0.10 -> 192.168.0.20"_s);
+    EXPECT_FALSE(rows[0].Changes.HttpsAccess.has_value());
+    EXPECT_EQ(rows[0].NewOptions()[OptionSlot::IPAddress].toU32(), TextToIP(u"192.168.0.20"_s));
+    // A real change is kept, and flagged where the type cannot take it.
+    rows[1].Changes.HttpsAccess = true;
+    CheckBulkPlan(rows, devices);
+    EXPECT_EQ(rows[1].Flags, QStringList{u"its type has no choice of HTTP or HTTPS"_s});
+}
+
 TEST(BulkPlan, TwoRowsGivenOneAddressAreBothFlagged)
 {
     const QList<TInfo> devices = factoryDevices(2);
