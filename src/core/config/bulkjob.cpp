@@ -3,6 +3,7 @@
 #include "core/config/bulkreport.h"
 #include "core/config/configcommand.h"
 #include "core/locator/locatordatagram.h"
+#include "core/locator/optionaccess.h"
 #include "core/locator/locatorsession.h"
 #include "core/locator/locatorthread.h"
 #include "core/logging/logcategories.h"
@@ -22,6 +23,18 @@ bool IsRowDevice(const TBulkRow &row, const TLocatorAnswer &answer)
         return true;
     return row.Device.MAC == 0 && answer.MAC == 0 && answer.PeerIP == row.NewAddress() &&
            answer.Options[OptionSlot::DeviceType] == row.Device.Options[OptionSlot::DeviceType];
+}
+
+// Whether the answer comes from where the row sent its device. A device may store a new address
+// and keep answering from the old one until a restart: it has not left that address, and a row
+// waiting to take it would put two devices on one address. A device on DHCP is where its
+// server puts it.
+bool AnswersFromItsNewAddress(const TBulkRow &row, const TLocatorAnswer &answer)
+{
+    if (!row.Changes.IPAddress || row.Changes.Dhcp.value_or(false) ||
+        GetOptionBit(answer.Options[OptionSlot::Flags], OptionFlag::Dhcp))
+        return true;
+    return answer.PeerIP == *row.Changes.IPAddress;
 }
 
 bool IsUnderWay(TBulkOutcome outcome)
@@ -235,6 +248,11 @@ void TBulkConfigureJob::ScanAnswers(const TAnswerList &answers)
             if (answer->Command == WireCommand::WriteSettings || !IsRowDevice(row, *answer))
                 continue;
             run.Answered = true;
+            if (ShowsBulkChanges(answer->Options, row.Changes) &&
+                !AnswersFromItsNewAddress(row, *answer)) {
+                run.StillAt = answer->PeerIP;
+                continue;
+            }
             if (ShowsBulkChanges(answer->Options, row.Changes)) {
                 Conclude(i, TBulkOutcome::Applied, {});
                 applied = true;
@@ -279,8 +297,11 @@ void TBulkConfigureJob::ScanEnded(const TCommandOutcome &outcome)
             Conclude(i, TBulkOutcome::NotConfirmed, u"the rescan failed: "_s + outcome.Message);
         } else if (m_stopping || now >= run.DeadlineMs) {
             Conclude(i, TBulkOutcome::NotConfirmed,
-                     run.Answered ? u"the device answered the rescan without the new settings"_s
-                                  : u"the device did not answer the rescan"_s);
+                     !run.StillAt.isEmpty()
+                         ? u"the device shows its new settings but still answers from %1"_s.arg(
+                               run.StillAt)
+                     : run.Answered ? u"the device answered the rescan without the new settings"_s
+                                    : u"the device did not answer the rescan"_s);
         }
     }
     Pump();

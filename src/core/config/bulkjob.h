@@ -78,6 +78,7 @@ private:
         int FirstScan = 0;     // the first rescan begun after its request ended
         qint64 DeadlineMs = 0; // run clock: the end of its wait to be confirmed
         bool Answered = false; // a rescan that counts heard its device
+        QString StillAt;       // it showed its new address but answered from this one
     };
 
     QList<TBulkRow> m_rows;

@@ -24,6 +24,8 @@ struct TFakeDevice
     bool NamedByAddress = false;
     // Rescans it sits out after it took a write, as one restarting its network; -1: all.
     int QuietScans = 0;
+    // Stores the new address but answers from the old one until a restart that never comes.
+    bool KeepsItsAddress = false;
 };
 
 struct TFakeNetwork
@@ -82,7 +84,8 @@ private:
                 outcome.Acknowledged = device.Acknowledges;
                 if (device.Stores) {
                     device.Options = m_options;
-                    device.IP = IPToText(m_options[OptionSlot::IPAddress].toU32());
+                    if (!device.KeepsItsAddress)
+                        device.IP = IPToText(m_options[OptionSlot::IPAddress].toU32());
                     if (device.NamedByAddress)
                         source = MakeIPForm(m_options[OptionSlot::IPAddress].toU32());
                 }
@@ -239,6 +242,25 @@ TEST_F(BulkJob, DeviceWithoutMacIsConfirmedAtItsNewAddress)
     EXPECT_EQ(job.Rows()[0].Outcome, TBulkOutcome::Applied) << job.Rows()[0].Reason.toStdString();
     EXPECT_EQ(job.Rows()[1].Outcome, TBulkOutcome::Applied) << job.Rows()[1].Reason.toStdString();
     EXPECT_EQ(job.Rows()[2].Outcome, TBulkOutcome::NotConfirmed);
+}
+
+// A device that reports its new address but still answers from the old one has not left it: it
+// is not Applied, and the row that was to take its old address is not sent.
+TEST_F(BulkJob, DeviceStillAnsweringFromItsOldAddressIsNotApplied)
+{
+    QList<TBulkRow> rows = Plan(2);
+    // The second row waits for the first device to leave.
+    rows[1].After = 0;
+    m_network.Devices[rows[0].Device.Source].KeepsItsAddress = true;
+    m_options.ConfirmWaitMs = 0;
+
+    TBulkConfigureJob job(rows, Factory(), m_options);
+    RunToEnd(job);
+    EXPECT_EQ(job.Rows()[0].Outcome, TBulkOutcome::NotConfirmed);
+    EXPECT_TRUE(job.Rows()[0].Reason.contains(rows[0].Device.IPAddress))
+        << job.Rows()[0].Reason.toStdString();
+    EXPECT_EQ(job.Rows()[1].Outcome, TBulkOutcome::NotStarted);
+    EXPECT_EQ(m_network.Written.size(), 1);
 }
 
 // A device that restarts its network to take its address sits out rescans for a while: the
