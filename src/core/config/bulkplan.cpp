@@ -236,6 +236,8 @@ void CheckBulkPlan(QList<TBulkRow> &rows, const QList<TInfo> &answering,
     QSet<quint64> answered;
     for (const TInfo &device : answering) {
         at[device.IPAddress].append(&device);
+        for (const QString &other : device.AlsoAt)
+            at[other].append(&device);
         if (device.MAC != 0)
             answered.insert(device.MAC);
     }
@@ -272,7 +274,8 @@ void CheckBulkPlan(QList<TBulkRow> &rows, const QList<TInfo> &answering,
                 if (other->Source == row.Device.Source)
                     continue;
                 const qsizetype j = rowOf.value(other->Source, -1);
-                if (j >= 0 && Moves(rows.at(j))) {
+                // Only its own address is left: a second one (a clone's) stays taken.
+                if (j >= 0 && Moves(rows.at(j)) && other->IPAddress == *ip) {
                     if (!leaving.contains(j))
                         leaving.append(j);
                 } else
@@ -303,6 +306,11 @@ void CheckBulkPlan(QList<TBulkRow> &rows, const QList<TInfo> &answering,
             row.Flags << u"its type has no HTTP port"_s;
         if (row.Changes.HttpsAccess && access != 3)
             row.Flags << u"its type has no choice of HTTP or HTTPS"_s;
+        // A write by MAC reaches every device that answers to it: a clone would take the same
+        // address.
+        if (!row.Device.AlsoAt.isEmpty())
+            row.Flags << u"it answers from %1 too: a second device has its MAC, or it has a second "
+                         u"address"_s.arg(row.Device.AlsoAt.join(u", "_s));
         // A device that names itself only by its address cannot be told from the others
         // there: its settings request would reach them all.
         if (row.Device.MAC == 0 && at.value(row.Device.IPAddress).size() > 1)

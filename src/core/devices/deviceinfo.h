@@ -3,6 +3,7 @@
 #include "core/locator/optionvalue.h"
 
 #include <QString>
+#include <QStringList>
 
 // One listed device.
 struct TInfo
@@ -12,6 +13,9 @@ struct TInfo
     QString IPAddress;  // the address its answer came from; devices are told apart by it
     TOptions Options;
     QString LocalIP; // the machine's address its answer came in on: commands to it go out there
+    // Other addresses its locator address answered from in the same scan: a second device with
+    // its MAC (a cloned unit) or a second address of its own. Either way they are taken.
+    QStringList AlsoAt;
 
     quint32 TypeCode() const { return Options[OptionSlot::DeviceType].toU32(); }
 };

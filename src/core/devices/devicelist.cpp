@@ -4,6 +4,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// Other addresses kept of one device: enough to see a clone or a second address.
+constexpr qsizetype MaxOtherAddresses = 16;
+
+} // namespace
+
 qsizetype TDeviceList::AnswersArrived(const TAnswerList &answers)
 {
     const qsizetype before = m_devices.size();
@@ -34,9 +41,14 @@ void TDeviceList::Take(const TAnswerList &answers, std::vector<bool> &seen)
         // A device answers every request of a scan and each delivery repeats all answers so
         // far: a hash of the listed devices keeps this linear in the number of answers.
         if (const auto listed = m_indexOf.constFind(answer->Source); listed != m_indexOf.cend()) {
-            if (m_devices.at(*listed).IPAddress != answer->PeerIP)
+            TInfo &device = m_devices[*listed];
+            if (device.IPAddress != answer->PeerIP) {
                 ++m_repeated;
-            else if (size_t(*listed) < seen.size())
+                // Bounded: a host that answers for a MAC from many addresses costs little.
+                if (device.AlsoAt.size() < MaxOtherAddresses &&
+                    !device.AlsoAt.contains(answer->PeerIP))
+                    device.AlsoAt.append(answer->PeerIP);
+            } else if (size_t(*listed) < seen.size())
                 seen[size_t(*listed)] = true;
             continue;
         }
@@ -48,8 +60,13 @@ void TDeviceList::Take(const TAnswerList &answers, std::vector<bool> &seen)
             m_inConflict += 2;
         else if (atAddress > 2)
             ++m_inConflict;
-        m_devices.append(
-            TInfo{answer->Source, answer->MAC, answer->PeerIP, answer->Options, answer->LocalIP});
+        TInfo device;
+        device.Source = answer->Source;
+        device.MAC = answer->MAC;
+        device.IPAddress = answer->PeerIP;
+        device.Options = answer->Options;
+        device.LocalIP = answer->LocalIP;
+        m_devices.append(std::move(device));
     }
 }
 

@@ -435,6 +435,24 @@ TEST(BulkPlan, ValuesTheDeviceAlreadyHasAreNoChanges)
     EXPECT_EQ(rows[1].Flags, QStringList{u"its type has no choice of HTTP or HTTPS"_s});
 }
 
+// A MAC that answered from a second address holds that address too, and is not sent settings by
+// MAC: a second device with its MAC would take them as well.
+TEST(BulkPlan, AMacAnsweringFromTwoAddressesHoldsBothAndIsNotSent)
+{
+    TInfo twice = device(9, u"192.168.0.9"_s);
+    twice.AlsoAt = {u"192.168.0.60"_s};
+    const QList<TInfo> devices{device(1, u"192.168.0.10"_s), twice};
+    QList<TBulkRow> rows(2);
+    rows[0].Device = devices[0];
+    rows[0].Changes.IPAddress = u"192.168.0.60"_s;
+    rows[1].Device = twice;
+    rows[1].Changes.IPAddress = u"192.168.0.70"_s;
+    CheckBulkPlan(rows, devices);
+    EXPECT_EQ(rows[0].Flags, QStringList{u"00:50:C2:30:00:09 already answers from 192.168.0.60"_s});
+    ASSERT_EQ(rows[1].Flags.size(), 1);
+    EXPECT_TRUE(rows[1].Flags[0].contains(u"192.168.0.60"_s)) << rows[1].Flags[0].toStdString();
+}
+
 TEST(BulkPlan, TwoRowsGivenOneAddressAreBothFlagged)
 {
     const QList<TInfo> devices = factoryDevices(2);

@@ -61,6 +61,23 @@ TEST(DeviceList, ListsEachDeviceOnceFirstAnswerWins)
     EXPECT_EQ(list.AnswersArrived(answers), 3);
 }
 
+// One MAC that answers from two addresses (a cloned unit, or a device with a second address) is
+// listed once, with the other addresses it answered from: a plan must not hand them out.
+TEST(DeviceList, OtherAddressesOfADeviceAreKept)
+{
+    TAnswerList answers;
+    answers.push_back(answer(u"10.0.0.5"_s, 0x04030200, u"unit"_s, mac(1)));
+    answers.push_back(answer(u"10.0.0.5"_s, 0x04030200, u"unit"_s, mac(1)));
+    answers.push_back(answer(u"10.0.0.9"_s, 0x04030200, u"clone"_s, mac(1)));
+    TDeviceList list;
+    list.AnswersArrived(answers);
+    answers.push_back(answer(u"10.0.0.9"_s, 0x04030200, u"clone"_s, mac(1)));
+    list.AnswersArrived(answers);
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list.Devices()[0].IPAddress, u"10.0.0.5"_s);
+    EXPECT_EQ(list.Devices()[0].AlsoAt, QStringList{u"10.0.0.9"_s});
+}
+
 // Devices on one factory address are all listed and every one of them is marked; a device
 // alone on its address is not.
 TEST(DeviceList, DevicesSharingAnAddressAreAllListedAndInConflict)

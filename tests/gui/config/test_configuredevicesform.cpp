@@ -41,13 +41,13 @@ TInfo device(int n, const QString &ip, quint32 type = WebType)
     return d;
 }
 
-// The answer a device gives the rescan, with the settings it holds.
+// The answer a device gives the rescan, with the settings it holds, from the address it holds.
 std::unique_ptr<TLocatorAnswer> answerOf(const TInfo &d, const TOptions &options)
 {
     auto a = std::make_unique<TLocatorAnswer>();
     a->Source = d.Source;
     a->MAC = d.MAC;
-    a->PeerIP = d.IPAddress;
+    a->PeerIP = GetOptionAddress(options[OptionSlot::IPAddress]);
     a->Options = options;
     return a;
 }
