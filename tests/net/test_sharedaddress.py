@@ -136,7 +136,8 @@ class SharedAddress(unittest.TestCase):
 
     def test_collision_refused_dry_run_sends_nothing_ignored_settings_not_confirmed(self):
         site = Site([device(1), device(2, behaviour={"ignoreSettings": True}),
-                     device(3, ip="10.77.20.2")])
+                     device(3, ip="10.77.20.2")],
+                    spare=["10.77.20.1", "10.77.20.3"])
         self.addCleanup(site.close)
         collide = site.csv("collide.csv", f"mac,ip\n{mac(1)},10.77.20.1\n{mac(2)},10.77.20.2\n")
         good = site.csv("good.csv", f"mac,ip\n{mac(1)},10.77.20.1\n{mac(2)},10.77.20.3\n")
