@@ -54,6 +54,8 @@ QByteArray EncodeWriteRequest(QByteArrayView remoteName, int blockSize, qint64 t
     AppendShort(packet, quint16(Opcode::WriteRequest));
     AppendString(packet, remoteName);
     AppendString(packet, "octet");
+    if (blockSize <= 0)
+        return packet;
     AppendString(packet, "blksize");
     AppendString(packet, QByteArray::number(blockSize));
     AppendString(packet, "tsize");
