@@ -325,7 +325,33 @@ bool TFtpClient::Put(const QString &localFile, const QString &remoteName, QStrin
 
 void TFtpClient::Disconnect()
 {
-    // Cleaning the handle up logs out (QUIT) and closes the connection it keeps.
+    if (!m_session)
+        return;
+    // Left to the cleanup of the handle, the goodbye would be said by libcurl's own closing
+    // handle: with the last step's response time-out (the whole stall time) and deaf to a
+    // cancel. A last step without a body on a connection that may not be kept sends no command
+    // of its own; closing the connection at its end says QUIT under this client's closing
+    // wait and progress watch.
+    CURL *curl = m_session->Handle.get();
+    curl_socket_t control = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &control) == CURLE_OK &&
+        control != CURL_SOCKET_BAD) {
+        curl_easy_setopt(curl, CURLOPT_URL, m_session->BaseUrl.constData());
+        curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, WholeSeconds(m_closingTimeoutMs));
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(m_closingTimeoutMs));
+        m_session->BeginStep();
+        TProgressWatch watch(m_events, m_closingTimeoutMs);
+        watch.Attach(curl);
+        const CURLcode result = curl_easy_perform(curl);
+        if (result != CURLE_OK)
+            qCDebug(lcFtp).noquote()
+                << u"closing: "_s + (watch.WasCancelled()
+                                         ? CancelledText()
+                                         : QString::fromUtf8(curl_easy_strerror(result)));
+    }
     m_session.reset();
 }
 
