@@ -89,6 +89,38 @@ class Cancel(unittest.TestCase):
                 self.assertLess(took, 1000)
 
 
+class Adapter(unittest.TestCase):
+    # The PC's adapter holds 10.77.0.1 alone (a /32: the device is outside its subnet, as a
+    # device with a factory address is), and the default route leads to another adapter, a veth
+    # pair that goes nowhere. A socket merely bound to 10.77.0.1 goes out by the default route
+    # and reaches nobody; one pinned to the adapter asks for the device on that adapter's link.
+    ELSEWHERE = ("ip link add mvelsewhere type veth peer name mvnowhere && "
+                 "ip link set mvelsewhere up && ip link set mvnowhere up && "
+                 "ip addr add 10.90.0.1/24 dev mvelsewhere && "
+                 "ip route replace default dev mvelsewhere && "
+                 "ip addr del 10.77.0.1/16 dev veth0 && ip addr add 10.77.0.1/32 dev veth0 && "
+                 "sysctl -qw net.ipv4.conf.all.rp_filter=0 net.ipv4.conf.veth0.rp_filter=0")
+
+    def test_a_device_outside_the_adapters_subnet_is_reached_on_that_adapter(self):
+        if not PROBE:
+            raise unittest.SkipTest("MARIVOLEN_TRANSFERPROBE must name the program")
+        for proto in ("tftp", "ftp"):
+            with self.subTest(proto):
+                work = Workspace(self)
+                local = work.file("image.bin", 300_001)
+                if proto == "tftp":
+                    args, root, name = [DEVICE, local, "--timeout", "2000"], work.tftp, "firmware.bin"
+                    network = ["--tftp-root", work.tftp]
+                else:
+                    args = [DEVICE, "a", f"put={local}=image.bin", "--stall", "3000"]
+                    root, name = work.ftp, "image.bin"
+                    network = ["--ftp-root", work.ftp]
+                run = testnet(DEVICES, [PROBE, proto, *args, "--local", "10.77.0.1"],
+                              network_args=[*network, "--pc-setup", self.ELSEWHERE])
+                self.assertEqual(run.rc, 0, run)
+                self.assertEqual(work.stored(root, name), read(local))
+
+
 class Ftp(unittest.TestCase):
     SECOND = "10.77.3.2"  # another host on the device's network
 

@@ -2,6 +2,7 @@
 
 #include "core/logging/logcategories.h"
 #include "core/text/controlcharacters.h"
+#include "core/transfer/adapterpin.h"
 #include "core/transfer/curleasy.h"
 #include "core/transfer/progresswatch.h"
 #include "core/transfer/uploadsource.h"
@@ -64,6 +65,8 @@ struct TFtpClient::TSession
     QString Password;
     // The control connection's peer: the only address a data connection may come from.
     QHostAddress Device;
+    // The adapter of LocalAddress, which every socket of the session is pinned to.
+    TAdapter Adapter;
     char CurlError[CURL_ERROR_SIZE] = {};
 
     // What the server said during the current step. libcurl reports a refusal only by its
@@ -140,6 +143,21 @@ struct TFtpClient::TSession
         return size * count;
     }
 
+    // Both the control connection and the port a data connection comes to (active mode) go
+    // through the chosen adapter; a connection accepted on the port inherits the pin.
+    static curl_socket_t OnOpenSocket(void *self, curlsocktype, curl_sockaddr *address)
+    {
+        auto *session = static_cast<TSession *>(self);
+        const curl_socket_t socket =
+            ::socket(address->family, address->socktype, address->protocol);
+        if (socket == CURL_SOCKET_BAD)
+            return socket;
+        QString problem;
+        if (!PinSocket(qintptr(socket), session->Adapter, problem))
+            qCDebug(lcFtp).noquote() << problem;
+        return socket;
+    }
+
     // In active mode the server connects to a port we listen on, and anybody on the network
     // could connect first: take the file or feed a forged name list. Only the device may.
     static int OnSocketOptions(void *self, curl_socket_t socket, curlsocktype purpose)
@@ -192,6 +210,9 @@ bool TFtpClient::Connect(QString &error)
     if (!m_localAddress.isEmpty()) {
         session->LocalAddress = "host!" + m_localAddress.toLatin1();
         curl_easy_setopt(curl, CURLOPT_INTERFACE, session->LocalAddress.constData());
+        session->Adapter = AdapterOf(QHostAddress(m_localAddress));
+        curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &TSession::OnOpenSocket);
+        curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, session.get());
     }
     // Active mode: the server connects back to the address the control connection uses.
     curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
