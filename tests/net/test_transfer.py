@@ -57,10 +57,10 @@ class Workspace:
         with open(self.ftp_log, encoding="utf-8") as f:
             return re.findall(r"<- (\S+)", f.read())
 
-    def run(self, *args, tftp=False, ftp=False, env=()):
+    def run(self, *args, tftp=False, ftp=False, env=(), network=()):
         if not PROBE:
             raise unittest.SkipTest("MARIVOLEN_TRANSFERPROBE must name the program")
-        network = []
+        network = list(network)
         if tftp:
             network += ["--tftp-root", self.tftp]
         if ftp:
@@ -119,6 +119,26 @@ class Adapter(unittest.TestCase):
                               network_args=[*network, "--pc-setup", self.ELSEWHERE])
                 self.assertEqual(run.rc, 0, run)
                 self.assertEqual(work.stored(root, name), read(local))
+
+
+class Fragments(unittest.TestCase):
+    # Every IP fragment is dropped on arrival at the device (before reassembly), as by a
+    # firewall or a device's own stack: a 1500-byte block (1532 bytes a datagram) never arrives
+    # on a 1500-byte MTU, while the request and its option acknowledgement do.
+    NO_FRAGMENTS = ("nft add table ip nofrag && nft add chain ip nofrag pre "
+                    "'{ type filter hook prerouting priority -450; }' && "
+                    "nft add rule ip nofrag pre ip frag-off '&' 0x3fff != 0 drop")
+
+    def test_an_upload_whose_large_blocks_are_lost_asks_for_smaller_ones(self):
+        work = Workspace(self)
+        local = work.file("image.bin", 200_003)
+        run = work.run("tftp", DEVICE, local, "--timeout", "8000", tftp=True,
+                       env=["QT_LOGGING_RULES=marivolen.tftp.debug=true"],
+                       network=["--device-setup", self.NO_FRAGMENTS])
+        self.assertEqual(run.rc, 0, run)
+        self.assertEqual(work.stored(work.tftp, "firmware.bin"), read(local))
+        self.assertIn("marivolen.tftp: block 1 of 1500 bytes was never acknowledged (its IP "
+                      "fragments may be lost): asking again for 1468-byte blocks\n", run.err)
 
 
 class Ftp(unittest.TestCase):
