@@ -47,17 +47,21 @@ int main(int argc, char *argv[])
     QElapsedTimer timer;
     QString error;
     bool ok = false;
+    double seconds = 0;
     if (args[1] == u"tftp"_s) {
         TTftpClient client(host);
         timer.start();
         ok = client.Put(file, u"/"_s, error);
+        seconds = double(timer.nsecsElapsed()) / 1e9;
     } else {
         TFtpClient client(host, FtpLoginB());
         timer.start();
         ok = client.Connect(error) && client.Put(file, u"bench.bin"_s, error);
+        // From the connection to the stored file's reply, as curl's time_total counts it: the
+        // goodbye that follows is no part of the upload.
+        seconds = double(timer.nsecsElapsed()) / 1e9;
         client.Disconnect();
     }
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
     if (!ok) {
         err << "transferbench: " << error << Qt::endl;
         return 1;
