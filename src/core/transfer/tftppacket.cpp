@@ -73,6 +73,12 @@ QByteArray EncodeData(quint16 block, QByteArrayView payload)
     return packet;
 }
 
+void WriteDataHeader(char *packet, quint16 block)
+{
+    qToBigEndian(quint16(Opcode::Data), packet);
+    qToBigEndian(block, packet + 2);
+}
+
 QByteArray EncodeError(ErrorCode code, QByteArrayView message)
 {
     QByteArray packet;

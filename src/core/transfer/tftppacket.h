@@ -43,6 +43,9 @@ using TOptionList = QList<std::pair<QByteArray, QByteArray>>;
 // A blockSize of 0 asks for no option at all: RFC 1350's plain request.
 QByteArray EncodeWriteRequest(QByteArrayView remoteName, int blockSize, qint64 transferSize);
 QByteArray EncodeData(quint16 block, QByteArrayView payload);
+// The header of a data packet, written in place before its payload.
+inline constexpr qsizetype DataHeaderSize = 4;
+void WriteDataHeader(char *packet, quint16 block);
 QByteArray EncodeError(ErrorCode code, QByteArrayView message);
 
 // A datagram as the sender reads it from the server.

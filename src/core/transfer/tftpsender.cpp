@@ -246,8 +246,10 @@ TTftpSender::TStep TTftpSender::Acknowledged(QString &error)
 TTftpSender::TStep TTftpSender::NextBlock(QString &error)
 {
     const qint64 want = std::min<qint64>(m_blockSize, m_size - m_read);
-    m_buffer.resize(want);
-    const qint64 got = want > 0 ? m_file.read(m_buffer.data(), want) : 0;
+    // The block is read straight into the datagram after its header, and the datagram's
+    // storage serves every block: no copy and no allocation per block.
+    m_datagram.resize(Tftp::DataHeaderSize + want);
+    const qint64 got = want > 0 ? m_file.read(m_datagram.data() + Tftp::DataHeaderSize, want) : 0;
     if (got < 0) {
         error = u"Cannot read %1: %2"_s.arg(m_file.fileName(), m_file.errorString());
         Abandon("The sender cannot read the file");
@@ -275,7 +277,8 @@ TTftpSender::TStep TTftpSender::NextBlock(QString &error)
     ++m_block;
     m_sendingData = true;
     m_payloadSize = got;
-    m_datagram = Tftp::EncodeData(m_block, m_buffer);
+    m_datagram.resize(Tftp::DataHeaderSize + got);
+    Tftp::WriteDataHeader(m_datagram.data(), m_block);
     return Transmit(error) ? TStep::Continue : TStep::Failed;
 }
 

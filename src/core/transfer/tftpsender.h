@@ -93,7 +93,6 @@ private:
     bool m_lastBlock = false;
     qint64 m_read = 0;
     qint64 m_acknowledged = 0;
-    QByteArray m_buffer;
 
     // Time of the first transmission of the datagram out, for a round trip sample; whether it
     // was resent, which spoils the sample (Karn's rule).
