@@ -4,6 +4,7 @@
 // what the upload itself added. Run it through run-transfer-bench.sh.
 //
 //   transferbench tftp|ftp HOST FILE
+#include "core/transfer/curleasy.h"
 #include "core/transfer/ftpclient.h"
 #include "core/transfer/ftplogins.h"
 #include "core/transfer/tftpclient.h"
@@ -47,17 +48,24 @@ int main(int argc, char *argv[])
     QElapsedTimer timer;
     QString error;
     bool ok = false;
+    double seconds = 0;
     if (args[1] == u"tftp"_s) {
         TTftpClient client(host);
         timer.start();
         ok = client.Put(file, u"/"_s, error);
+        seconds = double(timer.nsecsElapsed()) / 1e9;
     } else {
         TFtpClient client(host, FtpLoginB());
+        // libcurl's global set-up (its TLS library's included) is done once per process, before
+        // curl's own clock starts: not here either.
+        NewCurlEasy(error);
         timer.start();
         ok = client.Connect(error) && client.Put(file, u"bench.bin"_s, error);
+        // From the connection to the stored file's reply, as curl's time_total counts it: the
+        // goodbye that follows is no part of the upload.
+        seconds = double(timer.nsecsElapsed()) / 1e9;
         client.Disconnect();
     }
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
     if (!ok) {
         err << "transferbench: " << error << Qt::endl;
         return 1;

@@ -57,10 +57,10 @@ class Workspace:
         with open(self.ftp_log, encoding="utf-8") as f:
             return re.findall(r"<- (\S+)", f.read())
 
-    def run(self, *args, tftp=False, ftp=False, env=()):
+    def run(self, *args, tftp=False, ftp=False, env=(), network=()):
         if not PROBE:
             raise unittest.SkipTest("MARIVOLEN_TRANSFERPROBE must name the program")
-        network = []
+        network = list(network)
         if tftp:
             network += ["--tftp-root", self.tftp]
         if ftp:
@@ -87,6 +87,58 @@ class Cancel(unittest.TestCase):
                 self.assertEqual(run.err, "error: The transfer was cancelled\n")
                 took = int(re.search(r"cancel-took (\d+)", run.out).group(1))
                 self.assertLess(took, 1000)
+
+
+class Adapter(unittest.TestCase):
+    # The PC's adapter holds 10.77.0.1 alone (a /32: the device is outside its subnet, as a
+    # device with a factory address is), and the default route leads to another adapter, a veth
+    # pair that goes nowhere. A socket merely bound to 10.77.0.1 goes out by the default route
+    # and reaches nobody; one pinned to the adapter asks for the device on that adapter's link.
+    ELSEWHERE = ("ip link add mvelsewhere type veth peer name mvnowhere && "
+                 "ip link set mvelsewhere up && ip link set mvnowhere up && "
+                 "ip addr add 10.90.0.1/24 dev mvelsewhere && "
+                 "ip route replace default dev mvelsewhere && "
+                 "ip addr del 10.77.0.1/16 dev veth0 && ip addr add 10.77.0.1/32 dev veth0 && "
+                 "sysctl -qw net.ipv4.conf.all.rp_filter=0 net.ipv4.conf.veth0.rp_filter=0")
+
+    def test_a_device_outside_the_adapters_subnet_is_reached_on_that_adapter(self):
+        if not PROBE:
+            raise unittest.SkipTest("MARIVOLEN_TRANSFERPROBE must name the program")
+        for proto in ("tftp", "ftp"):
+            with self.subTest(proto):
+                work = Workspace(self)
+                local = work.file("image.bin", 300_001)
+                if proto == "tftp":
+                    args, root, name = [DEVICE, local, "--timeout", "2000"], work.tftp, "firmware.bin"
+                    network = ["--tftp-root", work.tftp]
+                else:
+                    args = [DEVICE, "a", f"put={local}=image.bin", "--stall", "3000"]
+                    root, name = work.ftp, "image.bin"
+                    network = ["--ftp-root", work.ftp]
+                run = testnet(DEVICES, [PROBE, proto, *args, "--local", "10.77.0.1"],
+                              network_args=[*network, "--pc-setup", self.ELSEWHERE])
+                self.assertEqual(run.rc, 0, run)
+                self.assertEqual(work.stored(root, name), read(local))
+
+
+class Fragments(unittest.TestCase):
+    # Every IP fragment is dropped on arrival at the device (before reassembly), as by a
+    # firewall or a device's own stack: a 1500-byte block (1532 bytes a datagram) never arrives
+    # on a 1500-byte MTU, while the request and its option acknowledgement do.
+    NO_FRAGMENTS = ("nft add table ip nofrag && nft add chain ip nofrag pre "
+                    "'{ type filter hook prerouting priority -450; }' && "
+                    "nft add rule ip nofrag pre ip frag-off '&' 0x3fff != 0 drop")
+
+    def test_an_upload_whose_large_blocks_are_lost_asks_for_smaller_ones(self):
+        work = Workspace(self)
+        local = work.file("image.bin", 200_003)
+        run = work.run("tftp", DEVICE, local, "--timeout", "8000", tftp=True,
+                       env=["QT_LOGGING_RULES=marivolen.tftp.debug=true"],
+                       network=["--device-setup", self.NO_FRAGMENTS])
+        self.assertEqual(run.rc, 0, run)
+        self.assertEqual(work.stored(work.tftp, "firmware.bin"), read(local))
+        self.assertIn("marivolen.tftp: block 1 of 1500 bytes was never acknowledged (its IP "
+                      "fragments may be lost): asking again for 1468-byte blocks\n", run.err)
 
 
 class Ftp(unittest.TestCase):

@@ -273,19 +273,28 @@ class FtpFaults(unittest.TestCase):
         big = work.file("big.cfg", 32 << 20)
         small = work.file("small.cfg", 100)
         listing = work.file("site.cfg", content=b"big.cfg\nsmall.cfg\n")
-        partial = os.path.join(work.ftp, FTP_DEVICE, "big.cfg")
-        # Once the first file is on its way, the second one is deleted.
+        # The server holds the first file once a mebibyte of it has arrived, and says so on a
+        # named pipe; the second file is deleted meanwhile, then the server goes on. The command's
+        # end is written to the same pipe, so a run that never gets there ends the wait too.
+        held, go = os.path.join(work.path, "held"), os.path.join(work.path, "go")
+        os.mkfifo(held)
+        os.mkfifo(go)
         wrapper = f"""
-            $CMD & pid=$!
-            for i in $(seq 2000); do
-                size=$(stat -c %s {shlex.quote(partial)} 2>/dev/null || echo 0)
-                [ "$size" -ge 1048576 ] && break
-                sleep 0.01
-            done
-            rm {shlex.quote(small)}
+            exec 3<>{shlex.quote(held)}
+            {{ $CMD; echo "ended $?" >&3; }} & pid=$!
+            read -r event <&3
+            if [ "$event" = held ]; then
+                rm {shlex.quote(small)}
+                echo go >{shlex.quote(go)}
+                read -r event <&3
+            else
+                echo "the upload ended before the server held it" >&2
+            fi
             wait $pid
+            exit "${{event#ended }}"
         """
-        run = work.upgrade(FTP_DEVICE, listing, wrapper=wrapper)
+        run = work.upgrade(FTP_DEVICE, listing, wrapper=wrapper,
+                           ftp_faults=["--hold-after", str(1 << 20), held, go])
         self.assertEqual(run.rc, 1, run)
         self.assertEqual(run.out.splitlines(), ["big.cfg"])
         self.assertEqual(run.err, f"Connection Error: {small} is gone: it was there when the "

@@ -2,6 +2,7 @@
 
 #include "core/logging/logcategories.h"
 #include "core/text/controlcharacters.h"
+#include "core/transfer/adapterpin.h"
 #include "core/transfer/curleasy.h"
 #include "core/transfer/progresswatch.h"
 #include "core/transfer/uploadsource.h"
@@ -64,6 +65,8 @@ struct TFtpClient::TSession
     QString Password;
     // The control connection's peer: the only address a data connection may come from.
     QHostAddress Device;
+    // The adapter of LocalAddress, which every socket of the session is pinned to.
+    TAdapter Adapter;
     char CurlError[CURL_ERROR_SIZE] = {};
 
     // What the server said during the current step. libcurl reports a refusal only by its
@@ -140,6 +143,21 @@ struct TFtpClient::TSession
         return size * count;
     }
 
+    // Both the control connection and the port a data connection comes to (active mode) go
+    // through the chosen adapter; a connection accepted on the port inherits the pin.
+    static curl_socket_t OnOpenSocket(void *self, curlsocktype, curl_sockaddr *address)
+    {
+        auto *session = static_cast<TSession *>(self);
+        const curl_socket_t socket =
+            ::socket(address->family, address->socktype, address->protocol);
+        if (socket == CURL_SOCKET_BAD)
+            return socket;
+        QString problem;
+        if (!PinSocket(qintptr(socket), session->Adapter, problem))
+            qCDebug(lcFtp).noquote() << problem;
+        return socket;
+    }
+
     // In active mode the server connects to a port we listen on, and anybody on the network
     // could connect first: take the file or feed a forged name list. Only the device may.
     static int OnSocketOptions(void *self, curl_socket_t socket, curlsocktype purpose)
@@ -192,6 +210,9 @@ bool TFtpClient::Connect(QString &error)
     if (!m_localAddress.isEmpty()) {
         session->LocalAddress = "host!" + m_localAddress.toLatin1();
         curl_easy_setopt(curl, CURLOPT_INTERFACE, session->LocalAddress.constData());
+        session->Adapter = AdapterOf(QHostAddress(m_localAddress));
+        curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &TSession::OnOpenSocket);
+        curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, session.get());
     }
     // Active mode: the server connects back to the address the control connection uses.
     curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
@@ -325,7 +346,33 @@ bool TFtpClient::Put(const QString &localFile, const QString &remoteName, QStrin
 
 void TFtpClient::Disconnect()
 {
-    // Cleaning the handle up logs out (QUIT) and closes the connection it keeps.
+    if (!m_session)
+        return;
+    // Left to the cleanup of the handle, the goodbye would be said by libcurl's own closing
+    // handle: with the last step's response time-out (the whole stall time) and deaf to a
+    // cancel. A last step without a body on a connection that may not be kept sends no command
+    // of its own; closing the connection at its end says QUIT under this client's closing
+    // wait and progress watch.
+    CURL *curl = m_session->Handle.get();
+    curl_socket_t control = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &control) == CURLE_OK &&
+        control != CURL_SOCKET_BAD) {
+        curl_easy_setopt(curl, CURLOPT_URL, m_session->BaseUrl.constData());
+        curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, WholeSeconds(m_closingTimeoutMs));
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(m_closingTimeoutMs));
+        m_session->BeginStep();
+        TProgressWatch watch(m_events, m_closingTimeoutMs);
+        watch.Attach(curl);
+        const CURLcode result = curl_easy_perform(curl);
+        if (result != CURLE_OK)
+            qCDebug(lcFtp).noquote()
+                << u"closing: "_s + (watch.WasCancelled()
+                                         ? CancelledText()
+                                         : QString::fromUtf8(curl_easy_strerror(result)));
+    }
     m_session.reset();
 }
 

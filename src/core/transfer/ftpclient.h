@@ -31,6 +31,10 @@ public:
     void SetLocalAddress(QString ip) { m_localAddress = std::move(ip); }
     // Milliseconds without progress after which a step ends as a failure; set before Connect.
     void SetStallTimeout(int milliseconds) { m_stallTimeoutMs = milliseconds; }
+    // How long closing the session waits for the server's goodbye; a device that hung after a
+    // failed step must not hold the user for a whole stall time-out more.
+    static constexpr int DefaultClosingTimeout = 3000;
+    void SetClosingTimeout(int milliseconds) { m_closingTimeoutMs = milliseconds; }
 
     // Connects and logs in. Every failure sets error to its cause: the server's own reply
     // line when it refused something (e.g. "530 Login incorrect."), else libcurl's text.
@@ -60,5 +64,6 @@ private:
     TTransferEvents m_events;
     QString m_localAddress;
     int m_stallTimeoutMs = DefaultStallTimeout;
+    int m_closingTimeoutMs = DefaultClosingTimeout;
     std::unique_ptr<TSession> m_session;
 };

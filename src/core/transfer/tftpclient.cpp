@@ -1,5 +1,7 @@
 #include "core/transfer/tftpclient.h"
 
+#include "core/logging/logcategories.h"
+#include "core/transfer/adapterpin.h"
 #include "core/transfer/tftpsender.h"
 
 #include <QFile>
@@ -62,6 +64,12 @@ bool TTftpClient::Put(const QString &localFile, const QString &remoteName, QStri
         error = u"Cannot use the local address %1: %2"_s.arg(
             m_localAddress.isEmpty() ? local.toString() : m_localAddress, socket.errorString());
         return false;
+    }
+    if (!m_localAddress.isEmpty()) {
+        // Without the pin a device outside the adapter's subnet is sought by the default route.
+        QString problem;
+        if (!PinSocket(socket.socketDescriptor(), AdapterOf(local), problem))
+            qCDebug(lcTftp).noquote() << problem;
     }
     // Read while it goes out, one block at a time: an image of any size takes the same memory.
     const qint64 size = file.size();

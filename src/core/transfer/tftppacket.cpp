@@ -54,6 +54,8 @@ QByteArray EncodeWriteRequest(QByteArrayView remoteName, int blockSize, qint64 t
     AppendShort(packet, quint16(Opcode::WriteRequest));
     AppendString(packet, remoteName);
     AppendString(packet, "octet");
+    if (blockSize <= 0)
+        return packet;
     AppendString(packet, "blksize");
     AppendString(packet, QByteArray::number(blockSize));
     AppendString(packet, "tsize");
@@ -69,6 +71,12 @@ QByteArray EncodeData(quint16 block, QByteArrayView payload)
     AppendShort(packet, block);
     packet.append(payload);
     return packet;
+}
+
+void WriteDataHeader(char *packet, quint16 block)
+{
+    qToBigEndian(quint16(Opcode::Data), packet);
+    qToBigEndian(block, packet + 2);
 }
 
 QByteArray EncodeError(ErrorCode code, QByteArrayView message)

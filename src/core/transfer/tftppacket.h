@@ -33,13 +33,19 @@ enum class ErrorCode : quint16
 // The block size of a transfer without options, and the one this sender asks for.
 inline constexpr int DefaultBlockSize = 512;
 inline constexpr int RequestedBlockSize = 1500;
+// The largest block whose datagram (with the IP and UDP headers) fits a 1500-byte MTU whole.
+inline constexpr int UnfragmentedBlockSize = 1468;
 
 using TOptionList = QList<std::pair<QByteArray, QByteArray>>;
 
 // A write request in octet mode asking for blockSize-byte blocks and announcing the size. No
 // "timeout" option: a server told a long time-out would not resend within the sender's own.
+// A blockSize of 0 asks for no option at all: RFC 1350's plain request.
 QByteArray EncodeWriteRequest(QByteArrayView remoteName, int blockSize, qint64 transferSize);
 QByteArray EncodeData(quint16 block, QByteArrayView payload);
+// The header of a data packet, written in place before its payload.
+inline constexpr qsizetype DataHeaderSize = 4;
+void WriteDataHeader(char *packet, quint16 block);
 QByteArray EncodeError(ErrorCode code, QByteArrayView message);
 
 // A datagram as the sender reads it from the server.

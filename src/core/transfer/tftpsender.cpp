@@ -22,6 +22,22 @@ constexpr int FirstResendMs = 1000;
 constexpr int MinResendMs = 100;
 constexpr int MaxResendMs = 1000;
 constexpr qsizetype MaxDatagram = 65536;
+// The block sizes asked for in turn while a full first block is never acknowledged: the one
+// wanted, the largest that a 1500-byte MTU carries unfragmented, then a request without
+// options (RFC 1350's 512 bytes).
+constexpr int RequestBlockSizes[] = {Tftp::RequestedBlockSize, Tftp::UnfragmentedBlockSize, 0};
+// Resends of a full first block before it counts as lost for its size.
+constexpr int FirstBlockResends = 2;
+// A server's error text is shown in one line of a message, never a page of it.
+constexpr qsizetype MaxServerText = 200;
+
+QString ServerText(QByteArrayView text)
+{
+    QString shown = QString::fromLatin1(text.first(std::min(text.size(), MaxServerText)));
+    if (text.size() > MaxServerText)
+        shown += u'\u2026';
+    return ReplaceControlCharacters(shown);
+}
 
 } // namespace
 
@@ -34,8 +50,9 @@ TTftpSender::TTftpSender(QUdpSocket &socket, QFile &file, qint64 size, TPeer ser
 
 bool TTftpSender::Send(QByteArrayView remoteName, QString &error)
 {
-    m_datagram = Tftp::EncodeWriteRequest(remoteName, Tftp::RequestedBlockSize, m_size);
-    m_peerPort = m_server.Port;
+    m_remoteName = remoteName.toByteArray();
+    m_request = 0;
+    Request();
     qCDebug(lcTftp) << "write request for" << remoteName << "to" << m_server.Address << m_size
                     << "bytes";
     if (!Transmit(error))
@@ -58,6 +75,11 @@ bool TTftpSender::Send(QByteArrayView remoteName, QString &error)
         }
         const qint64 resendIn = m_resendTimeoutMs - m_sinceTransmit.elapsed();
         if (resendIn <= 0) {
+            if (FirstBlockLost()) {
+                if (!AskForSmallerBlocks(error))
+                    return false;
+                continue;
+            }
             if (!Resend(error))
                 return false;
             continue;
@@ -84,6 +106,62 @@ bool TTftpSender::Send(QByteArrayView remoteName, QString &error)
     }
 }
 
+void TTftpSender::Request()
+{
+    const int blockSize = RequestBlockSizes[m_request];
+    m_datagram = Tftp::EncodeWriteRequest(m_remoteName, blockSize, m_size);
+    m_askedBlockSize = blockSize > 0 ? blockSize : Tftp::DefaultBlockSize;
+    m_locked = false;
+    m_peerPort = m_server.Port;
+    m_blockSize = Tftp::DefaultBlockSize;
+    m_sendingData = false;
+    m_block = 0;
+    m_payloadSize = 0;
+    m_lastBlock = false;
+    m_read = 0;
+    m_acknowledged = 0;
+    m_firstBlockResends = 0;
+}
+
+// A full first block that gets no acknowledgement while the request got one is most likely a
+// datagram too large for the path: its IP fragments are lost (a firewall, a device's stack).
+bool TTftpSender::FirstBlockLost() const
+{
+    if (!m_sendingData || m_block != 1 || m_payloadSize != m_blockSize ||
+        m_firstBlockResends < FirstBlockResends)
+        return false;
+    for (int next = m_request + 1; next < int(std::size(RequestBlockSizes)); ++next)
+        if (std::max(RequestBlockSizes[next], Tftp::DefaultBlockSize) < m_blockSize)
+            return true;
+    return false;
+}
+
+bool TTftpSender::AskForSmallerBlocks(QString &error)
+{
+    const int lostBlockSize = m_blockSize;
+    Abandon("Block 1 never arrived; asking again for smaller blocks");
+    m_abandonedPorts.append(m_peerPort);
+    do
+        ++m_request;
+    while (std::max(RequestBlockSizes[m_request], Tftp::DefaultBlockSize) >= lostBlockSize);
+    if (!m_file.seek(0)) {
+        error = u"Cannot read %1: %2"_s.arg(m_file.fileName(), m_file.errorString());
+        return false;
+    }
+    Request();
+    if (RequestBlockSizes[m_request] > 0)
+        qCDebug(lcTftp).noquote()
+            << u"block 1 of %1 bytes was never acknowledged (its IP fragments may be lost): "
+               "asking again for %2-byte blocks"_s.arg(lostBlockSize)
+                   .arg(RequestBlockSizes[m_request]);
+    else
+        qCDebug(lcTftp).noquote()
+            << u"block 1 of %1 bytes was never acknowledged (its IP fragments may be lost): "
+               "asking again without options, for 512-byte blocks"_s.arg(lostBlockSize);
+    m_sinceProgress.start();
+    return Transmit(error);
+}
+
 TTftpSender::TStep TTftpSender::Handle(QByteArrayView datagram, const QHostAddress &from,
                                        quint16 port, QString &error)
 {
@@ -91,6 +169,11 @@ TTftpSender::TStep TTftpSender::Handle(QByteArrayView datagram, const QHostAddre
     // answer, from any port; afterwards only that address and port.
     const Tftp::TReply reply = Tftp::DecodeReply(datagram);
     const bool fromServer = from.isEqual(m_server.Address, QHostAddress::TolerantConversion);
+    // A transfer given up for smaller blocks was told so; what it still sends is late.
+    if (fromServer && m_abandonedPorts.contains(port) && !(m_locked && port == m_peerPort)) {
+        qCDebug(lcTftp) << "late datagram of a transfer given up, from port" << port;
+        return TStep::Continue;
+    }
     if (!fromServer || (m_locked && port != m_peerPort)) {
         // An error packet is never answered: two senders that answered each other's would
         // bounce a forged one between them for ever.
@@ -102,7 +185,7 @@ TTftpSender::TStep TTftpSender::Handle(QByteArrayView datagram, const QHostAddre
     switch (reply.Kind) {
     case Tftp::TReply::TKind::Error: {
         qCDebug(lcTftp) << "error packet" << reply.ErrorCode << reply.ErrorText;
-        const QString text = ReplaceControlCharacters(QString::fromLatin1(reply.ErrorText));
+        const QString text = ServerText(reply.ErrorText);
         error = text.isEmpty()
                     ? u"The server ended the transfer (TFTP error %1)"_s.arg(reply.ErrorCode)
                     : text;
@@ -113,7 +196,7 @@ TTftpSender::TStep TTftpSender::Handle(QByteArrayView datagram, const QHostAddre
             break; // a repeat, the answer to a resent request
         m_locked = true;
         m_peerPort = port;
-        if (!Tftp::AcceptOptions(reply.Options, Tftp::RequestedBlockSize, m_blockSize, error)) {
+        if (!Tftp::AcceptOptions(reply.Options, m_askedBlockSize, m_blockSize, error)) {
             Answer(from, port, Tftp::ErrorCode::OptionRefused, error.toLatin1());
             return TStep::Failed;
         }
@@ -163,8 +246,10 @@ TTftpSender::TStep TTftpSender::Acknowledged(QString &error)
 TTftpSender::TStep TTftpSender::NextBlock(QString &error)
 {
     const qint64 want = std::min<qint64>(m_blockSize, m_size - m_read);
-    m_buffer.resize(want);
-    const qint64 got = want > 0 ? m_file.read(m_buffer.data(), want) : 0;
+    // The block is read straight into the datagram after its header, and the datagram's
+    // storage serves every block: no copy and no allocation per block.
+    m_datagram.resize(Tftp::DataHeaderSize + want);
+    const qint64 got = want > 0 ? m_file.read(m_datagram.data() + Tftp::DataHeaderSize, want) : 0;
     if (got < 0) {
         error = u"Cannot read %1: %2"_s.arg(m_file.fileName(), m_file.errorString());
         Abandon("The sender cannot read the file");
@@ -192,7 +277,8 @@ TTftpSender::TStep TTftpSender::NextBlock(QString &error)
     ++m_block;
     m_sendingData = true;
     m_payloadSize = got;
-    m_datagram = Tftp::EncodeData(m_block, m_buffer);
+    m_datagram.resize(Tftp::DataHeaderSize + got);
+    Tftp::WriteDataHeader(m_datagram.data(), m_block);
     return Transmit(error) ? TStep::Continue : TStep::Failed;
 }
 
@@ -209,6 +295,8 @@ bool TTftpSender::Resend(QString &error)
                     << m_resendTimeoutMs << "ms";
     m_resendTimeoutMs *= 2;
     m_resent = true;
+    if (m_sendingData && m_block == 1)
+        ++m_firstBlockResends;
     return Write(error);
 }
 

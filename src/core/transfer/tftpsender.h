@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QList>
 #include <QString>
 
 class QFile;
@@ -19,6 +20,9 @@ class QUdpSocket;
 // measured round trip (RFC 1123 asks for an adaptive time-out; 100 ms to 1 s), doubling on
 // each resend; the transfer gives up once no block has been acknowledged for the receive
 // time-out in all.
+// A full first block that is never acknowledged, while the request was, is taken for a
+// datagram too large for the path (its IP fragments lost): the transfer is given up and the
+// request sent again asking for 1468-byte blocks, then without options.
 // Only the server's address may answer the request; its first reply fixes the port (the
 // transfer identifier), and any other sender gets an error packet (unless it sent one) and
 // changes nothing.
@@ -46,7 +50,10 @@ private:
         Failed
     };
 
-    TStep Receive(QString &error);
+    // Sets up the request m_request of the block sizes to try, from the file's start.
+    void Request();
+    bool FirstBlockLost() const;
+    bool AskForSmallerBlocks(QString &error);
     TStep Handle(QByteArrayView datagram, const QHostAddress &from, quint16 port, QString &error);
     TStep Acknowledged(QString &error);
     TStep NextBlock(QString &error);
@@ -66,6 +73,13 @@ private:
     const TTransferEvents &m_events;
     const int m_receiveTimeoutMs;
 
+    QByteArray m_remoteName;
+    int m_request = 0;
+    int m_askedBlockSize = Tftp::RequestedBlockSize;
+    int m_firstBlockResends = 0;
+    // Transfer identifiers of requests given up for smaller blocks.
+    QList<quint16> m_abandonedPorts;
+
     // Fixed by the first reply from the server's address.
     bool m_locked = false;
     quint16 m_peerPort = 0;
@@ -79,7 +93,6 @@ private:
     bool m_lastBlock = false;
     qint64 m_read = 0;
     qint64 m_acknowledged = 0;
-    QByteArray m_buffer;
 
     // Time of the first transmission of the datagram out, for a round trip sample; whether it
     // was resent, which spoils the sample (Karn's rule).

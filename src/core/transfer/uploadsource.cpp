@@ -12,7 +12,8 @@ bool TUploadSource::Open(const QString &path, QString &error)
         error = u"Cannot open %1: it is a folder"_s.arg(path);
         return false;
     }
-    if (!m_file.open(QIODevice::ReadOnly)) {
+    // libcurl asks for a whole buffer at a time: a copy through QFile's own buffer gains nothing.
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         error = u"Cannot open %1: %2"_s.arg(path, m_file.errorString());
         return false;
     }
@@ -26,6 +27,8 @@ void TUploadSource::Attach(CURL *handle)
     curl_easy_setopt(handle, CURLOPT_READFUNCTION, &TUploadSource::Read);
     curl_easy_setopt(handle, CURLOPT_READDATA, this);
     curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(m_file.size()));
+    // Fewer, larger reads and sends than libcurl's 64 KiB; memory stays bounded by it.
+    curl_easy_setopt(handle, CURLOPT_UPLOAD_BUFFERSIZE, UploadBufferSize);
 }
 
 size_t TUploadSource::Read(char *buffer, size_t size, size_t count, void *self)

@@ -10,6 +10,8 @@
 class TUploadSource
 {
 public:
+    static constexpr long UploadBufferSize = 512 * 1024;
+
     bool Open(const QString &path, QString &error);
     qint64 Size() const { return m_file.size(); }
     void Attach(CURL *handle);

@@ -22,6 +22,8 @@ TEST(TftpPacket, WriteRequestAsksForOctetBlksizeAndTsizeButNoTimeout)
     EXPECT_EQ(Tftp::EncodeWriteRequest("/", 1500, 98301100), Bytes("\0\2/\0octet\0blksize\0"
                                                                    "1500\0tsize\0"
                                                                    "98301100\0"sv));
+    // The plain request of RFC 1350, for a path that loses every larger block.
+    EXPECT_EQ(Tftp::EncodeWriteRequest("/", 0, 98301100), Bytes("\0\2/\0octet\0"sv));
 }
 
 TEST(TftpPacket, DataAndErrorPackets)

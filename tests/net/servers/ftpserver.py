@@ -9,7 +9,7 @@ that both logins share.
 
     ftpserver.py --root ROOT --address IP [--address IP]... [--log FILE] [--ready FILE]
                  [--freeze-after BYTES] [--refuse-stor REPLY] [--data-from IP]
-                 [--echo-password] [--long-list BYTES]
+                 [--echo-password] [--long-list BYTES] [--hold-after BYTES HELD GO]
 
 The log has one line per command received and per reply sent; passwords are masked.
 
@@ -20,6 +20,11 @@ Faults of real devices, for the tests:
   --data-from IP        active-mode data connections come from IP, not from the server's address
   --echo-password       every refusal quotes the password the session logged in with
   --long-list BYTES     a name list is BYTES long, made-up names
+
+For the tests, an event to wait on instead of the clock:
+  --hold-after BYTES HELD GO  once the first STOR has received BYTES, the server writes a line
+                        to the named pipe HELD and hangs until a line can be read from the
+                        named pipe GO; then it goes on as if nothing had happened
 """
 
 import argparse
@@ -39,11 +44,25 @@ PORT = 21
 FAULTS = None
 
 
+def hold():
+    """Tells the test the transfer is held, and waits until the test lets it go on."""
+    size, held, go = FAULTS.hold_after
+    FAULTS.hold_after = None
+    logging.info("held after %s bytes", size)
+    with open(held, "w", encoding="utf-8") as f:
+        f.write("held\n")
+    with open(go, encoding="utf-8") as f:
+        f.readline()
+    logging.info("going on")
+
+
 class FreezingDTP(DTPHandler):
     """Receives until FAULTS.freeze_after bytes, then hangs the server."""
 
     def handle_read(self):
         DTPHandler.handle_read(self)
+        if FAULTS.hold_after is not None and self.tot_bytes_received >= int(FAULTS.hold_after[0]):
+            hold()
         if FAULTS.freeze_after is not None and self.tot_bytes_received >= FAULTS.freeze_after:
             logging.info("frozen after %d bytes", self.tot_bytes_received)
             while True:
@@ -123,6 +142,7 @@ def main():
     parser.add_argument("--data-from")
     parser.add_argument("--echo-password", action="store_true")
     parser.add_argument("--long-list", type=int)
+    parser.add_argument("--hold-after", nargs=3, metavar=("BYTES", "HELD", "GO"))
     args = parser.parse_args()
     global FAULTS
     FAULTS = args
