@@ -51,6 +51,7 @@ struct CliArguments
     std::optional<QString> LogFile;    // label: the MAC log instead of the window's setting
     QStringList Interfaces;            // adapters (names or addresses) a scan is limited to
     QString File;                      // upgrade: the file to send
+    QString Catalogue;                 // upgrade --catalogue: the file of each device type
     bool Yes = false;                  // upgrade: the firmware warning is accepted
     int FinishWait = 10000;            // upgrade: milliseconds after the done report
     QStringList To;                    // upgrade --to: the devices' addresses

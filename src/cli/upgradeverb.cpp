@@ -12,6 +12,7 @@
 #include "core/settings/propertiessettings.h"
 #include "core/text/controlcharacters.h"
 #include "core/transfer/ftplogins.h"
+#include "core/upgrade/firmwarecatalogue.h"
 #include "core/upgrade/firmwarewarning.h"
 #include "core/upgrade/fleetupgrade.h"
 
@@ -140,9 +141,26 @@ std::variant<QList<TInfo>, int> ChooseDevices(const CliArguments &args, QTextStr
 
 int RunFleet(const CliArguments &args, QTextStream &out, QTextStream &err)
 {
+    std::optional<TFirmwareCatalogue> catalogue;
+    if (!args.Catalogue.isEmpty()) {
+        // Read first: a catalogue that cannot be used costs no scan.
+        catalogue = TFirmwareCatalogue::Load(args.Catalogue);
+        if (catalogue->Error()) {
+            err << u"marivolen-cli: "_s << ReplaceControlCharacters(catalogue->ErrorText())
+                << Qt::endl;
+            return CliExit::Usage;
+        }
+    }
     auto chosen = ChooseDevices(args, err);
     if (const int *status = std::get_if<int>(&chosen))
         return *status;
+    if (catalogue) {
+        if (const auto error = catalogue->CheckDevices(std::get<QList<TInfo>>(chosen))) {
+            err << u"marivolen-cli: "_s << ReplaceControlCharacters(catalogue->FormatError(*error))
+                << Qt::endl;
+            return CliExit::Usage;
+        }
+    }
     TFleetUpgrade run(FleetOptions(args));
     run.SetRun(std::get<QList<TInfo>>(chosen), args.File);
     const auto mode = args.Json            ? TFleetDisplay::TMode::Json
