@@ -390,14 +390,15 @@ before, Unchanged when it runs the same, Not seen again when it stays silent.
                             be given more than once
 
 Without a terminal a line per device tells its outcome; on one, a line per
-device tells each step. Ctrl+C lets the uploads under way finish and starts
-no other.
+device tells each step. Ctrl+C (or SIGTERM, SIGHUP) lets the uploads under way
+finish and starts no other; a second one cancels them, shows every device's
+outcome and exits with 130. A closed output does not end the run.
 
 Exit status: 0 sent and programmed (with --to, --all or --from: every device
 Verified, or Sent with --no-verify), 1 connection error, or a device Failed,
 Skipped, Unchanged or Not seen again, 2 usage or a file refused, 3 device not
 found (with --to or --from nothing is sent then), upload not acknowledged or
-its closing exchange unanswered.
+its closing exchange unanswered, 130 cancelled by a second interrupt.
 )"_s,
      RunUpgradeVerb},
     {CliVerb::Version,
