@@ -27,6 +27,7 @@ inline constexpr int NoDevice = 3;          // not found, or it did not acknowle
 inline constexpr int AlreadyLogged = 4;     // label: printed, but the address was logged before
 inline constexpr int NotWritten = 5;        // label: the label or the MAC log could not be written
 inline constexpr int NotAllUpgraded = 1;    // upgrade: a device failed, was skipped or not verified
+inline constexpr int Interrupted = 130;     // upgrade: cancelled by a second Ctrl+C or SIGTERM
 inline constexpr int Differs = 1;           // scan --compare: the scan differs from the file
 inline constexpr int CompareTrouble = 2;    // scan --compare: no comparison (file, connection)
 inline constexpr int CompareNotWritten = 3; // scan --compare: the comparison could not be written
@@ -51,6 +52,7 @@ struct CliArguments
     std::optional<QString> LogFile;    // label: the MAC log instead of the window's setting
     QStringList Interfaces;            // adapters (names or addresses) a scan is limited to
     QString File;                      // upgrade: the file to send
+    QString Catalogue;                 // upgrade --catalogue: the file of each device type
     bool Yes = false;                  // upgrade: the firmware warning is accepted
     int FinishWait = 10000;            // upgrade: milliseconds after the done report
     QStringList To;                    // upgrade --to: the devices' addresses

@@ -109,6 +109,7 @@ const TCliOption Options[] = {
     {u"dry-run"_s, {}},
     {u"wait"_s, u"seconds"_s},
     {u"from"_s, u"file"_s},
+    {u"catalogue"_s, u"file"_s},
     {u"site"_s, u"file"_s},
     {u"dhcp"_s, u"on|off"_s},
     {u"ip"_s, u"address"_s},

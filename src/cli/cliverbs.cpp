@@ -65,16 +65,26 @@ QString ConfigureOperands(const QString &name, const QStringList &operands,
     return AddressOperand(name, operands, parser, args);
 }
 
-// upgrade FILE names its devices by --to, --all or --from; upgrade IP FILE by its address.
+// upgrade FILE names its devices by --to, --all or --from; upgrade IP FILE by its address;
+// upgrade --catalogue LIST.csv takes its files from the catalogue.
 QString UpgradeOperands(const QString &name, const QStringList &operands,
                         const QCommandLineParser &parser, CliArguments &args)
 {
     const int named =
         int(parser.isSet(u"to"_s)) + int(parser.isSet(u"all"_s)) + int(parser.isSet(u"from"_s));
+    const bool catalogue = parser.isSet(u"catalogue"_s);
+    if (named == 0 && catalogue)
+        return u"--catalogue goes with --to, --all or --from"_s;
     if (named == 0)
         return AddressAndFileOperands(name, operands, parser, args);
     if (named > 1)
         return u"--to, --all and --from cannot be given together"_s;
+    if (catalogue) {
+        if (!operands.isEmpty())
+            return u"the catalogue names the files to send; unexpected argument \"%1\""_s.arg(
+                operands.first());
+        return {};
+    }
     if (operands.size() > 1)
         return u"unexpected argument \"%1\""_s.arg(operands.at(1));
     if (operands.isEmpty() || operands.first().isEmpty())
@@ -92,6 +102,11 @@ QString ReadUpgradeOptions(const QCommandLineParser &parser, CliArguments &args)
         args.FromFile = parser.value(u"from"_s);
         if (args.FromFile.isEmpty())
             return u"--from needs a file name"_s;
+    }
+    if (parser.isSet(u"catalogue"_s)) {
+        args.Catalogue = parser.value(u"catalogue"_s);
+        if (args.Catalogue.isEmpty())
+            return u"--catalogue needs a file name"_s;
     }
     if (!args.IsFleet()) {
         // One device is upgraded as before unless asked to look for it again.
@@ -324,7 +339,7 @@ Exit status: 0 printed and logged, 1 connection error, 2 usage error,
     {CliVerb::Upgrade,
      u"upgrade"_s,
      {u"yes"_s, u"send-wait"_s, u"finish-wait"_s, u"interface"_s, u"to"_s, u"all"_s, u"from"_s,
-      u"parallel"_s, u"wait-restart"_s, u"verify"_s, u"no-verify"_s, u"json"_s},
+      u"parallel"_s, u"wait-restart"_s, u"verify"_s, u"no-verify"_s, u"json"_s, u"catalogue"_s},
      UpgradeOperands,
      ReadUpgradeOptions,
      uR"(  upgrade IP FILE [--yes]  send a firmware image, configuration list or archive
@@ -332,11 +347,16 @@ Exit status: 0 printed and logged, 1 connection error, 2 usage error,
   upgrade FILE --to IP[,IP...] | --all | --from LIST
                            send it to many devices at once and check that each
                            comes back with other firmware
+  upgrade --catalogue CATALOGUE.csv --to IP[,IP...] | --all | --from LIST
+                           the same for a mixed site: each device gets the file
+                           of its type
 )"_s,
      uR"(Usage: marivolen-cli upgrade IP FILE [--yes] [--verify]
        marivolen-cli upgrade FILE --to IP[,IP...] | --all | --from LIST
                              [--parallel N] [--wait-restart SECONDS]
                              [--no-verify] [--json] [--yes]
+       marivolen-cli upgrade --catalogue CATALOGUE.csv
+                             --to IP[,IP...] | --all | --from LIST [...]
 
 Send a firmware image, configuration list or archive to the device at IP, or
 to many devices in one run: those at the addresses of --to, every device that
@@ -357,18 +377,28 @@ before, Unchanged when it runs the same, Not seen again when it stays silent.
                             upload (default 300)
   --json                    print one JSON object per device, one per line,
                             as each reaches its outcome
+  --catalogue CATALOGUE.csv the file of each device type, in place of FILE:
+                            a CSV with the columns type (a type code such as
+                            0x08050200, or the type name devices report),
+                            file (relative to the catalogue's folder) and
+                            version (the firmware the device reports after
+                            the upgrade); a device whose type has no line is
+                            Skipped. A catalogue that names a missing file,
+                            a type twice or a file the type does not take is
+                            refused, with its line, before anything is sent
   --interface NAME|ADDRESS  look for the devices only behind that adapter; may
                             be given more than once
 
 Without a terminal a line per device tells its outcome; on one, a line per
-device tells each step. Ctrl+C lets the uploads under way finish and starts
-no other.
+device tells each step. Ctrl+C (or SIGTERM, SIGHUP) lets the uploads under way
+finish and starts no other; a second one cancels them, shows every device's
+outcome and exits with 130. A closed output does not end the run.
 
 Exit status: 0 sent and programmed (with --to, --all or --from: every device
 Verified, or Sent with --no-verify), 1 connection error, or a device Failed,
 Skipped, Unchanged or Not seen again, 2 usage or a file refused, 3 device not
 found (with --to or --from nothing is sent then), upload not acknowledged or
-its closing exchange unanswered.
+its closing exchange unanswered, 130 cancelled by a second interrupt.
 )"_s,
      RunUpgradeVerb},
     {CliVerb::Version,

@@ -49,8 +49,10 @@ int main(int argc, char *argv[])
     TCheckedOutput output;
     const int status = RunCommandLine(argc, argv, output);
     // The run's stream has been flushed into the output: a full disk or a closed pipe must not
-    // pass for a listing that was written.
-    if (const auto problem = output.Problem()) {
+    // pass for a listing that was written. An upgrade said it when it happened and went on: its
+    // status is the devices'.
+    const auto problem = output.Problem();
+    if (problem && !output.ProblemSaid()) {
         std::fprintf(stderr, "marivolen-cli: the output could not be written: %s\n",
                      problem->toLocal8Bit().constData());
         return status == CliExit::Done ? CliExit::ConnectionError : status;

@@ -27,6 +27,13 @@ qint64 TCheckedOutput::writeData(const char *data, qint64 size)
         const qint64 now = m_file.write(data + written, size - written);
         if (now <= 0) {
             m_problem = m_file.errorString().isEmpty() ? u"write error"_s : m_file.errorString();
+            if (m_sayAtOnce) {
+                std::fprintf(stderr,
+                             "marivolen-cli: the output could not be written: %s; the run goes "
+                             "on\n",
+                             m_problem->toLocal8Bit().constData());
+                m_problemSaid = true;
+            }
             return -1;
         }
         written += now;

@@ -3,15 +3,16 @@
 #include "cli/finddevice.h"
 #include "cli/fleetdisplay.h"
 #include "cli/fleettargets.h"
+#include "cli/runinterrupt.h"
 #include "cli/scanverb.h"
 #include "cli/upgradeprogress.h"
 #include "core/branding/edition.h"
 #include "core/devices/devicelist.h"
 #include "core/devices/devicelistreader.h"
-#include "core/process/signalwatch.h"
 #include "core/settings/propertiessettings.h"
 #include "core/text/controlcharacters.h"
 #include "core/transfer/ftplogins.h"
+#include "core/upgrade/firmwarecatalogue.h"
 #include "core/upgrade/firmwarewarning.h"
 #include "core/upgrade/fleetupgrade.h"
 
@@ -73,9 +74,10 @@ TFleetOptions FleetOptions(const CliArguments &args)
 }
 
 // Asks the firmware warning where the edition wants it, once and only when something will be
-// sent, then runs the rows until every started one has its outcome. SIGINT and SIGTERM let
-// the uploads under way finish and start no other. Returns the exit status when the run did
-// not start: the warning was declined, or the ARP flush failed.
+// sent, then runs the rows until every started one has its outcome. A first SIGINT, SIGTERM or
+// SIGHUP lets the uploads under way finish and starts no other; a second cancels them, and
+// every row gets its outcome. Returns the exit status when the run did not start (the warning
+// was declined, or the ARP flush failed) or was cancelled (Interrupted).
 std::optional<int> ServeRun(TFleetUpgrade &run, const CliArguments &args,
                             const std::function<void(int)> &rowChanged, QTextStream &err)
 {
@@ -86,14 +88,15 @@ std::optional<int> ServeRun(TFleetUpgrade &run, const CliArguments &args,
     QEventLoop loop;
     QObject::connect(&run, &TFleetUpgrade::RowChanged, &loop, rowChanged);
     QObject::connect(&run, &TFleetUpgrade::Finished, &loop, &QEventLoop::quit);
-    TSignalWatch interrupt;
-    QObject::connect(&interrupt, &TSignalWatch::TerminationRequested, &run, &TFleetUpgrade::Stop);
+    TRunInterrupt interrupt(run, err);
     if (const auto error = run.Start()) {
         err << u"marivolen-cli: "_s << ReplaceControlCharacters(*error) << Qt::endl;
         return CliExit::ConnectionError;
     }
     if (run.IsRunning())
         loop.exec();
+    if (interrupt.Cancelled())
+        return CliExit::Interrupted;
     return std::nullopt;
 }
 
@@ -140,9 +143,26 @@ std::variant<QList<TInfo>, int> ChooseDevices(const CliArguments &args, QTextStr
 
 int RunFleet(const CliArguments &args, QTextStream &out, QTextStream &err)
 {
+    std::optional<TFirmwareCatalogue> catalogue;
+    if (!args.Catalogue.isEmpty()) {
+        // Read first: a catalogue that cannot be used costs no scan.
+        catalogue = TFirmwareCatalogue::Load(args.Catalogue);
+        if (catalogue->Error()) {
+            err << u"marivolen-cli: "_s << ReplaceControlCharacters(catalogue->ErrorText())
+                << Qt::endl;
+            return CliExit::Usage;
+        }
+    }
     auto chosen = ChooseDevices(args, err);
     if (const int *status = std::get_if<int>(&chosen))
         return *status;
+    if (catalogue) {
+        if (const auto error = catalogue->CheckDevices(std::get<QList<TInfo>>(chosen))) {
+            err << u"marivolen-cli: "_s << ReplaceControlCharacters(catalogue->FormatError(*error))
+                << Qt::endl;
+            return CliExit::Usage;
+        }
+    }
     TFleetUpgrade run(FleetOptions(args));
     run.SetRun(std::get<QList<TInfo>>(chosen), args.File);
     const auto mode = args.Json            ? TFleetDisplay::TMode::Json
@@ -229,8 +249,13 @@ int RunOne(const CliArguments &args, QTextStream &out, QTextStream &err)
             break;
         }
     };
-    if (const auto status = ServeRun(run, args, rowChanged, err))
+    if (const auto status = ServeRun(run, args, rowChanged, err)) {
+        if (*status == CliExit::Interrupted) {
+            progress.Close();
+            out << FleetRowLine(row()) << Qt::endl;
+        }
         return *status;
+    }
     progress.Close();
     switch (row().State) {
     case TFleetState::Sent:
@@ -251,5 +276,6 @@ int RunUpgradeVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
         err << u"marivolen-cli: this edition does not upgrade devices"_s << Qt::endl;
         return CliExit::Usage;
     }
+    KeepRunningWithoutOutput(out);
     return args.IsFleet() ? RunFleet(args, out, err) : RunOne(args, out, err);
 }

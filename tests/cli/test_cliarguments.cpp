@@ -96,6 +96,7 @@ void expectSame(const CliArguments &actual, const CliArguments &wanted)
     EXPECT_EQ(actual.LogFile, wanted.LogFile);
     EXPECT_EQ(actual.Interfaces, wanted.Interfaces);
     EXPECT_EQ(actual.File, wanted.File);
+    EXPECT_EQ(actual.Catalogue, wanted.Catalogue);
     EXPECT_EQ(actual.Yes, wanted.Yes);
     EXPECT_EQ(actual.FinishWait, wanted.FinishWait);
     EXPECT_EQ(actual.IP, wanted.IP);
@@ -219,6 +220,18 @@ INSTANTIATE_TEST_SUITE_P(
                            a.FromFile = u"site.json"_s;
                            a.Verify = true;
                        })},
+        TArgsCase{"ok_upgrade_catalogue", "upgrade --catalogue site.csv --to 10.77.0.10",
+                  with(upgrade(""),
+                       [](CliArguments &a) {
+                           a.Catalogue = u"site.csv"_s;
+                           a.To = {u"10.77.0.10"_s};
+                           a.Verify = true;
+                       })},
+        TArgsCase{"error_catalogue_and_file", "upgrade dev.bin --catalogue site.csv --all",
+                  std::nullopt},
+        TArgsCase{"error_catalogue_for_one", "upgrade --catalogue site.csv 10.77.0.10",
+                  std::nullopt},
+        TArgsCase{"error_catalogue_without_name", "upgrade --catalogue= --all", std::nullopt},
         TArgsCase{"error_upgrade_to_bad_address", "upgrade dev.bin --to 10.77.0.1,10.77.0.256",
                   std::nullopt},
         TArgsCase{"error_upgrade_to_empty_item", "upgrade dev.bin --to 10.77.0.1,", std::nullopt},

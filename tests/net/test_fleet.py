@@ -17,6 +17,8 @@ import unittest
 
 from netharness import CLI, main, testnet
 
+SERVERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "servers")
+
 DEVICES = "fleet-devices.json"
 FILE = "new.image.bin"  # a TFTP device takes any *.bin, an FTP firmware device *image.bin too
 TFTP_NAME = "firmware.bin"  # where the server's remap rule stores the remote name "/"
@@ -63,15 +65,19 @@ class Fleet(unittest.TestCase):
             f.write(os.urandom(size))
         return path
 
-    def cli(self, *args, wrapper=None, file=None):
+    def cli(self, *args, wrapper=None, file=None, network=()):
         """marivolen-cli upgrade with short waits; `wrapper` (a bash script) runs the command line
         given to it in $CMD."""
         command = [CLI, "upgrade", *args, "--yes", "--send-wait", "100", "--finish-wait", "200",
                    "--wait-restart", "8"]
         if wrapper is not None:
             command = ["env", "CMD=" + shlex.join(command), "bash", "-c", wrapper]
-        network = ["--tftp-root", self.roots["tftp"], "--ftp-root", self.roots["ftp"]]
+        network = ["--tftp-root", self.roots["tftp"], "--ftp-root", self.roots["ftp"], *network]
         return testnet(DEVICES, command, network_args=network, timeout=150)
+
+    def wire_events(self, log, event):
+        with open(log, encoding="utf-8") as f:
+            return [e for e in map(json.loads, f) if e["event"] == event]
 
     def stored(self, root, ip):
         folder = os.path.join(self.roots[root], ip)
@@ -188,6 +194,76 @@ class Fleet(unittest.TestCase):
         self.assertEqual(self.stored("tftp", "10.77.11.1"), {TFTP_NAME: read(big)})
         self.assertEqual(run.requests(command=UPLOAD, device="10.77.11.3"), [])
         self.assertEqual(run.requests(command=UPLOAD, device="10.77.11.5"), [])
+
+    def test_a_second_termination_cancels_the_uploads_under_way_and_tells_the_server(self):
+        big = self.local("big.bin", 16 << 20)
+        wire = os.path.join(self.dir, "wire.jsonl")
+        ready = os.path.join(self.dir, "wire-ready")
+        errors = os.path.join(self.dir, "stderr")
+        # A slow wire keeps the uploads under way without any server timing out. The first
+        # termination once a data block is on the wire, the second once the program has said
+        # that it stops; then the wire must carry the program's error packet to the server.
+        network = ["--pc-setup", "tc qdisc add dev veth0 root tbf rate 4mbit burst 16kb "
+                                 "latency 200ms",
+                   "--device-side", f"exec /usr/bin/python3 {SERVERS}/tftpwire.py "
+                                    f"--log {shlex.quote(wire)} --ready {shlex.quote(ready)}",
+                   "--device-ready", ready]
+        seen = lambda what, where: (  # noqa: E731
+            f"for i in $(seq 6000); do grep -q {shlex.quote(what)} {shlex.quote(where)} "
+            f"2>/dev/null && break; sleep 0.01; done")
+        wrapper = f"""
+            $CMD 2>{shlex.quote(errors)} & pid=$!
+            {seen('"event": "data"', wire)}
+            kill -TERM $pid
+            {seen("interrupt again", errors)}
+            kill -TERM $pid
+            wait $pid; status=$?
+            {seen('"event": "error"', wire)}
+            cat {shlex.quote(errors)} >&2
+            exit $status
+        """
+        run = self.cli(big, "--to", "10.77.11.1,10.77.11.3,10.77.11.5", "--parallel", "2",
+                       wrapper=wrapper, network=network)
+        self.assertEqual(run.rc, 130, run)
+        lines = dict(line.split(" ", 1) for line in run.out.splitlines())
+        self.assertEqual(sorted(lines), ["10.77.11.1", "10.77.11.3", "10.77.11.5"], run)
+        for ip in ("10.77.11.1", "10.77.11.3"):
+            self.assertTrue(lines[ip].startswith("Failed The upload was cancelled at "), run)
+        self.assertEqual(lines["10.77.11.5"], "Not started The run was stopped before its turn.")
+        self.assertEqual(run.err.splitlines(), [
+            "marivolen-cli: stopping: the uploads under way finish and no other starts; "
+            "interrupt again to cancel them",
+            "marivolen-cli: cancelling the uploads under way"], run)
+        sent = [e for e in self.wire_events(wire, "error") if e["src"] == "10.77.0.1"]
+        self.assertTrue(sent, run)
+        self.assertIn(sent[0]["dst"], ("10.77.11.1", "10.77.11.3"))
+        self.assertEqual(run.requests(command=UPLOAD, device="10.77.11.5"), [])
+
+    def test_a_closed_output_does_not_end_the_run(self):
+        # The archive-only device's Skipped line comes first; the reader leaves after it, and
+        # every later line meets a closed pipe while the devices are still being upgraded.
+        wrapper = "$CMD | head -1; exit ${PIPESTATUS[0]}"
+        run = self.cli(self.file, "--to", "10.77.11.7,10.77.11.1,10.77.11.2", "--parallel", "1",
+                       wrapper=wrapper)
+        self.assertEqual(run.rc, 1, run)  # the archive-only device was Skipped
+        self.assertEqual(run.out, "10.77.11.7 Skipped File must be *.zip or *.gz\n", run)
+        self.assertEqual(len(run.err.splitlines()), 1, run)
+        self.assertTrue(run.err.startswith("marivolen-cli: the output could not be written: ")
+                        and run.err.endswith("; the run goes on\n"), run)
+        self.assertEqual(self.stored("tftp", "10.77.11.1"), {TFTP_NAME: read(self.file)})
+        self.assertEqual(self.stored("ftp", "10.77.11.2"), {FTP_NAME: read(self.file)})
+
+    def test_a_faulty_catalogue_is_refused_at_its_line_before_any_scan(self):
+        catalogue = os.path.join(self.dir, "site.csv")
+        with open(catalogue, "w", encoding="utf-8") as f:
+            f.write(f"type;file;version\n0x08050200;{FILE};2.5.0\n0x04030200;missing-image.bin;"
+                    f"3.1.0\n")
+        run = self.cli("--catalogue", catalogue, "--all")
+        self.assertEqual(run.rc, 2, run)
+        self.assertEqual(run.err, f"marivolen-cli: {catalogue}:3: the file missing-image.bin does "
+                                  f"not exist (looked for {self.dir}/missing-image.bin)\n", run)
+        self.assertEqual(run.out, "")
+        self.assertEqual(run.requests(), [], run)
 
     def test_the_single_device_is_looked_for_again_with_verify(self):
         cases = [

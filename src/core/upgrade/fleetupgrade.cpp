@@ -6,6 +6,7 @@
 #include "core/locator/locatorthread.h"
 #include "core/logging/logcategories.h"
 #include "core/text/mactext.h"
+#include "core/upgrade/scanadapters.h"
 #include "core/upgrade/upgradecommand.h"
 
 #include <QCryptographicHash>
@@ -241,6 +242,45 @@ void TFleetUpgrade::Stop()
     FinishIfIdle();
 }
 
+void TFleetUpgrade::Cancel()
+{
+    if (!m_running)
+        return;
+    Stop();
+    m_scanTimer->stop();
+    // A deleteLater abandons a worker: it ends at its next wait, and a transfer under way tells
+    // its server. The run is over only once they are gone, so that the program does not leave
+    // before the server was told.
+    const auto abandon = [this](ILocatorCommand *command) {
+        if (!command)
+            return;
+        disconnect(command, nullptr, this, nullptr);
+        ++m_cancelledUnderWay;
+        connect(command, &QObject::destroyed, this, [this] {
+            --m_cancelledUnderWay;
+            FinishIfIdle();
+        });
+        command->deleteLater();
+    };
+    for (auto it = m_uploads.cbegin(); it != m_uploads.cend(); ++it) {
+        abandon(it.value());
+        const TFleetRow &row = m_rows[it.key()];
+        Conclude(it.key(), TFleetState::Failed,
+                 row.State == TFleetState::Programming
+                     ? u"The file was sent, but the run was cancelled before the device at %1 "
+                       u"confirmed the end of the upload."_s.arg(row.Device.IPAddress)
+                     : u"The upload was cancelled at %1%."_s.arg(row.Percent));
+    }
+    m_uploads.clear();
+    abandon(m_scan);
+    m_scan = nullptr;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].State == TFleetState::Restarting)
+            Conclude(i, TFleetState::Sent, u"Not verified: the run was cancelled."_s);
+    }
+    FinishIfIdle();
+}
+
 std::optional<QString> TFleetUpgrade::RetryFailed()
 {
     if (m_running)
@@ -397,6 +437,7 @@ void TFleetUpgrade::StartScan()
     m_seen.clear();
     m_scanStartedMs = m_clock.elapsed();
     connect(command, &ILocatorCommand::Terminated, this, &TFleetUpgrade::ScanEnded);
+    command->SetSendAddresses(ScanAdaptersOf(m_rows));
     command->PrepareScan([self = QPointer<TFleetUpgrade>(this)](const TAnswerList &answers) {
         if (self)
             self->ScanAnswers(answers);
@@ -480,7 +521,7 @@ void TFleetUpgrade::ScanEnded(const TCommandOutcome &outcome)
 
 void TFleetUpgrade::FinishIfIdle()
 {
-    if (!m_running || !m_uploads.isEmpty() || m_scan)
+    if (!m_running || !m_uploads.isEmpty() || m_scan || m_cancelledUnderWay > 0)
         return;
     for (const TFleetRow &row : std::as_const(m_rows)) {
         if (row.State == TFleetState::Restarting)

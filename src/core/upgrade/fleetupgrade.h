@@ -118,6 +118,10 @@ public:
     // No further upload starts; uploads under way finish, and their devices are still looked
     // for. Waiting rows become NotStarted. Finished follows once nothing runs.
     void Stop();
+    // Stops at once: no upload starts, the uploads under way are abandoned (the transfer tells
+    // its server so), no device is looked for any more, and every row gets an outcome that says
+    // so. Finished follows once the abandoned uploads have ended.
+    void Cancel();
     // Puts the Failed and NotSeenAgain rows back in the queue and starts them. Returns what
     // Start returns, or nothing when there was nothing to retry.
     std::optional<QString> RetryFailed();
@@ -165,6 +169,7 @@ private:
     std::shared_ptr<TLocatorSession> m_session;
     QHash<int, QPointer<ILocatorCommand>> m_uploads; // row -> its upload under way
     QPointer<ILocatorCommand> m_scan;
+    int m_cancelledUnderWay = 0; // commands abandoned by Cancel that have not ended yet
     QTimer *m_scanTimer;
     QElapsedTimer m_clock;
     qint64 m_scanStartedMs = 0;
