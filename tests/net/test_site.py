@@ -83,10 +83,21 @@ class Watch(unittest.TestCase):
     def test_appear_drop_one_leave_for_two_then_ctrl_c(self):
         # Scans of half a second, a second apart. The serial is absent in scans 1 and 3, the
         # IO box from scan 5 on: gone after scan 6, and only then.
+        # Every scan of the watch is recorded in the site of --site.
+        work = tempfile.TemporaryDirectory(prefix="mvsite-")
+        self.addCleanup(work.cleanup)
+        site = os.path.join(work.name, "watched.json")
         run = testnet("site.json", ["python3", PCSIDE, "interrupt-when", "\"gone\"", "5", "--",
                                     CLI, "scan", "--watch", "--interval", "1",
-                                    "--send-wait", "100"], timeout=120)
+                                    "--send-wait", "100", "--site", site], timeout=120)
         self.assertEqual(run.rc, 0, run)
+        with open(site, encoding="utf-8") as f:
+            recorded = json.load(f)["devices"]
+        self.assertEqual(sorted(recorded), ["00:50:C2:66:00:01", "00:50:C2:66:00:02",
+                                            "00:50:C2:66:00:03"], run)
+        # The IO box was recorded while it answered, the serial at its last scan.
+        self.assertLess(recorded["00:50:C2:66:00:03"]["lastSeen"],
+                        recorded["00:50:C2:66:00:02"]["lastSeen"], run)
         lines = run.out.splitlines()
         self.assertEqual(lines[-1], "rc=0", run)
         events = [json.loads(line) for line in lines[:-1]]
@@ -197,15 +208,21 @@ class SharedSite(unittest.TestCase):
                 f"$CLI scan --site {later} --send-wait 50; echo rc=$?; "
                 f"$CLI scan --watch --site {foreign} --send-wait 50; echo rc=$?; "
                 f"$CLI scan --compare {listed} --site {cut} --send-wait 50; echo rc=$?; "
-                f"$CLI scan --send-wait 50 > /dev/null; echo rc=$?"))
-            self.assertEqual(run.out.splitlines()[-4:], ["rc=2", "rc=2", "rc=2", "rc=0"], run)
+                f"$CLI scan --send-wait 50 > /dev/null; echo rc=$?; "
+                f"$CLI scan --compare {listed} --site {work}/new.json --send-wait 50 "
+                f"> /dev/null; echo rc=$?"))
+            self.assertEqual(run.out.splitlines()[-5:], ["rc=2", "rc=2", "rc=2", "rc=0", "rc=1"],
+                             run)
             self.assertIn("is damaged (line 4", run.err)
             self.assertIn("not a Marivolen site file", run.err)
             self.assertIn("later version of Marivolen", run.err)
-            # Only the last, plain scan went out; the site-less scan wrote no site.
-            self.assertEqual(len(run.requests(command=1)), 5, run)
+            # Only the last two scans went out; the one without --site wrote no site, and the
+            # comparison with an empty list (two new devices) made the site it was given.
+            self.assertEqual(len(run.requests(command=1)), 2 * 5, run)
             self.assertEqual(sorted(os.listdir(work)), ["cut.json", "foreign.json",
-                                                        "later.json", "ok.json"])
+                                                        "later.json", "new.json", "ok.json"])
+            with open(os.path.join(work, "new.json"), encoding="utf-8") as f:
+                self.assertEqual(len(json.load(f)["devices"]), 2)
 
 
 if __name__ == "__main__":
