@@ -166,6 +166,8 @@ int RunScanCompare(const CliArguments &args, QTextStream &out, QTextStream &err)
         err << u"marivolen-cli: "_s << *saved.Error << Qt::endl;
         return CliExit::CompareTrouble;
     }
+    if (saved.Notice)
+        err << u"marivolen-cli: "_s << *saved.Notice << Qt::endl;
     if (!CheckScanSite(args.SiteFile, err))
         return CliExit::CompareTrouble;
     TDeviceList devices;
