@@ -204,23 +204,35 @@ class SharedSite(unittest.TestCase):
                 f.write('{"format": "marivolen-site", "version": 99, "devices": {}}')
             listed = os.path.join(work, "ok.json")
             site_file(listed, [])
+            # A site cut by a crash while it was rewritten in place, beside its previous copy.
+            kept = os.path.join(work, "kept.json")
+            site_file(kept + ".bak", [{"mac": "00:50:C2:71:00:09", "ip": "10.77.1.9",
+                                       "name": "kept"}])
+            with open(kept, "w", encoding="utf-8") as f:
+                f.write('{\n    "format": "marivolen-site",\n    "version": 2,\n    "dev')
             run = testnet(network(1, 2), shell(
                 f"$CLI scan --site {later} --send-wait 50; echo rc=$?; "
                 f"$CLI scan --watch --site {foreign} --send-wait 50; echo rc=$?; "
                 f"$CLI scan --compare {listed} --site {cut} --send-wait 50; echo rc=$?; "
                 f"$CLI scan --send-wait 50 > /dev/null; echo rc=$?; "
                 f"$CLI scan --compare {listed} --site {work}/new.json --send-wait 50 "
-                f"> /dev/null; echo rc=$?"))
-            self.assertEqual(run.out.splitlines()[-5:], ["rc=2", "rc=2", "rc=2", "rc=0", "rc=1"],
-                             run)
+                f"> /dev/null; echo rc=$?; "
+                f"$CLI scan --site {kept} --send-wait 50 > /dev/null; echo rc=$?"))
+            self.assertEqual(run.out.splitlines()[-6:],
+                             ["rc=2", "rc=2", "rc=2", "rc=0", "rc=1", "rc=0"], run)
+            self.assertIn(f'Its previous copy "{kept}.bak"', run.err)
             self.assertIn("is damaged (line 4", run.err)
             self.assertIn("not a Marivolen site file", run.err)
             self.assertIn("later version of Marivolen", run.err)
-            # Only the last two scans went out; the one without --site wrote no site, and the
+            # Only the last three scans went out; the one without --site wrote no site, and the
             # comparison with an empty list (two new devices) made the site it was given.
-            self.assertEqual(len(run.requests(command=1)), 2 * 5, run)
-            self.assertEqual(sorted(os.listdir(work)), ["cut.json", "foreign.json",
-                                                        "later.json", "new.json", "ok.json"])
+            self.assertEqual(len(run.requests(command=1)), 3 * 5, run)
+            self.assertEqual(sorted(os.listdir(work)),
+                             ["cut.json", "foreign.json", "kept.json", "kept.json.bak",
+                              "later.json", "new.json", "ok.json"])
+            # The site opened from its copy, and the scan mended it.
+            with open(kept, encoding="utf-8") as f:
+                self.assertEqual(len(json.load(f)["devices"]), 3)
             with open(os.path.join(work, "new.json"), encoding="utf-8") as f:
                 self.assertEqual(len(json.load(f)["devices"]), 2)
 
