@@ -68,16 +68,18 @@ std::optional<QString> TRememberedDevices::Save()
 void TRememberedDevices::Change(TChange change)
 {
     change(m_site);
-    m_unsaved.append(std::move(change));
+    // A site kept in no file is written whole by Save As: its changes need not be kept.
+    if (!m_path.isEmpty())
+        m_unsaved.append(std::move(change));
 }
 
 qsizetype TRememberedDevices::RememberList(const QList<TSiteDevice> &devices)
 {
     m_open = true;
-    const qsizetype added = m_site.Remember(devices);
-    m_unsaved.append([devices](TSite &site) { site.Remember(devices); });
+    const qsizetype before = m_site.size();
+    Change([devices](TSite &site) { site.Remember(devices); });
     m_baseline.Remember(devices);
-    return added;
+    return m_site.size() - before;
 }
 
 void TRememberedDevices::ScanEnded(const QList<TInfo> &devices, const QDateTime &time,
