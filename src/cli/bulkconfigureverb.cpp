@@ -93,6 +93,8 @@ bool ReadRemembered(const QString &path, QList<TSiteDevice> &remembered, QTextSt
         err << u"marivolen-cli: "_s << *load.Error << Qt::endl;
         return false;
     }
+    if (load.Notice)
+        err << u"marivolen-cli: "_s << *load.Notice << Qt::endl;
     remembered = load.Site.Devices().values();
     return true;
 }

@@ -1,6 +1,6 @@
 #include "gui/mainwindow/devicetablemodel.h"
 
-#include "gui/mainwindow/remembereddevices.h"
+#include "core/site/remembereddevices.h"
 
 #include "core/devices/addressconflict.h"
 #include "core/locator/locatordatagram.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/site/remembereddevices.h"
 #include "gui/mainwindow/formmainservices.h"
-#include "gui/mainwindow/remembereddevices.h"
 
 #include "core/devices/devicelist.h"
 #include "core/devices/scansummary.h"
@@ -124,6 +124,8 @@ private:
 
     void SetUpSite();
     void ShowSiteColumns();
+    // What the site had to say beside an error: a damaged site opened from its backup.
+    void ShowSiteNotice();
     QString AskSiteFile(TSiteFileRequest request);
     // `failure` is the message of a scan that failed.
     void SiteScanEnded(const std::optional<QString> &failure);

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTableView>
@@ -106,6 +107,18 @@ void TFormMain::OpenSite(const QString &path)
     m_model->RememberedDevicesChanged();
     if (error)
         m_services.ShowError(*error);
+    ShowSiteNotice();
+}
+
+void TFormMain::ShowSiteNotice()
+{
+    const QString notice = m_remembered.TakeNotice();
+    if (notice.isEmpty())
+        return;
+    if (m_services.ShowWarning)
+        m_services.ShowWarning(notice);
+    else
+        QMessageBox::warning(this, u"Warning"_s, notice, QMessageBox::Ok);
 }
 
 void TFormMain::OpenDefaultSite()
@@ -212,6 +225,7 @@ void TFormMain::SiteScanEnded(const std::optional<QString> &failure)
         m_remembered.ScanEnded(m_devices.Devices(), QDateTime::currentDateTimeUtc(), adapters);
         if (const auto error = m_remembered.Save())
             m_services.ShowError(*error);
+        ShowSiteNotice();
     }
     if (m_watch->IsWatching()) {
         ShowWatchEvents(m_watch->ScanEnded(SiteDevicesOf(m_devices.Devices(), adapters), failed));

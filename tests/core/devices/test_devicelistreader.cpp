@@ -74,6 +74,15 @@ TEST(DeviceListReader, ReadsASiteFileAsSite)
     const TSiteOrListLoad load = LoadSiteOrList(path);
     ASSERT_EQ(load.Error, std::nullopt);
     EXPECT_EQ(load.Site, site);
+
+    // Cut short by a crash, it is still a site, and a damaged one, not a malformed list.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() / 2));
+    file.close();
+    const TSiteOrListLoad cut = LoadSiteOrList(path);
+    ASSERT_TRUE(cut.Error.has_value());
+    EXPECT_TRUE(cut.Error->contains(u"is damaged"_s)) << cut.Error->toStdString();
 }
 
 struct TMalformedCase

@@ -30,6 +30,29 @@ QStringList Macs(const QList<TSiteDevice> &devices)
 
 } // namespace
 
+// A replaced device is not missing: its successor, at its address, answers for it. Its entry
+// stays, and its note and first sighting went to the successor.
+TEST(SiteCompare, ReplacedIsNotMissing)
+{
+    TSite site;
+    TSiteDevice broken = Device(1, u"10.0.0.1"_s);
+    broken.FirstSeen = QDateTime::fromString(u"2026-01-05T08:00:00Z"_s, Qt::ISODate);
+    site.Remember({broken});
+    site.SetNote(1, u"left of the door"_s);
+    const QDateTime when = QDateTime::fromString(u"2026-12-17T10:00:00Z"_s, Qt::ISODate);
+    EXPECT_FALSE(site.RecordReplacement(1, Device(1, u"10.0.0.1"_s), when));
+    EXPECT_FALSE(site.RecordReplacement(9, Device(2, u"10.0.0.1"_s), when));
+    ASSERT_TRUE(site.RecordReplacement(1, Device(2, u"10.0.0.1"_s), when));
+
+    EXPECT_EQ(site.Find(1)->ReplacedBy, 2u);
+    EXPECT_EQ(site.Find(2)->FirstSeen, broken.FirstSeen);
+    EXPECT_EQ(site.Find(2)->Note, u"left of the door\nreplaced 00:00:00:00:00:01 on 2026-12-17"_s);
+    EXPECT_TRUE(CompareWithSite(site, {Device(2, u"10.0.0.1"_s)}).IsEmpty());
+    EXPECT_EQ(Macs(CompareWithSite(site, {}).Missing), QStringList{u"2"_s});
+    EXPECT_TRUE(site.Forget(1));
+    EXPECT_FALSE(site.Forget(1));
+}
+
 // The case of a technician's second visit: one device gone, one new, one moved.
 TEST(SiteCompare, GoneNewAndMoved)
 {
