@@ -22,6 +22,11 @@ FACTORY = "10.77.0.100"
 LAST_SEEN = "2026-12-14T08:00:00.000Z"
 
 
+def read(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
 def remembered(ip=OLD_IP, type_code=ROUTER, type_name="Edge Router R4", note="rack 2"):
     return {"name": "backup router", "typeName": type_name, "typeCode": type_code,
             "ip": ip, "mask": "255.255.0.0", "gateway": "10.77.0.1", "dns1": "10.77.0.53",
@@ -105,7 +110,7 @@ class Replace(unittest.TestCase):
         types = w.site("types.json", {"00:50:C2:70:00:46": remembered(type_code="0x04030200",
                                                                       type_name="Site Gateway")})
         held = w.site("held.json", {"00:50:C2:70:00:45": remembered(ip="10.77.30.21")})
-        before = open(main_site, encoding="utf-8").read()
+        before = read(main_site)
         run = w.run([f"replace {GATEWAY_DEVICE} {NEW} --site {alive} --yes",
                      f"replace 00:50:C2:70:00:46 {NEW} --site {types} --yes",
                      f"replace 00:50:C2:70:00:45 {NEW} --site {held} --yes",
@@ -136,7 +141,7 @@ class Replace(unittest.TestCase):
         self.assertIn(f"IP address    {FACTORY}", run.out)
         self.assertIn("255.255.255.0  255.255.0.0", run.out)
         self.assertEqual(run.requests(command=WRITE), [], run)
-        self.assertEqual(open(main_site, encoding="utf-8").read(), before)
+        self.assertEqual(read(main_site), before)
 
 
 if __name__ == "__main__":

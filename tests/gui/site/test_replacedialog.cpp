@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -72,6 +74,7 @@ private Q_SLOTS:
         m_answering = {device(2, u"10.77.10.43"_s), device(3, u"10.77.10.21"_s, 0x04030200),
                        device(4, u"192.168.0.100"_s)};
         m_errors.clear();
+        m_commands = std::make_unique<TFakeCommandFactory>();
     }
 
     void listsTheSameTypeNewFirstAndPreviews()
@@ -90,13 +93,13 @@ private Q_SLOTS:
     void aRefusedCandidateSaysWhyAndSendsNothing()
     {
         // The old device answers again: whichever candidate, two would share one identity.
-        TInfo alive = device(42, u"10.77.10.42"_s);
+        TInfo alive = device(0x42, u"10.77.10.42"_s);
         m_answering.append(alive);
         TReplaceDialog dialog(oldRouter(), m_answering, m_sitePath, services());
         QVERIFY(dialog.StatusText().contains(u"still answers at 10.77.10.42"_s));
         QVERIFY(dialog.PreviewRows().isEmpty());
         QVERIFY(!dialog.Apply());
-        QCOMPARE(m_commands.Created(), 0);
+        QCOMPARE(m_commands->Created(), 0);
     }
 
     void applySendsRescansAndRecordsTheSite()
@@ -104,7 +107,7 @@ private Q_SLOTS:
         TReplaceDialog dialog(oldRouter(), m_answering, m_sitePath, services());
         QSignalSpy finished(&dialog, &TReplaceDialog::ApplyFinished);
         QVERIFY(dialog.Apply());
-        TFakeLocatorCommand *write = m_commands.Last();
+        TFakeLocatorCommand *write = m_commands->Last();
         QVERIFY(write);
         QCOMPARE(write->Prepared, TFakeLocatorCommand::Kind::ConfigWithPort);
         QCOMPARE(write->Target, MakeMacForm(device(4, {}).MAC));
@@ -115,8 +118,9 @@ private Q_SLOTS:
         acknowledged.Acknowledged = true;
         write->Finish(acknowledged);
 
-        QTRY_COMPARE(m_commands.Created(), 2);
-        TFakeLocatorCommand *scan = m_commands.Last();
+        QTRY_COMPARE(m_commands->Created(), 2);
+        TFakeLocatorCommand *scan = m_commands->Last();
+        QVERIFY(scan);
         QCOMPARE(scan->Prepared, TFakeLocatorCommand::Kind::Scan);
         QVERIFY(dialog.IsRunning());
         TAnswerList answers;
@@ -128,7 +132,7 @@ private Q_SLOTS:
         answer->Options = stored;
         answers.push_back(std::move(answer));
         scan->Deliver(answers);
-        QVERIFY(finished.wait(5000));
+        QTRY_COMPARE(finished.size(), 1);
         QVERIFY(dialog.Replaced());
         QVERIFY(dialog.StatusText().startsWith(u"Replaced: "_s));
         QVERIFY(m_errors.isEmpty());
@@ -144,10 +148,14 @@ private Q_SLOTS:
         TReplaceDialog dialog(oldRouter(), m_answering, m_sitePath, services());
         QSignalSpy finished(&dialog, &TReplaceDialog::ApplyFinished);
         QVERIFY(dialog.Apply());
+        TFakeLocatorCommand *write = m_commands->Last();
+        QVERIFY(write);
         TCommandOutcome acknowledged;
         acknowledged.Acknowledged = true;
-        m_commands.Last()->Finish(acknowledged);
-        QTRY_COMPARE(m_commands.Created(), 2);
+        write->Finish(acknowledged);
+        QTRY_COMPARE(m_commands->Created(), 2);
+        TFakeLocatorCommand *scan = m_commands->Last();
+        QVERIFY(scan);
         TAnswerList answers;
         auto answer = std::make_unique<TLocatorAnswer>();
         answer->Command = WireCommand::Scan;
@@ -156,9 +164,9 @@ private Q_SLOTS:
         answer->PeerIP = u"192.168.0.100"_s;
         answer->Options = device(4, u"192.168.0.100"_s).Options;
         answers.push_back(std::move(answer));
-        m_commands.Last()->Deliver(answers);
-        m_commands.Last()->Finish();
-        QVERIFY(finished.wait(5000));
+        scan->Deliver(answers);
+        scan->Finish();
+        QTRY_COMPARE(finished.size(), 1);
         QVERIFY(!dialog.Replaced());
         QVERIFY2(dialog.StatusText().startsWith(
                      u"Not confirmed: it answers from 192.168.0.100, subnet mask"_s),
@@ -170,7 +178,7 @@ private:
     TReplaceDialogServices services()
     {
         TReplaceDialogServices s;
-        s.CreateCommand = m_commands.Factory();
+        s.CreateCommand = m_commands->Factory();
         s.ShowError = [this](const QString &text) { m_errors << text; };
         s.RunOptions = {0, 0};
         return s;
@@ -179,7 +187,7 @@ private:
     QTemporaryDir m_dir;
     QString m_sitePath;
     QList<TInfo> m_answering;
-    TFakeCommandFactory m_commands;
+    std::unique_ptr<TFakeCommandFactory> m_commands;
     QStringList m_errors;
 };
 
