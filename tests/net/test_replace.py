@@ -37,13 +37,15 @@ def remembered(ip=OLD_IP, type_code=ROUTER, type_name="Edge Router R4", note="ra
 class Work:
     """A folder with the devices' file and the sites of one test."""
 
-    def __init__(self):
+    def __init__(self, behaviour=None):
         self.dir = tempfile.TemporaryDirectory(prefix="mvreplace-")
         # The new router as unpacked: its factory address and network, DHCP on.
         new = {"ip": FACTORY, "mac": NEW, "typeCode": ROUTER,
                "settings": {"name": "spare router", "typeName": "Edge Router R4", "ip": FACTORY,
                             "mask": "255.255.255.0", "gateway": "10.77.0.1", "port": 80,
                             "flags": "0x10"}}
+        if behaviour:
+            new["behaviour"] = behaviour
         gateway = {"ip": "10.77.30.21", "mac": GATEWAY_DEVICE, "typeCode": "0x04030200",
                    "settings": {"name": "site gateway"}}
         self.devices = self.path("devices.json")
@@ -102,6 +104,18 @@ class Replace(unittest.TestCase):
         self.assertEqual(devices[NEW]["mask"], "255.255.0.0")
         self.assertTrue(devices[NEW]["note"].startswith("rack 2\nreplaced 00:50:C2:70:00:42 on "),
                         devices[NEW])
+
+    def test_a_device_that_keeps_its_settings_is_not_confirmed(self):
+        self.work = Work(behaviour={"ignoreSettings": True})
+        self.addCleanup(self.work.close)
+        site = self.work.site("site.json", {OLD: remembered()})
+        before = read(site)
+        run = self.work.run([f"replace {OLD} {NEW} --site {site} --yes --wait 1"])
+        self.assertEqual(run.out.splitlines()[-1], "rc=3", run)
+        self.assertEqual(len(run.requests(command=WRITE)), 1, run)
+        self.assertIn("marivolen-cli: Not confirmed: it answers from 10.77.0.100, subnet mask "
+                      "255.255.255.0 (not 255.255.0.0)", run.err)
+        self.assertEqual(read(site), before)
 
     def test_each_refusal_sends_nothing(self):
         w = self.work
