@@ -122,6 +122,9 @@ QString ReadScanOptions(const QCommandLineParser &parser, CliArguments &args)
     }
     if (args.Watch && !args.CompareFile.isEmpty())
         return u"--watch and --compare cannot be given together"_s;
+    args.SiteFile = parser.value(u"site"_s);
+    if (parser.isSet(u"site"_s) && args.SiteFile.isEmpty())
+        return u"--site needs a file name"_s;
     if ((args.Watch || !args.CompareFile.isEmpty()) && args.Csv)
         return u"--csv cannot be given with --%1"_s.arg(args.Watch ? u"watch"_s : u"compare"_s);
     return {};
@@ -225,7 +228,8 @@ int RunVersion(const CliArguments &, QTextStream &out, QTextStream &)
 const TCliVerb Verbs[] = {
     {CliVerb::Scan,
      u"scan"_s,
-     {u"json"_s, u"csv"_s, u"send-wait"_s, u"interface"_s, u"watch"_s, u"interval"_s, u"compare"_s},
+     {u"json"_s, u"csv"_s, u"send-wait"_s, u"interface"_s, u"watch"_s, u"interval"_s, u"compare"_s,
+      u"site"_s},
      NoOperands,
      ReadScanOptions,
      uR"(  scan [--json | --csv]    list the devices on the local network, then say on
@@ -233,10 +237,12 @@ const TCliVerb Verbs[] = {
                            which adapters the requests went out
   scan --compare FILE      what is new, missing or changed since a saved list
   scan --watch             report devices that appear, go or change
+  scan ... --site FILE     also remember the devices in a site file
 )"_s,
      uR"(Usage: marivolen-cli scan [--json | --csv] [--interface NAME|ADDRESS]...
-       marivolen-cli scan --compare FILE [--json]
-       marivolen-cli scan --watch [--interval SECONDS]
+                            [--site FILE]
+       marivolen-cli scan --compare FILE [--json] [--site FILE]
+       marivolen-cli scan --watch [--interval SECONDS] [--site FILE]
 
 List the devices on the local network, then say on stderr what answered, what
 was set aside and from which adapters the requests went out.
@@ -253,11 +259,21 @@ was set aside and from which adapters the requests went out.
                             that appeared, is gone (missed two scans) or
                             changed
   --interval SECONDS        the pause between two scans of --watch (30)
+  --site FILE               record every device the scan finds in this site
+                            file (made when missing), as the window does:
+                            its address, settings and when it was seen; its
+                            note and first sighting stay. Several programs
+                            may record in one site at once. With --compare,
+                            the comparison is made first (give the site to
+                            --compare too to compare with it); with --watch,
+                            every scan is recorded. A file that is not a
+                            usable site is refused before the scan. Without
+                            --site no site is written.
 
-Exit status: 0 done, 1 connection error or the output could not be written,
-2 usage error. With --compare, as diff: 0 nothing differs, 1 something does,
-2 usage error, unreadable file or connection error, 3 the comparison could
-not be written.
+Exit status: 0 done, 1 connection error or the output or the site could not
+be written, 2 usage error or a refused site. With --compare, as diff: 0
+nothing differs, 1 something does, 2 usage error, unreadable file, refused
+site or connection error, 3 the comparison or the site could not be written.
 )"_s,
      RunScanVerb},
     {CliVerb::Configure, u"configure"_s,

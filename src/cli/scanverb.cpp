@@ -3,6 +3,7 @@
 #include "cli/commandrun.h"
 #include "cli/devicetable.h"
 #include "cli/scanwatch.h"
+#include "cli/sitescan.h"
 #include "core/devices/devicecsv.h"
 #include "core/devices/devicejson.h"
 #include "core/devices/scansummary.h"
@@ -34,6 +35,8 @@ int RunScanVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
         return RunScanWatch(args, out, err);
     if (!args.CompareFile.isEmpty())
         return RunScanCompare(args, out, err);
+    if (!CheckScanSite(args.SiteFile, err))
+        return CliExit::Usage;
     TDeviceList devices;
     TCommandOutcome outcome;
     if (!ScanDevices(args, devices, err, &outcome))
@@ -51,5 +54,12 @@ int RunScanVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
     }
     out.flush();
     err << FormatScanSummary(summary) << Qt::endl;
+    if (!args.SiteFile.isEmpty()) {
+        if (const auto error =
+                RecordScanInSite(args.SiteFile, devices.Devices(), outcome.SentFrom)) {
+            err << u"marivolen-cli: "_s << *error << Qt::endl;
+            return CliExit::ConnectionError;
+        }
+    }
     return CliExit::Done;
 }

@@ -2,6 +2,7 @@
 
 #include "cli/commandrun.h"
 #include "cli/scanverb.h"
+#include "cli/sitescan.h"
 #include "core/devices/scansummary.h"
 #include "core/locator/udplocatortransport.h"
 #include "core/process/signalwatch.h"
@@ -98,6 +99,8 @@ bool Pause(TSignalWatch &interrupts, int seconds)
 
 int RunScanWatch(const CliArguments &args, QTextStream &out, QTextStream &err)
 {
+    if (!CheckScanSite(args.SiteFile, err))
+        return CliExit::Usage;
     TSignalWatch interrupts;
     TSiteWatch watch(true);
     bool scanned = false;
@@ -140,6 +143,15 @@ int RunScanWatch(const CliArguments &args, QTextStream &out, QTextStream &err)
                                             QDateTime::currentDateTimeUtc());
         for (const TWatchEvent &event : events)
             print(WatchEventJson(event));
+        // A site that cannot be written this time (a colleague holds its lock) is written at
+        // the next scan: the watch goes on, and says so.
+        if (!args.SiteFile.isEmpty()) {
+            if (const auto error =
+                    RecordScanInSite(args.SiteFile, devices.Devices(), outcome.SentFrom)) {
+                err << u"marivolen-cli: "_s << *error << Qt::endl;
+                print({{u"event"_s, u"siteNotSaved"_s}, {u"time"_s, now()}, {u"error"_s, *error}});
+            }
+        }
         // Each line goes out as it happens: a reader of the pipe acts on it at once.
         out.flush();
         if (!Pause(interrupts, args.IntervalSeconds))
@@ -154,6 +166,8 @@ int RunScanCompare(const CliArguments &args, QTextStream &out, QTextStream &err)
         err << u"marivolen-cli: "_s << *saved.Error << Qt::endl;
         return CliExit::CompareTrouble;
     }
+    if (!CheckScanSite(args.SiteFile, err))
+        return CliExit::CompareTrouble;
     TDeviceList devices;
     TCommandOutcome outcome;
     if (!ScanDevices(args, devices, err, &outcome))
@@ -167,6 +181,14 @@ int RunScanCompare(const CliArguments &args, QTextStream &out, QTextStream &err)
         out << FormatComparison(comparison);
     out.flush();
     err << FormatScanSummary(SummarizeScan(outcome, devices)) << Qt::endl;
+    // The comparison is made against the site as it was before this scan is recorded in it.
+    if (!args.SiteFile.isEmpty()) {
+        if (const auto error =
+                RecordScanInSite(args.SiteFile, devices.Devices(), outcome.SentFrom)) {
+            err << u"marivolen-cli: "_s << *error << Qt::endl;
+            return CliExit::CompareNotWritten;
+        }
+    }
     // A comparison nobody could read says neither "same" nor "differs": a script that acts on
     // 0 or 1 must not act on it.
     if (out.status() != QTextStream::Ok)

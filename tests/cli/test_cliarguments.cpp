@@ -105,6 +105,7 @@ void expectSame(const CliArguments &actual, const CliArguments &wanted)
     EXPECT_EQ(actual.Watch, wanted.Watch);
     EXPECT_EQ(actual.IntervalSeconds, wanted.IntervalSeconds);
     EXPECT_EQ(actual.CompareFile, wanted.CompareFile);
+    EXPECT_EQ(actual.SiteFile, wanted.SiteFile);
     EXPECT_EQ(actual.FromFile, wanted.FromFile);
     EXPECT_EQ(actual.To, wanted.To);
     EXPECT_EQ(actual.All, wanted.All);
@@ -163,6 +164,14 @@ INSTANTIATE_TEST_SUITE_P(
         TArgsCase{"error_watch_and_compare", "scan --watch --compare a.csv", std::nullopt},
         TArgsCase{"error_compare_csv", "scan --compare a.csv --csv", std::nullopt},
         TArgsCase{"error_compare_without_file", "scan --compare", std::nullopt},
+        TArgsCase{"ok_scan_site", "scan --json --site c.json",
+                  with(expected(CliVerb::Scan, "", {}, true),
+                       [](CliArguments &a) { a.SiteFile = u"c.json"_s; })},
+        TArgsCase{"ok_scan_compare_site", "scan --compare c.json --site c.json",
+                  with(compare("c.json"), [](CliArguments &a) { a.SiteFile = u"c.json"_s; })},
+        TArgsCase{"ok_scan_watch_site", "scan --watch --site c.json",
+                  with(watch(30), [](CliArguments &a) { a.SiteFile = u"c.json"_s; })},
+        TArgsCase{"error_scan_site_without_file", "scan --site", std::nullopt},
         TArgsCase{"error_watch_on_configure", "configure 10.77.0.10 --watch", std::nullopt},
         TArgsCase{"ok_version", "version", expected(CliVerb::Version)},
         TArgsCase{"ok_version_option", "--version", expected(CliVerb::Version)},

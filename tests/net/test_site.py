@@ -4,6 +4,7 @@
 import json
 import os
 import tempfile
+import threading
 import unittest
 
 from netharness import CLI, PCSIDE, main, testnet
@@ -122,6 +123,89 @@ class Watch(unittest.TestCase):
         # Scans that failed saw nothing: no device was called gone for them.
         self.assertNotIn("gone", kinds, run)
         self.assertIn("10.77.0.2", run.err, run)
+
+
+
+def network(third, count):
+    """`count` devices on 10.77.<third>.x, MACs 00:50:C2:7<third>:00:x, with every setting."""
+    return [{"ip": f"10.77.{third}.{i}", "mac": f"00:50:C2:7{third}:00:{i:02X}",
+             "typeCode": "0x08050200",
+             "settings": {"name": f"net{third} serial {i}", "typeName": "RS-Link 200",
+                          "firmware": "2.4.1", "mask": "255.255.0.0", "gateway": "10.77.0.1",
+                          "dns1": "10.77.0.53", "dns2": "10.77.0.54", "port": 8080 + i,
+                          "flags": "0x80"}}
+            for i in range(1, count + 1)]
+
+
+class SharedSite(unittest.TestCase):
+    def test_two_scans_at_once_on_two_networks_lose_nothing(self):
+        with tempfile.TemporaryDirectory(prefix="mvsite-") as work:
+            site = os.path.join(work, "customer.json")
+            # A note written earlier, by the window, on a device of the first network.
+            site_file(site, [{"mac": "00:50:C2:71:00:01", "ip": "10.77.1.1",
+                              "name": "net1 serial 1"}])
+            with open(site, encoding="utf-8") as f:
+                seeded = json.load(f)
+            seeded["devices"]["00:50:C2:71:00:01"]["note"] = "behind the press"
+            with open(site, "w", encoding="utf-8") as f:
+                json.dump(seeded, f)
+            runs = {}
+
+            def scan(third, other):
+                # Each run says it is ready and waits for the other, so that both scans run at
+                # once: each reads the site before the other has saved, and saves after.
+                runs[third] = testnet(network(third, 6), shell(
+                    f"touch {work}/ready{third}; "
+                    f"while [ ! -e {work}/ready{other} ]; do sleep 0.02; done; "
+                    f"$CLI scan --site {site} --send-wait 100 > /dev/null; echo rc=$?"),
+                    timeout=100)
+
+            threads = [threading.Thread(target=scan, args=(1, 2)),
+                       threading.Thread(target=scan, args=(2, 1))]
+            for thread in threads:
+                thread.start()
+            for thread in threads:
+                thread.join()
+            for third in (1, 2):
+                self.assertEqual(runs[third].out.splitlines(), ["rc=0"], runs[third])
+            with open(site, encoding="utf-8") as f:
+                saved = json.load(f)
+            expected = {d["mac"] for d in network(1, 6) + network(2, 6)}
+            self.assertEqual(set(saved["devices"]), expected)
+            first = saved["devices"]["00:50:C2:71:00:01"]
+            self.assertEqual(first["note"], "behind the press")
+            self.assertEqual((first["ip"], first["mask"], first["gateway"], first["dns1"],
+                              first["dns2"], first["httpPort"], first["https"], first["dhcp"]),
+                             ("10.77.1.1", "255.255.0.0", "10.77.0.1", "10.77.0.53",
+                              "10.77.0.54", 8081, True, False))
+            self.assertFalse(os.path.exists(site + ".lock"))
+
+    def test_a_refused_site_is_refused_before_the_scan(self):
+        with tempfile.TemporaryDirectory(prefix="mvsite-") as work:
+            cut = os.path.join(work, "cut.json")
+            with open(cut, "w", encoding="utf-8") as f:
+                f.write('{\n    "format": "marivolen-site",\n    "version": 2,\n    "dev')
+            foreign = os.path.join(work, "foreign.json")
+            with open(foreign, "w", encoding="utf-8") as f:
+                f.write('{"devices": {}}')
+            later = os.path.join(work, "later.json")
+            with open(later, "w", encoding="utf-8") as f:
+                f.write('{"format": "marivolen-site", "version": 99, "devices": {}}')
+            listed = os.path.join(work, "ok.json")
+            site_file(listed, [])
+            run = testnet(network(1, 2), shell(
+                f"$CLI scan --site {later} --send-wait 50; echo rc=$?; "
+                f"$CLI scan --watch --site {foreign} --send-wait 50; echo rc=$?; "
+                f"$CLI scan --compare {listed} --site {cut} --send-wait 50; echo rc=$?; "
+                f"$CLI scan --send-wait 50 > /dev/null; echo rc=$?"))
+            self.assertEqual(run.out.splitlines()[-4:], ["rc=2", "rc=2", "rc=2", "rc=0"], run)
+            self.assertIn("is damaged (line 4", run.err)
+            self.assertIn("not a Marivolen site file", run.err)
+            self.assertIn("later version of Marivolen", run.err)
+            # Only the last, plain scan went out; the site-less scan wrote no site.
+            self.assertEqual(len(run.requests(command=1)), 5, run)
+            self.assertEqual(sorted(os.listdir(work)), ["cut.json", "foreign.json",
+                                                        "later.json", "ok.json"])
 
 
 if __name__ == "__main__":

@@ -167,9 +167,13 @@ QByteArray FormatSite(const TSite &site)
     QJsonObject devices;
     for (const TSiteDevice &device : site.Devices())
         devices.insert(MacToText(u":"_s, device.MAC), DeviceToJson(device));
-    const QJsonObject root{
-        {u"format"_s, FormatMarker}, {u"version"_s, SiteFileVersion}, {u"devices"_s, devices}};
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    // The marker and the version go first, where the JSON writer would put them last: a file
+    // cut short by a crash then still says it is ours, and is called damaged, not foreign.
+    QByteArray body = QJsonDocument(devices).toJson(QJsonDocument::Indented).trimmed();
+    body.replace('\n', "\n    ");
+    return "{\n    \"format\": \"" + FormatMarker.toUtf8() +
+           "\",\n    \"version\": " + QByteArray::number(SiteFileVersion) +
+           ",\n    \"devices\": " + body + "\n}\n";
 }
 
 namespace {

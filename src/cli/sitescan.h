@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/devices/deviceinfo.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QTextStream>
+
+#include <optional>
+
+// `--site FILE` of scan: the site a scan records its devices in, as the window does.
+
+// Whether the site may be used: a missing file is a first visit; a file that does not open as a
+// site (damaged, another program's, a later version's) is refused before anything is scanned,
+// with its reason on `err`. A damaged site that opened from its backup says so on `err`.
+bool CheckScanSite(const QString &path, QTextStream &err);
+
+// Records the devices of a scan in the site, over what other programs wrote to it meanwhile.
+// Returns the message to show when it could not.
+std::optional<QString> RecordScanInSite(const QString &path, const QList<TInfo> &devices,
+                                        const QMap<QString, QString> &adapters);
