@@ -111,6 +111,7 @@ void TReplacementRun::WriteEnded(const TCommandOutcome &outcome)
     // Even without an acknowledgement the device may have taken the settings and its answer
     // been lost: the rescans decide.
     m_acknowledged = outcome.Acknowledged;
+    m_adapters = outcome.SentFrom;
     m_deadlineMs = m_clock.elapsed() + m_options.ConfirmWaitMs;
     SetState(TReplacementState::Confirming);
     StartScan();
@@ -201,7 +202,7 @@ void TReplacementRun::Record(const TInfo &seen)
     m_replacedOn = QDateTime::currentDateTimeUtc();
     if (m_sitePath.isEmpty())
         return;
-    TSiteDevice device = SiteDeviceOf(seen);
+    TSiteDevice device = SiteDeviceOf(seen, m_adapters);
     device.LastSeen = m_replacedOn;
     bool known = true;
     const quint64 oldMac = m_plan.Old.MAC;

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 
@@ -93,6 +94,8 @@ private:
     bool m_acknowledged = false;
     int m_scans = 0;
     QString m_seen; // what the last rescan that heard the new device saw of it
+    // The adapters the request went out from, by local address: the site names them.
+    QMap<QString, QString> m_adapters;
     TReplacementState m_state = TReplacementState::Ready;
     QString m_reason;
     std::optional<QString> m_siteError;

@@ -61,6 +61,7 @@ private:
                 outcome.Message = u"Connection Error: "_s + m_network.FailWrite;
             } else {
                 outcome.Acknowledged = m_network.Acknowledges;
+                outcome.SentFrom = {{u"10.77.0.1"_s, u"veth0"_s}};
                 if (m_network.Stores) {
                     m_network.Options = m_parameters.Options;
                     m_network.IP = GetOptionAddress(m_parameters.Options[OptionSlot::IPAddress]);
@@ -177,6 +178,7 @@ TEST_F(ReplacementRun, SendsByMacFromItsAdapterConfirmsAtTheOldAddressAndRecords
     const TSiteDevice *now = load.Site.Find(NewMac);
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(now->IP, u"10.77.10.42"_s);
+    EXPECT_EQ(now->Adapter, u"veth0"_s);
     EXPECT_TRUE(now->Note.startsWith(u"rack 2"_s)) << now->Note.toStdString();
     EXPECT_TRUE(now->Note.contains(u"replaced 00:50:C2:7A:10:42 on "_s)) << now->Note.toStdString();
     const TSiteDevice *old = load.Site.Find(OldMac);
