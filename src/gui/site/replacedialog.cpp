@@ -1,18 +1,15 @@
 #include "gui/site/replacedialog.h"
 
+#include "ui_replacedialog.h"
+
 #include "core/locator/locatorthread.h"
 #include "core/locator/optionvalue.h"
 #include "core/site/sitefile.h"
 #include "core/text/controlcharacters.h"
 #include "core/text/mactext.h"
 
-#include <QDialogButtonBox>
-#include <QHeaderView>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -39,25 +36,18 @@ TReplaceDialog::TReplaceDialog(const TSiteDevice &old, const QList<TInfo> &answe
                                const QString &sitePath, TReplaceDialogServices services,
                                QWidget *parent)
     : QDialog(parent), m_old(old), m_answering(answering), m_sitePath(sitePath),
-      m_services(std::move(services)), m_candidates(new QTreeWidget(this)),
-      m_preview(new QTreeWidget(this)), m_status(new QLabel(this)),
-      m_buttons(new QDialogButtonBox(QDialogButtonBox::Close, this))
+      m_ui(std::make_unique<Ui::TReplaceDialog>()), m_services(std::move(services))
 {
+    m_ui->setupUi(this);
     if (!m_services.ShowError)
         m_services.ShowError = [this](const QString &text) {
             QMessageBox::critical(this, u"Error"_s, text, QMessageBox::Ok);
         };
     setWindowTitle(u"Replace %1"_s.arg(Mac(old.MAC)));
-    auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(u"%1 (%2, %3) at %4 is replaced by:"_s.arg(
-                                   ReplaceControlCharacters(old.Name),
-                                   ReplaceControlCharacters(old.TypeName), Mac(old.MAC), old.IP),
-                               this);
-    heading->setTextFormat(Qt::PlainText);
-    layout->addWidget(heading);
+    m_ui->HeadingLabel->setText(u"%1 (%2, %3) at %4 is replaced by:"_s.arg(
+        ReplaceControlCharacters(old.Name), ReplaceControlCharacters(old.TypeName), Mac(old.MAC),
+        old.IP));
 
-    m_candidates->setRootIsDecorated(false);
-    m_candidates->setHeaderLabels({u"MAC Address"_s, u"IP Address"_s, u"Name"_s, u"Site"_s});
     // A device the site does not know yet is the likely newcomer: those first, each group in
     // the order of the scan.
     TSite site;
@@ -71,7 +61,7 @@ TReplaceDialog::TReplaceDialog(const TSiteDevice &old, const QList<TInfo> &answe
     std::stable_partition(offered.begin(), offered.end(),
                           [&site](const TInfo *device) { return !site.Find(device->MAC); });
     for (const TInfo *device : std::as_const(offered)) {
-        auto *item = new QTreeWidgetItem(m_candidates);
+        auto *item = new QTreeWidgetItem(m_ui->CandidateTree);
         item->setText(ColumnMac, Mac(device->MAC));
         item->setText(ColumnAddress, device->IPAddress);
         item->setText(ColumnName,
@@ -79,28 +69,19 @@ TReplaceDialog::TReplaceDialog(const TSiteDevice &old, const QList<TInfo> &answe
         item->setText(ColumnSite, site.Find(device->MAC) ? u"remembered"_s : u"new"_s);
         item->setData(ColumnMac, Qt::UserRole, device->MAC);
     }
-    layout->addWidget(m_candidates);
 
-    m_preview->setRootIsDecorated(false);
-    m_preview->setHeaderLabels({u"Setting"_s, u"Now"_s, u"Replacement"_s});
-    layout->addWidget(m_preview);
-    m_status->setWordWrap(true);
-    m_status->setTextFormat(Qt::PlainText);
-    layout->addWidget(m_status);
-
-    m_apply = m_buttons->addButton(u"Apply"_s, QDialogButtonBox::ApplyRole);
-    layout->addWidget(m_buttons);
-    connect(m_apply, &QPushButton::clicked, this, &TReplaceDialog::Apply);
-    connect(m_buttons, &QDialogButtonBox::rejected, this, &TReplaceDialog::reject);
-    connect(m_candidates, &QTreeWidget::currentItemChanged, this,
+    connect(m_ui->ButtonBox->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
+            &TReplaceDialog::Apply);
+    connect(m_ui->ButtonBox, &QDialogButtonBox::rejected, this, &TReplaceDialog::reject);
+    connect(m_ui->CandidateTree, &QTreeWidget::currentItemChanged, this,
             &TReplaceDialog::CandidateChanged);
-    resize(560, 480);
 
-    if (m_candidates->topLevelItemCount() > 0)
-        m_candidates->setCurrentItem(m_candidates->topLevelItem(0));
+    if (m_ui->CandidateTree->topLevelItemCount() > 0)
+        m_ui->CandidateTree->setCurrentItem(m_ui->CandidateTree->topLevelItem(0));
     else
-        m_status->setText(u"No answering device is of the type %1: plug the replacement in and "
-                          u"scan again."_s.arg(ReplaceControlCharacters(old.TypeName)));
+        m_ui->StatusLabel->setText(
+            u"No answering device is of the type %1: plug the replacement in and scan again."_s.arg(
+                ReplaceControlCharacters(old.TypeName)));
     UpdateEnabled();
 }
 
@@ -109,8 +90,9 @@ TReplaceDialog::~TReplaceDialog() = default;
 QList<quint64> TReplaceDialog::Candidates() const
 {
     QList<quint64> macs;
-    for (int i = 0; i < m_candidates->topLevelItemCount(); ++i)
-        macs.append(m_candidates->topLevelItem(i)->data(ColumnMac, Qt::UserRole).toULongLong());
+    for (int i = 0; i < m_ui->CandidateTree->topLevelItemCount(); ++i)
+        macs.append(
+            m_ui->CandidateTree->topLevelItem(i)->data(ColumnMac, Qt::UserRole).toULongLong());
     return macs;
 }
 
@@ -119,7 +101,7 @@ bool TReplaceDialog::SelectCandidate(quint64 mac)
     const qsizetype index = Candidates().indexOf(mac);
     if (index < 0 || IsRunning())
         return false;
-    m_candidates->setCurrentItem(m_candidates->topLevelItem(int(index)));
+    m_ui->CandidateTree->setCurrentItem(m_ui->CandidateTree->topLevelItem(int(index)));
     return true;
 }
 
@@ -127,8 +109,8 @@ void TReplaceDialog::CandidateChanged()
 {
     if (m_run)
         return;
-    m_preview->clear();
-    const QTreeWidgetItem *item = m_candidates->currentItem();
+    m_ui->PreviewTree->clear();
+    const QTreeWidgetItem *item = m_ui->CandidateTree->currentItem();
     if (!item) {
         m_check = {};
         UpdateEnabled();
@@ -137,15 +119,15 @@ void TReplaceDialog::CandidateChanged()
     m_check =
         CheckReplacement(m_old, item->data(ColumnMac, Qt::UserRole).toULongLong(), m_answering);
     if (m_check.IsRefused()) {
-        m_status->setText(u"Not possible: "_s + ReplaceControlCharacters(m_check.Refused));
+        m_ui->StatusLabel->setText(u"Not possible: "_s + ReplaceControlCharacters(m_check.Refused));
     } else {
         for (const TReplacementSetting &setting : std::as_const(m_check.Plan.Settings)) {
-            auto *row = new QTreeWidgetItem(m_preview);
+            auto *row = new QTreeWidgetItem(m_ui->PreviewTree);
             row->setText(0, setting.Name);
             row->setText(1, setting.Now);
             row->setText(2, setting.Then.isEmpty() ? u"(kept: not remembered)"_s : setting.Then);
         }
-        m_status->setText(u"Apply gives %1 these settings and looks for it at %2."_s.arg(
+        m_ui->StatusLabel->setText(u"Apply gives %1 these settings and looks for it at %2."_s.arg(
             Mac(m_check.Plan.New.MAC), m_old.IP));
     }
     UpdateEnabled();
@@ -153,7 +135,7 @@ void TReplaceDialog::CandidateChanged()
 
 bool TReplaceDialog::Apply()
 {
-    if (!m_apply->isEnabled())
+    if (!m_ui->ButtonBox->button(QDialogButtonBox::Apply)->isEnabled())
         return false;
     TBulkCommandFactory create;
     if (m_services.CreateCommand)
@@ -185,10 +167,12 @@ void TReplaceDialog::RunProgressed()
 {
     switch (m_run->State()) {
     case TReplacementState::Sending:
-        m_status->setText(u"Sending the settings to %1..."_s.arg(Mac(m_check.Plan.New.MAC)));
+        m_ui->StatusLabel->setText(
+            u"Sending the settings to %1..."_s.arg(Mac(m_check.Plan.New.MAC)));
         break;
     case TReplacementState::Confirming:
-        m_status->setText(u"Scanning for %1 at %2..."_s.arg(Mac(m_check.Plan.New.MAC), m_old.IP));
+        m_ui->StatusLabel->setText(
+            u"Scanning for %1 at %2..."_s.arg(Mac(m_check.Plan.New.MAC), m_old.IP));
         break;
     default:
         break;
@@ -200,14 +184,14 @@ void TReplaceDialog::RunFinished()
 {
     const TReplacementState state = m_run->State();
     if (state == TReplacementState::Replaced) {
-        m_status->setText(u"Replaced: %1 answers at %2 with the settings of %3."_s.arg(
+        m_ui->StatusLabel->setText(u"Replaced: %1 answers at %2 with the settings of %3."_s.arg(
             Mac(m_check.Plan.New.MAC), m_old.IP, Mac(m_old.MAC)));
         if (m_run->SiteError())
             m_services.ShowError(*m_run->SiteError());
     } else {
         const QString text =
             ReplacementStateText(state) + u": "_s + ReplaceControlCharacters(m_run->Reason());
-        m_status->setText(text);
+        m_ui->StatusLabel->setText(text);
         m_services.ShowError(text);
     }
     UpdateEnabled();
@@ -216,14 +200,14 @@ void TReplaceDialog::RunFinished()
 
 QString TReplaceDialog::StatusText() const
 {
-    return m_status->text();
+    return m_ui->StatusLabel->text();
 }
 
 QStringList TReplaceDialog::PreviewRows() const
 {
     QStringList rows;
-    for (int i = 0; i < m_preview->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *row = m_preview->topLevelItem(i);
+    for (int i = 0; i < m_ui->PreviewTree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = m_ui->PreviewTree->topLevelItem(i);
         rows << row->text(0) + u": "_s + row->text(1) + u" -> "_s + row->text(2);
     }
     return rows;
@@ -232,10 +216,11 @@ QStringList TReplaceDialog::PreviewRows() const
 void TReplaceDialog::UpdateEnabled()
 {
     // One replacement per dialog: once sent, the scan it was checked against is out of date.
-    m_apply->setEnabled(!m_run && m_candidates->currentItem() && !m_check.IsRefused() &&
-                        m_check.Plan.New.MAC != 0);
-    m_candidates->setEnabled(!m_run);
-    m_buttons->button(QDialogButtonBox::Close)->setEnabled(!IsRunning());
+    m_ui->ButtonBox->button(QDialogButtonBox::Apply)
+        ->setEnabled(!m_run && m_ui->CandidateTree->currentItem() && !m_check.IsRefused() &&
+                     m_check.Plan.New.MAC != 0);
+    m_ui->CandidateTree->setEnabled(!m_run);
+    m_ui->ButtonBox->button(QDialogButtonBox::Close)->setEnabled(!IsRunning());
 }
 
 void TReplaceDialog::reject()

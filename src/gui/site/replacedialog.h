@@ -8,11 +8,11 @@
 #include <QList>
 
 #include <functional>
+#include <memory>
 
-class QDialogButtonBox;
-class QLabel;
-class QPushButton;
-class QTreeWidget;
+namespace Ui {
+class TReplaceDialog;
+}
 
 // Everything through which the dialog reaches beyond itself. An empty member gets the
 // program's own: the locator worker and an error box. Tests hand in fakes.
@@ -70,12 +70,8 @@ private:
     TSiteDevice m_old;
     QList<TInfo> m_answering;
     QString m_sitePath;
+    std::unique_ptr<Ui::TReplaceDialog> m_ui;
     TReplaceDialogServices m_services;
     TReplacementCheck m_check;
     TReplacementRun *m_run = nullptr; // a child of the dialog, from Apply on
-    QTreeWidget *m_candidates;
-    QTreeWidget *m_preview;
-    QLabel *m_status;
-    QPushButton *m_apply;
-    QDialogButtonBox *m_buttons;
 };
