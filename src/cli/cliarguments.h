@@ -15,6 +15,7 @@ enum class CliVerb
     Dropbear,
     Label,
     Upgrade,
+    Replace,
     Version
 };
 
@@ -31,6 +32,8 @@ inline constexpr int Interrupted = 130;     // upgrade: cancelled by a second Ct
 inline constexpr int Differs = 1;           // scan --compare: the scan differs from the file
 inline constexpr int CompareTrouble = 2;    // scan --compare: no comparison (file, connection)
 inline constexpr int CompareNotWritten = 3; // scan --compare: the comparison could not be written
+inline constexpr int NotReplaced = 3;       // replace: not confirmed, or not acknowledged
+inline constexpr int SiteNotWritten = 5;    // replace: done, but the site could not be written
 } // namespace CliExit
 
 struct CliArguments
@@ -45,15 +48,19 @@ struct CliArguments
                                        // upgrade --from: a saved device list
     bool DryRun = false;               // configure --from: show the plan, send nothing
     QString SiteFile;                  // configure --from: its remembered devices hold their
-                                       // addresses too
-    int ConfirmWaitSeconds = 30;       // configure --from: how long rescans look for the settings
+                                       // addresses too; replace: the site of the old device
+    quint64 OldMac = 0;                // replace: the remembered device that broke
+    quint64 NewMac = 0;                // replace: the device that takes its place
+    int ConfirmWaitSeconds = 30;       // configure --from, replace: how long rescans look for the
+                                       // settings
     int SendWait = 1000;               // milliseconds after each send
     QString PdfFile;                   // label: a PDF file instead of the default printer
     std::optional<QString> LogFile;    // label: the MAC log instead of the window's setting
     QStringList Interfaces;            // adapters (names or addresses) a scan is limited to
     QString File;                      // upgrade: the file to send
     QString Catalogue;                 // upgrade --catalogue: the file of each device type
-    bool Yes = false;                  // upgrade: the firmware warning is accepted
+    bool Yes = false;                  // upgrade: the firmware warning is accepted; replace: the
+                                       // replacement is, without asking
     int FinishWait = 10000;            // upgrade: milliseconds after the done report
     QStringList To;                    // upgrade --to: the devices' addresses
     bool All = false;                  // upgrade --all: every device the scan finds

@@ -4,9 +4,11 @@
 #include "cli/configureverb.h"
 #include "cli/dropbearverb.h"
 #include "cli/labelverb.h"
+#include "cli/replaceverb.h"
 #include "cli/scanverb.h"
 #include "cli/upgradeverb.h"
 #include "cli/versionverb.h"
+#include "core/text/mactext.h"
 
 #include <algorithm>
 #include <iterator>
@@ -194,6 +196,34 @@ QString ReadConfigureOptions(const QCommandLineParser &parser, CliArguments &arg
     args.SiteFile = parser.value(u"site"_s);
     if (parser.isSet(u"site"_s) && args.SiteFile.isEmpty())
         return u"--site needs a file name"_s;
+    if (parser.isSet(u"wait"_s))
+        return ReadNumber(u"wait"_s, parser.value(u"wait"_s), 0, 3600, args.ConfirmWaitSeconds);
+    return {};
+}
+
+// replace OLD-MAC NEW-MAC: the remembered device that broke, then the one that takes its place.
+QString ReplaceOperands(const QString &name, const QStringList &operands,
+                        const QCommandLineParser &, CliArguments &args)
+{
+    if (operands.size() < 2)
+        return u"%1 needs the old and the new device's MAC address"_s.arg(name);
+    if (operands.size() > 2)
+        return u"unexpected argument \"%1\""_s.arg(operands.at(2));
+    const auto oldMac = MacFromText(operands.at(0));
+    const auto newMac = MacFromText(operands.at(1));
+    if (!oldMac || !newMac)
+        return u"\"%1\" is not a MAC address"_s.arg(operands.at(oldMac ? 1 : 0));
+    args.OldMac = *oldMac;
+    args.NewMac = *newMac;
+    return {};
+}
+
+QString ReadReplaceOptions(const QCommandLineParser &parser, CliArguments &args)
+{
+    args.SiteFile = parser.value(u"site"_s);
+    if (args.SiteFile.isEmpty())
+        return u"replace needs --site FILE, the site that remembers the old device"_s;
+    args.DryRun = parser.isSet(u"dry-run"_s);
     if (parser.isSet(u"wait"_s))
         return ReadNumber(u"wait"_s, parser.value(u"wait"_s), 0, 3600, args.ConfirmWaitSeconds);
     return {};
@@ -417,6 +447,52 @@ found (with --to or --from nothing is sent then), upload not acknowledged or
 its closing exchange unanswered, 130 cancelled by a second interrupt.
 )"_s,
      RunUpgradeVerb},
+    {CliVerb::Replace,
+     u"replace"_s,
+     {u"site"_s, u"dry-run"_s, u"json"_s, u"yes"_s, u"wait"_s, u"send-wait"_s, u"interface"_s},
+     ReplaceOperands,
+     ReadReplaceOptions,
+     uR"(  replace OLD-MAC NEW-MAC --site FILE [--dry-run] [--json] [--yes]
+                           give a replacement device the settings of the broken
+                           device it replaces, and record it in the site
+)"_s,
+     uR"(Usage: marivolen-cli replace OLD-MAC NEW-MAC --site FILE [--dry-run] [--json]
+                             [--yes] [--wait SECONDS]
+
+A device broke and its replacement, of the same type, is plugged in (at its
+factory address, say). Give the new device the settings the site remembers of
+the old one: its IP address, subnet mask, gateway, DNS servers, DHCP, HTTP or
+HTTPS access and HTTP port. They are sent by MAC from the adapter the new device
+answers on, so its own address need not fit the network. Scans then look for it
+at the old address; once it answers there with those settings, the site records
+the replacement: the new MAC takes over the old entry's note and history
+("replaced OLD-MAC on DATE"), and the old MAC is kept as replaced.
+
+Nothing is sent, and the reason is said, when the old device still answers (two
+devices would share one identity), the new one does not answer, the types
+differ, another answering device holds the old address, the new MAC answers
+from a second address too, the site does not remember the old MAC, or both MACs
+are the same.
+
+  --site FILE               the site that remembers the old device (required)
+  --dry-run                 print the settings the new device would get beside
+                            its current ones; send nothing
+  --json                    print the plan and the outcome as JSON
+  --yes                     send without asking; without a terminal to ask on,
+                            replace sends nothing unless --yes is given
+  --wait SECONDS            how long scans look for the new device at the old
+                            address, as one that restarts its network (30)
+  --interface NAME|ADDRESS  look for the devices only behind that adapter; may
+                            be given more than once
+
+Exit status: 0 Replaced (the new device answers at the old address with the old
+settings, and the site records it), 1 connection error, 2 usage error, an
+unreadable site, a refused replacement or one declined at the prompt (nothing
+sent), 3 Not confirmed (no scan within the wait found the new device at the old
+address with those settings; the reason says what was seen instead),
+5 Replaced, but the site could not be written.
+)"_s,
+     RunReplaceVerb},
     {CliVerb::Version,
      u"version"_s,
      {},
@@ -449,7 +525,8 @@ Commands:
 
 const QString GeneralUsageTail = uR"(
   --interface NAME|ADDRESS limits the scan (of scan, configure, dropbear, label,
-                           upgrade) to that adapter; may be given more than once
+                           upgrade, replace) to that adapter; may be given more
+                           than once
   --verbose                print on stderr the locator requests and answers
                            and each step of a transfer (never a password), with
                            any command
@@ -457,8 +534,9 @@ const QString GeneralUsageTail = uR"(
   --help                   show this text; after a command, that command's usage
 
 Exit status: 0 done, 1 connection error or the output could not be written,
-2 usage error, 3 device not found or no acknowledgement; label and upgrade
-say more in 'marivolen-cli label --help' and 'marivolen-cli upgrade --help'.
+2 usage error, 3 device not found or no acknowledgement; label, upgrade and
+replace say more in 'marivolen-cli label --help', 'marivolen-cli upgrade --help'
+and 'marivolen-cli replace --help'.
 )"_s;
 
 } // namespace

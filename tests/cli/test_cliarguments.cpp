@@ -395,3 +395,34 @@ TEST(CliArguments, EveryVerbRowIsWhole)
         }
     }
 }
+
+// replace names the old and the new device by MAC and needs the site that remembers the old one.
+TEST(CliArguments, ReplaceTakesTwoMacsAndItsSite)
+{
+    const CliArguments args =
+        parse(u"replace 00:50:C2:7A:10:42 0050c27a1043 --site s.json --dry-run --json --yes "
+              u"--wait 5 --interface veth0"_s);
+    ASSERT_TRUE(args.IsValid()) << qPrintable(args.Error);
+    EXPECT_EQ(args.Verb, CliVerb::Replace);
+    EXPECT_EQ(args.OldMac, 0x0050'C27A'1042ULL);
+    EXPECT_EQ(args.NewMac, 0x0050'C27A'1043ULL);
+    EXPECT_EQ(args.SiteFile, u"s.json"_s);
+    EXPECT_TRUE(args.DryRun && args.Json && args.Yes);
+    EXPECT_EQ(args.ConfirmWaitSeconds, 5);
+    EXPECT_EQ(args.Interfaces, QStringList{u"veth0"_s});
+
+    const std::pair<const char *, const char *> errors[] = {
+        {"replace 00:50:C2:7A:10:42 00:50:C2:7A:10:43", "needs --site FILE"},
+        {"replace 00:50:C2:7A:10:42 --site s.json", "the old and the new device's MAC"},
+        {"replace 00:50:C2:7A:10:42 00:50:C2:7A:10 --site s.json", "\"00:50:C2:7A:10\" is not"},
+        {"replace 10.77.0.1 00:50:C2:7A:10:43 --site s.json", "\"10.77.0.1\" is not a MAC"},
+        {"replace 00:50:C2:7A:10:42 00:50:C2:7A:10:43 x --site s.json", "unexpected argument"},
+        {"replace 00:50:C2:7A:10:42 00:50:C2:7A:10:43 --site s.json --ip 10.0.0.1", "--ip"},
+    };
+    for (const auto &[line, error] : errors) {
+        const CliArguments refused = parse(QString::fromLatin1(line));
+        EXPECT_TRUE(refused.Error.contains(QString::fromLatin1(error)))
+            << line << ": " << qPrintable(refused.Error);
+    }
+    EXPECT_TRUE(CliUsage(CliVerb::Replace).startsWith(u"Usage: marivolen-cli replace"_s));
+}
