@@ -71,6 +71,7 @@ private Q_SLOTS:
     void initTestCase();
     void withoutSiteTheGridIsTheScan();
     void scanShowsGoneNewAndMoved();
+    void marksStayUntilCleared();
     void foreignSiteIsLeftAlone();
     void openListRemembersItsDevices();
     void watchReportsAppearedAndGoneOnce();
@@ -150,12 +151,74 @@ void TestFormMainSite::scanShowsGoneNewAndMoved()
     QCOMPARE(saved.Site.Find(0x1)->LastSeen, QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
     QVERIFY(saved.Site.Find(0x4)->LastSeen.isValid());
     QVERIFY(h.Errors.isEmpty());
+}
 
-    // The next scan compares with this visit: nothing new or changed any more.
+// The marks of a visit stay through further scans, and the watch's, until the user clears them;
+// the status bar counts them since the site was opened.
+void TestFormMainSite::marksStayUntilCleared()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"customer.json"_s);
+    TSite site;
+    site.Insert(Remembered(0x1, u"10.0.0.1"_s, u"gone box"_s));
+    site.Insert(Remembered(0x2, u"10.0.0.5"_s, u"moved box"_s));
+    site.Insert(Remembered(0x3, u"10.0.0.3"_s, u"same box"_s));
+    QCOMPARE(SaveSiteFile(path, site), std::nullopt);
+
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    h.Window->SetWatchInterval(20ms);
+    h.Window->OpenSite(path);
+    auto *count = h.Window->findChild<QLabel *>(u"MarksCount"_s);
+    QVERIFY(count);
+    QCOMPARE(count->text(), QString());
+    const QStringList marked{u"moved box | Changed: 10.0.0.5 -> 10.0.0.9"_s, u"new box | New"_s,
+                             u"same box | "_s};
+    const auto states = [&h] {
+        QStringList rows;
+        for (int row = 0; row < 3; ++row)
+            rows << Cell(h, row, TDeviceTableModel::ColumnName) + u" | "_s +
+                        Cell(h, row, TDeviceTableModel::ColumnState);
+        return rows;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        h.Scan(Answers({{0x2, u"10.0.0.9"_s, u"moved box"_s},
+                        {0x4, u"10.0.0.4"_s, u"new box"_s},
+                        {0x3, u"10.0.0.3"_s, u"same box"_s}}));
+        QCOMPARE(states(), marked);
+        QCOMPARE(count->text(), u"since opened: 1 new, 1 changed, 1 missing"_s);
+    }
+
+    // A watch tick does not wipe them either; what it finds is added.
+    h.Action("ActionWatch")->trigger();
+    h.Commands.Last()->Deliver(Answers({{0x2, u"10.0.0.9"_s, u"moved box"_s},
+                                        {0x4, u"10.0.0.4"_s, u"new box"_s},
+                                        {0x3, u"10.0.0.3"_s, u"same box"_s},
+                                        {0x5, u"10.0.0.5"_s, u"newer box"_s}}));
+    h.Commands.Last()->Finish();
+    const qsizetype before = h.Commands.Created();
+    QTRY_VERIFY_WITH_TIMEOUT(h.Commands.Created() > before, 2000);
+    h.Commands.Last()->Deliver(Answers({{0x2, u"10.0.0.9"_s, u"moved box"_s},
+                                        {0x4, u"10.0.0.4"_s, u"new box"_s},
+                                        {0x3, u"10.0.0.3"_s, u"same box"_s},
+                                        {0x5, u"10.0.0.5"_s, u"newer box"_s}}));
+    h.Commands.Last()->Finish();
+    h.Action("ActionWatch")->trigger();
+    QCOMPARE(states(), marked);
+    QCOMPARE(Cell(h, 3, TDeviceTableModel::ColumnState), u"New"_s);
+    QCOMPARE(count->text(), u"since opened: 2 new, 1 changed, 1 missing"_s);
+
+    // Cleared, the visit starts anew from the site as it is now.
+    QVERIFY(h.Action("ActionClearMarks")->isEnabled());
+    h.Action("ActionClearMarks")->trigger();
+    for (int row = 0; row < 4; ++row)
+        QCOMPARE(Cell(h, row, TDeviceTableModel::ColumnState), QString());
+    QCOMPARE(count->text(), QString());
     h.Scan(Answers({{0x2, u"10.0.0.9"_s, u"moved box"_s}, {0x4, u"10.0.0.4"_s, u"new box"_s}}));
     QCOMPARE(Cell(h, 0, TDeviceTableModel::ColumnState), QString());
     QCOMPARE(Cell(h, 1, TDeviceTableModel::ColumnState), QString());
-    QCOMPARE(h.Grid()->model()->rowCount(), 4);
+    QCOMPARE(count->text(), u"since opened: 0 new, 0 changed, 3 missing"_s);
+    QVERIFY2(h.Errors.isEmpty(), qPrintable(h.Errors.join(u'\n')));
 }
 
 void TestFormMainSite::foreignSiteIsLeftAlone()
