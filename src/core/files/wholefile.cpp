@@ -22,12 +22,17 @@ bool WriteAll(QFileDevice &file, const QByteArray &contents)
 
 // Rewrites an existing file in place. Opened without truncating, so a failure can restore the
 // old bytes over the blocks they held before.
-std::optional<QString> WriteInPlace(const QString &path, const QByteArray &contents)
+std::optional<QString> WriteInPlace(const QString &path, const QByteArray &contents,
+                                    const TBeforeInPlace &beforeInPlace)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
         return file.errorString();
     const QByteArray old = file.readAll();
+    if (beforeInPlace) {
+        if (auto refused = beforeInPlace(old))
+            return refused;
+    }
     if (!file.seek(0))
         return file.errorString();
     if (WriteAll(file, contents) && file.resize(contents.size()))
@@ -58,12 +63,18 @@ bool TakeOverOwnership(QSaveFile &file, const struct stat &old)
 
 std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &contents)
 {
+    return WriteWholeFile(path, contents, {});
+}
+
+std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &contents,
+                                      const TBeforeInPlace &beforeInPlace)
+{
     const bool exists = QFileInfo(path).isFile();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         // A folder where this user may not create files, holding a file this user may write.
         if (exists && QFileInfo(path).isWritable())
-            return WriteInPlace(path, contents);
+            return WriteInPlace(path, contents, beforeInPlace);
         return file.errorString();
     }
 #ifdef Q_OS_UNIX
@@ -73,7 +84,7 @@ std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &con
     if (exists && ::stat(QFile::encodeName(path).constData(), &old) == 0 &&
         !TakeOverOwnership(file, old)) {
         file.cancelWriting();
-        return WriteInPlace(path, contents);
+        return WriteInPlace(path, contents, beforeInPlace);
     }
 #endif
     if (!WriteAll(file, contents)) {

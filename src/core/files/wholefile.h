@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Replaces the file at path with contents, whole or not at all, and returns why it could not
@@ -15,3 +16,9 @@
 // on a network drive), the file is rewritten in place instead; a failed write then puts the old
 // bytes back.
 std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &contents);
+
+// Called with the old contents just before a file is rewritten in place, where a crash would
+// leave it cut; a reason it returns stops the write, and the file keeps its old contents.
+using TBeforeInPlace = std::function<std::optional<QString>(const QByteArray &old)>;
+std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &contents,
+                                      const TBeforeInPlace &beforeInPlace);

@@ -19,8 +19,10 @@ public:
     qsizetype size() const { return m_devices.size(); }
 
     // Records what the devices of a scan said about themselves at `seen`: a device not known
-    // yet is added, a known one gets its current name, address, firmware and adapter and keeps
-    // its first sighting and its note. `adapters` names local addresses, as in the scan summary.
+    // yet is added, a known one gets its current name, address, firmware, adapter and every
+    // setting it reported, and keeps its first sighting, its note, the settings it did not
+    // report and its replacement record. `adapters` names local addresses, as in the scan
+    // summary.
     void Record(const QList<TInfo> &devices, const QDateTime &seen,
                 const QMap<QString, QString> &adapters = {});
     // Adds the devices not known yet, as a list read from a file gives them; known devices,
@@ -29,6 +31,14 @@ public:
     // Returns false when no device of that MAC is remembered.
     bool SetNote(quint64 mac, const QString &note);
     void Insert(const TSiteDevice &device) { m_devices.insert(device.MAC, device); }
+    // Forgets a remembered device; false when none of that MAC is remembered.
+    bool Forget(quint64 mac);
+    // Records that `newDevice` took the place of the device `oldMac` at `when`: the new MAC
+    // takes over the old entry's note and first sighting, its note gains the line
+    // "replaced 00:50:C2:7A:10:11 on 2026-12-17", and the old entry stays, marked as replaced,
+    // so that it is never reported missing. False, changing nothing, when `oldMac` is not
+    // remembered or the two MACs are the same or none.
+    bool RecordReplacement(quint64 oldMac, const TSiteDevice &newDevice, const QDateTime &when);
 
     bool operator==(const TSite &) const = default;
 
@@ -36,7 +46,8 @@ private:
     QMap<quint64, TSiteDevice> m_devices;
 };
 
-// What a site remembers of a device of a scan, its times and note left empty.
+// What a site remembers of a device of a scan, its times and note left empty; a setting the
+// device did not report is left empty (a port of 0).
 TSiteDevice SiteDeviceOf(const TInfo &device, const QMap<QString, QString> &adapters = {});
 QList<TSiteDevice> SiteDevicesOf(const QList<TInfo> &devices,
                                  const QMap<QString, QString> &adapters = {});

@@ -41,7 +41,8 @@ TSiteComparison CompareWithSite(const TSite &remembered, const QList<TSiteDevice
             comparison.Changed.append({*before, device, std::move(fields)});
     }
     for (const TSiteDevice &device : remembered.Devices()) {
-        if (!now.contains(device.MAC))
+        // A replaced device is not missing: its successor answers for it.
+        if (!now.contains(device.MAC) && device.ReplacedBy == 0)
             comparison.Missing.append(device);
     }
     return comparison;

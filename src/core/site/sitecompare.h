@@ -37,7 +37,8 @@ struct TSiteComparison
 // the device's.
 QList<TFieldChange> ChangedFields(const TSiteDevice &before, const TSiteDevice &now);
 
-// Devices are matched by MAC; each list is in MAC order.
+// Devices are matched by MAC; each list is in MAC order. A device that another replaced is
+// never missing.
 TSiteComparison CompareWithSite(const TSite &remembered, const QList<TSiteDevice> &seen);
 
 // "10.0.0.5 -> 10.0.0.9", other fields named: "10.0.0.5 -> 10.0.0.9, firmware 2.4 -> 2.5".

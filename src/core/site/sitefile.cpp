@@ -1,5 +1,6 @@
 #include "core/site/sitefile.h"
 
+#include "core/files/filelock.h"
 #include "core/files/wholefile.h"
 #include "core/locator/locatordatagram.h"
 #include "core/logging/logcategories.h"
@@ -54,6 +55,38 @@ QDateTime TimeField(const QJsonObject &object, const QString &key)
     return time.toUTC();
 }
 
+bool BoolField(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull())
+        return false;
+    if (!value.isBool())
+        throw TSiteDamage{u"\"%1\" is neither true nor false"_s.arg(key)};
+    return value.toBool();
+}
+
+quint16 PortField(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull())
+        return 0;
+    const double number = value.isDouble() ? value.toDouble() : -1;
+    if (!(number >= 0 && number <= 65535 && number == double(quint16(number))))
+        throw TSiteDamage{u"\"%1\" is not a port number"_s.arg(key)};
+    return quint16(number);
+}
+
+quint64 MacField(const QJsonObject &object, const QString &key)
+{
+    const QString text = TextField(object, key);
+    if (text.isEmpty())
+        return 0;
+    const auto mac = MacFromText(text);
+    if (!mac || *mac == 0)
+        throw TSiteDamage{u"\"%1\" is not a MAC address: \"%2\""_s.arg(key, text)};
+    return *mac;
+}
+
 quint32 TypeCodeField(const QJsonObject &object)
 {
     const QJsonValue value = object.value(u"typeCode"_s);
@@ -85,6 +118,15 @@ TSiteDevice DeviceFromJson(quint64 mac, const QJsonObject &object)
     device.IP = TextField(object, u"ip"_s);
     device.Firmware = TextField(object, u"firmware"_s);
     device.Adapter = TextField(object, u"adapter"_s);
+    device.Mask = TextField(object, u"mask"_s);
+    device.Gateway = TextField(object, u"gateway"_s);
+    device.DNS1 = TextField(object, u"dns1"_s);
+    device.DNS2 = TextField(object, u"dns2"_s);
+    device.HttpPort = PortField(object, u"httpPort"_s);
+    device.Https = BoolField(object, u"https"_s);
+    device.Dhcp = BoolField(object, u"dhcp"_s);
+    device.ReplacedBy = MacField(object, u"replacedBy"_s);
+    device.ReplacedOn = TimeField(object, u"replacedOn"_s);
     device.FirstSeen = TimeField(object, u"firstSeen"_s);
     device.LastSeen = TimeField(object, u"lastSeen"_s);
     device.Note = TextField(object, u"note"_s);
@@ -99,11 +141,22 @@ QJsonObject DeviceToJson(const TSiteDevice &device)
                        {u"ip"_s, device.IP},
                        {u"firmware"_s, device.Firmware},
                        {u"adapter"_s, device.Adapter},
+                       {u"mask"_s, device.Mask},
+                       {u"gateway"_s, device.Gateway},
+                       {u"dns1"_s, device.DNS1},
+                       {u"dns2"_s, device.DNS2},
+                       {u"httpPort"_s, int(device.HttpPort)},
+                       {u"https"_s, device.Https},
+                       {u"dhcp"_s, device.Dhcp},
                        {u"note"_s, device.Note}};
     if (device.FirstSeen.isValid())
         object.insert(u"firstSeen"_s, TimeText(device.FirstSeen));
     if (device.LastSeen.isValid())
         object.insert(u"lastSeen"_s, TimeText(device.LastSeen));
+    if (device.ReplacedBy != 0)
+        object.insert(u"replacedBy"_s, MacToText(u":"_s, device.ReplacedBy));
+    if (device.ReplacedOn.isValid())
+        object.insert(u"replacedOn"_s, TimeText(device.ReplacedOn));
     return object;
 }
 
@@ -187,52 +240,155 @@ std::optional<QString> ParseSite(const QByteArray &content, TSite &site)
     return std::nullopt;
 }
 
+namespace {
+
+// What was read of a site, before it is told to the user.
+struct TSiteRead
+{
+    TSite Site;
+    std::optional<TSiteFault> Fault;
+    std::optional<QString> ReadError; // the system's reason the file could not be read
+    std::optional<QString> Notice;
+};
+
+std::optional<QByteArray> ReadAll(const QString &path, QString &error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+// Reads the site of `path` under a lock its caller holds. An empty file is what a crash can
+// leave of a site being rewritten: it opens from the backup where there is one, and is an empty
+// site where there is none.
+TSiteRead ReadSite(const QString &path)
+{
+    TSiteRead read;
+    if (!QFileInfo::exists(path))
+        return read;
+    QString error;
+    const auto content = ReadAll(path, error);
+    if (!content) {
+        read.ReadError = error;
+        return read;
+    }
+    std::optional<TSiteFault> fault;
+    if (content->isEmpty())
+        fault = TSiteFault{TSiteFault::Kind::Damaged, u"the file is empty"_s};
+    else
+        fault = CheckSite(*content, read.Site);
+    if (!fault || fault->What != TSiteFault::Kind::Damaged) {
+        read.Fault = fault;
+        return read;
+    }
+    const QString backup = SiteBackupPath(path);
+    TSite kept;
+    const auto saved =
+        QFileInfo::exists(backup) ? ReadAll(backup, error) : std::optional<QByteArray>();
+    if (saved && !CheckSite(*saved, kept)) {
+        read.Site = std::move(kept);
+        read.Notice =
+            u"The site \"%1\" is damaged (%2). Its previous copy \"%3\", of %4, was opened "
+            "instead; the next save replaces the damaged file."_s.arg(
+                QDir::toNativeSeparators(path), fault->Reason, QDir::toNativeSeparators(backup),
+                QFileInfo(backup).lastModified().toString(u"yyyy-MM-dd HH:mm"_s));
+        qCWarning(lcDevices) << "site" << path << "is damaged; opened its backup" << backup;
+        return read;
+    }
+    if (!content->isEmpty())
+        read.Fault = fault;
+    return read;
+}
+
+// Writes the previous copy of a site before it is rewritten in place, unless that copy is no
+// site (the damaged file a backup was opened in place of): the backup then stays as it is.
+std::optional<QString> KeepBackup(const QString &path, const QByteArray &old)
+{
+    TSite previous;
+    if (old.isEmpty() || CheckSite(old, previous))
+        return std::nullopt;
+    const QString backup = SiteBackupPath(path);
+    if (const auto problem = WriteWholeFile(backup, old))
+        return u"its previous copy \"%1\" could not be kept: %2"_s.arg(
+            QDir::toNativeSeparators(backup), *problem);
+    return std::nullopt;
+}
+
+} // namespace
+
+QString SiteBackupPath(const QString &path)
+{
+    return path + u".bak"_s;
+}
+
 TSiteLoad LoadSiteFile(const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path))
         return {};
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, u"The site \"%1\" could not be read: %2."_s.arg(shown, file.errorString())};
+    TFileLock lock(path, u"site"_s);
+    if (const auto busy = lock.Acquire())
+        return {{}, *busy + u" The site was not opened."_s, {}};
+    TSiteRead read = ReadSite(path);
     TSiteLoad load;
-    if (const auto fault = CheckSite(file.readAll(), load.Site)) {
-        if (fault->What == TSiteFault::Kind::Damaged)
+    if (read.ReadError) {
+        load.Error = u"The site \"%1\" could not be read: %2."_s.arg(shown, *read.ReadError);
+    } else if (read.Fault) {
+        if (read.Fault->What == TSiteFault::Kind::Damaged)
             load.Error = u"The site \"%1\" is damaged (%2). It was not opened, and it was not "
-                         "written over."_s.arg(shown, fault->Reason);
+                         "written over."_s.arg(shown, read.Fault->Reason);
         else
             load.Error = u"The site \"%1\" was not opened: %2. The file was left as it is."_s.arg(
-                shown, fault->Reason);
+                shown, read.Fault->Reason);
+    } else {
+        load.Site = std::move(read.Site);
+        load.Notice = std::move(read.Notice);
     }
     qCDebug(lcDevices) << "site" << path << "holds" << load.Site.size() << "devices";
     return load;
 }
 
-std::optional<QString> SaveSiteFile(const QString &path, const TSite &site)
+std::optional<QString> UpdateSiteFile(const QString &path,
+                                      const std::function<void(TSite &)> &change, TSite *result,
+                                      QString *notice)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    {
-        // The rule that opens a file decides whether it may be replaced: a file that does not
-        // open (another program's, a later version's, or ours but damaged) keeps every byte,
-        // so that what it holds can still be mended or rescued.
-        QFile existing(path);
-        TSite current;
-        if (existing.size() > 0 && existing.open(QIODevice::ReadOnly)) {
-            if (const auto fault = CheckSite(existing.readAll(), current)) {
-                if (fault->What == TSiteFault::Kind::Damaged)
-                    return u"The site was not saved: \"%1\" is damaged (%2), and it was not "
-                           "written over."_s.arg(shown, fault->Reason);
-                return u"The site was not saved: \"%1\" was left as it is: %2."_s.arg(
-                    shown, fault->Reason);
-            }
-        }
-    }
-    const QByteArray content = FormatSite(site);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return u"The site was not saved to \"%1\": its folder cannot be made."_s.arg(shown);
-    if (const auto problem = WriteWholeFile(path, content))
+    TFileLock lock(path, u"site"_s);
+    if (const auto busy = lock.Acquire())
+        return u"The site was not saved. "_s + *busy;
+    // The rule that opens a file decides whether it may be replaced: a file that does not open
+    // (another program's, a later version's, or ours but damaged) keeps every byte, so that
+    // what it holds can still be mended or rescued.
+    TSiteRead read = ReadSite(path);
+    if (read.ReadError)
+        return u"The site was not saved: \"%1\" could not be read: %2."_s.arg(shown,
+                                                                              *read.ReadError);
+    if (read.Fault) {
+        if (read.Fault->What == TSiteFault::Kind::Damaged)
+            return u"The site was not saved: \"%1\" is damaged (%2), and it was not "
+                   "written over."_s.arg(shown, read.Fault->Reason);
+        return u"The site was not saved: \"%1\" was left as it is: %2."_s.arg(shown,
+                                                                              read.Fault->Reason);
+    }
+    change(read.Site);
+    const auto keepBackup = [&path](const QByteArray &old) { return KeepBackup(path, old); };
+    if (const auto problem = WriteWholeFile(path, FormatSite(read.Site), keepBackup))
         return u"The site was not saved to \"%1\": %2."_s.arg(shown, *problem);
+    if (notice)
+        *notice = read.Notice.value_or(QString());
+    if (result)
+        *result = std::move(read.Site);
     return std::nullopt;
+}
+
+std::optional<QString> SaveSiteFile(const QString &path, const TSite &site)
+{
+    return UpdateSiteFile(path, [&site](TSite &current) { current = site; });
 }
 
 QString DefaultSitePath(const QString &title)

@@ -1,7 +1,8 @@
 #include "gui/mainwindow/devicetablemodel.h"
 
-#include "gui/mainwindow/remembereddevices.h"
 #include "gui/site/visitmarks.h"
+
+#include "core/site/remembereddevices.h"
 
 #include "core/devices/addressconflict.h"
 #include "core/locator/locatordatagram.h"

@@ -26,6 +26,8 @@
 #include <QSystemTrayIcon>
 #include <QTableView>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -158,7 +160,9 @@ void TSiteController::ShowSiteColumns()
 QString TSiteController::SiteName() const
 {
     const QString &path = m_remembered.Path();
-    if (path.isEmpty() || QFileInfo(path) == QFileInfo(DefaultSitePath(m_window.Title)))
+    // Compared as paths: two files not written yet compare equal as QFileInfo.
+    if (path.isEmpty() || QFileInfo(path).absoluteFilePath() ==
+                              QFileInfo(DefaultSitePath(m_window.Title)).absoluteFilePath())
         return {};
     // The site keeps no name of its own: its file is named after it.
     return QFileInfo(path).completeBaseName();
@@ -174,6 +178,7 @@ void TSiteController::OpenSite(const QString &path)
         ShowError(*error);
     else
         SiteOpened(path);
+    ShowSiteNotice();
     m_window.Window->setWindowTitle(WindowTitle(m_window.Title, SiteName()));
     ShowCount();
     EnableRowActions();
@@ -330,9 +335,10 @@ const TSiteDevice *TSiteController::CurrentAbsentDevice() const
 
 void TSiteController::EnableRowActions()
 {
-    const bool absent = CurrentAbsentDevice() != nullptr;
+    const TSiteDevice *absent = CurrentAbsentDevice();
     m_actionForget->setEnabled(absent);
-    m_actionReplace->setEnabled(absent);
+    // A device replaced already has its successor.
+    m_actionReplace->setEnabled(absent && absent->ReplacedBy == 0);
 }
 
 void TSiteController::ActionForgetExecute()
@@ -353,7 +359,7 @@ void TSiteController::ActionForgetExecute()
                                                  QMessageBox::No) == QMessageBox::Yes;
     if (!yes)
         return;
-    // MERGE m_remembered.Forget(device.MAC);
+    m_remembered.Forget(device.MAC);
     if (const auto error = m_remembered.Save())
         ShowError(*error);
     m_window.Model->RememberedDevicesChanged();
@@ -394,7 +400,10 @@ void TSiteController::ShowCount()
 
 qsizetype TSiteController::Missing() const
 {
-    return m_remembered.AbsentFrom(m_lastDevices).size();
+    // A replaced device is not missing: its successor answers for it.
+    const QList<TSiteDevice> absent = m_remembered.AbsentFrom(m_lastDevices);
+    return std::count_if(absent.cbegin(), absent.cend(),
+                         [](const TSiteDevice &device) { return device.ReplacedBy == 0; });
 }
 
 bool TSiteController::IsWatching() const
@@ -444,6 +453,7 @@ void TSiteController::ScanEnded(const QList<TInfo> &devices,
         m_remembered.ScanEnded(devices, QDateTime::currentDateTimeUtc(), adapters);
         if (const auto error = m_remembered.Save())
             ShowError(*error);
+        ShowSiteNotice();
         m_marks.ScanEnded(SiteDevicesOf(devices), Missing());
     }
     if (m_watch->IsWatching()) {
@@ -462,6 +472,17 @@ void TSiteController::ScanEnded(const QList<TInfo> &devices,
     m_window.Model->RememberedDevicesChanged();
     ShowCount();
     EnableRowActions();
+}
+
+void TSiteController::ShowSiteNotice()
+{
+    const QString notice = m_remembered.TakeNotice();
+    if (notice.isEmpty())
+        return;
+    if (m_window.Services->ShowWarning)
+        m_window.Services->ShowWarning(notice);
+    else
+        QMessageBox::warning(m_window.Window, u"Warning"_s, notice, QMessageBox::Ok);
 }
 
 void TSiteController::Notify(const QString &text)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/site/remembereddevices.h"
 #include "gui/mainwindow/formmainservices.h"
-#include "gui/mainwindow/remembereddevices.h"
 #include "gui/site/visitmarks.h"
 
 #include "core/devices/scansummary.h"
@@ -116,6 +116,8 @@ private:
     void EnableRowActions();
     qsizetype Missing() const;
     void ShowError(const QString &text) const;
+    // What the site had to say beside an error: a damaged site opened from its backup.
+    void ShowSiteNotice();
     void Notify(const QString &text);
 
     void ActionNewSiteExecute();

@@ -142,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
         TForeignCase{"foreign_other_marker", R"({"format": "other", "version": 1, "devices": {}})",
                      "not a Marivolen site file", ""},
         TForeignCase{"later_version",
-                     R"({"format": "marivolen-site", "version": 2, "devices": {}})",
-                     "later version of Marivolen (site format 2)", ""},
+                     R"({"format": "marivolen-site", "version": 3, "devices": {}})",
+                     "later version of Marivolen (site format 3)", ""},
         TForeignCase{"damaged_cut",
                      "{\n  \"format\": \"marivolen-site\",\n  \"version\": 1,\n  \"devices\": {\n"
                      "    \"00:50:C2:7A:10:11\": {\"name\": \"Pre",

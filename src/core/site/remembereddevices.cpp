@@ -1,7 +1,8 @@
-#include "gui/mainwindow/remembereddevices.h"
+#include "core/site/remembereddevices.h"
 
 #include "core/site/sitecompare.h"
 #include "core/site/sitefile.h"
+#include "core/text/mactext.h"
 
 #include <QSet>
 
@@ -12,6 +13,8 @@ std::optional<QString> TRememberedDevices::Open(const QString &path)
     TSiteLoad load = LoadSiteFile(path);
     m_open = true;
     m_watchMarks.clear();
+    m_unsaved.clear();
+    m_notice = load.Notice.value_or(QString());
     if (load.Error) {
         m_site = {};
         m_baseline = {};
@@ -28,24 +31,51 @@ std::optional<QString> TRememberedDevices::Open(const QString &path)
 
 std::optional<QString> TRememberedDevices::SaveAs(const QString &path)
 {
-    if (auto error = SaveSiteFile(path, m_site))
+    const TSite site = m_site;
+    TSite written;
+    if (auto error = UpdateSiteFile(
+            path, [&site](TSite &current) { current = site; }, &written))
         return error;
     m_open = true;
     m_path = path;
+    m_site = std::move(written);
+    m_unsaved.clear();
     return std::nullopt;
 }
 
-std::optional<QString> TRememberedDevices::Save() const
+std::optional<QString> TRememberedDevices::Save()
 {
-    if (m_path.isEmpty())
+    if (m_path.isEmpty() || m_unsaved.isEmpty())
         return std::nullopt;
-    return SaveSiteFile(m_path, m_site);
+    const QList<TChange> changes = m_unsaved;
+    TSite merged;
+    QString notice;
+    if (auto error = UpdateSiteFile(
+            m_path,
+            [&changes](TSite &current) {
+                for (const TChange &change : changes)
+                    change(current);
+            },
+            &merged, &notice))
+        return error;
+    m_site = std::move(merged);
+    m_unsaved.clear();
+    if (!notice.isEmpty())
+        m_notice = notice;
+    return std::nullopt;
+}
+
+void TRememberedDevices::Change(TChange change)
+{
+    change(m_site);
+    m_unsaved.append(std::move(change));
 }
 
 qsizetype TRememberedDevices::RememberList(const QList<TSiteDevice> &devices)
 {
     m_open = true;
     const qsizetype added = m_site.Remember(devices);
+    m_unsaved.append([devices](TSite &site) { site.Remember(devices); });
     m_baseline.Remember(devices);
     return added;
 }
@@ -54,14 +84,36 @@ void TRememberedDevices::ScanEnded(const QList<TInfo> &devices, const QDateTime 
                                    const QMap<QString, QString> &adapters)
 {
     if (m_open)
-        m_site.Record(devices, time, adapters);
+        Change([devices, time, adapters](TSite &site) { site.Record(devices, time, adapters); });
 }
 
 void TRememberedDevices::SetNote(const TSiteDevice &device, const QString &note)
 {
-    if (!m_site.Find(device.MAC))
-        m_site.Insert(device);
-    m_site.SetNote(device.MAC, note);
+    Change([device, note](TSite &site) {
+        if (!site.Find(device.MAC))
+            site.Insert(device);
+        site.SetNote(device.MAC, note);
+    });
+}
+
+bool TRememberedDevices::Forget(quint64 mac)
+{
+    if (!m_site.Find(mac))
+        return false;
+    Change([mac](TSite &site) { site.Forget(mac); });
+    return true;
+}
+
+bool TRememberedDevices::RecordReplacement(quint64 oldMac, const TSiteDevice &newDevice,
+                                           const QDateTime &when)
+{
+    TSite tried = m_site;
+    if (!tried.RecordReplacement(oldMac, newDevice, when))
+        return false;
+    Change([oldMac, newDevice, when](TSite &site) {
+        site.RecordReplacement(oldMac, newDevice, when);
+    });
+    return true;
 }
 
 QList<TSiteDevice> TRememberedDevices::AbsentFrom(const QList<TInfo> &devices) const
@@ -92,6 +144,11 @@ QString TRememberedDevices::StateOf(const TInfo &device) const
 
 QString TRememberedDevices::StateOfAbsent(const TSiteDevice &device) const
 {
+    // A replaced device is not missing: its successor answers for it.
+    if (device.ReplacedBy != 0)
+        return u"replaced by %1 on %2"_s.arg(
+            MacToText(u":"_s, device.ReplacedBy),
+            device.ReplacedOn.toLocalTime().toString(u"yyyy-MM-dd"_s));
     const QString seen =
         device.LastSeen.isValid()
             ? u"not seen since "_s + device.LastSeen.toLocalTime().toString(u"yyyy-MM-dd HH:mm"_s)
