@@ -58,7 +58,7 @@ public:
     void SetSaveListDialog(TSaveListDialog dialog) { m_saveListDialog = std::move(dialog); }
     void SetSiteFileDialog(TSiteFileDialog dialog) { m_site->SetSiteFileDialog(std::move(dialog)); }
 
-    TSiteController &Site() const { return *m_site; }
+    TSiteController &Site() { return *m_site; }
     // The site whose devices the grid remembers; an error is shown and the file left alone.
     void OpenSite(const QString &path) { m_site->OpenSite(path); }
     // The user's own site, beside the settings.
