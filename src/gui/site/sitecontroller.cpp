@@ -372,10 +372,14 @@ void TSiteController::ActionForgetExecute()
 void TSiteController::ActionReplaceExecute()
 {
     const TSiteDevice *current = CurrentAbsentDevice();
-    if (!current || !m_replaceDialog || m_window.IsBusy())
+    if (!current || !m_replaceWith || m_window.IsBusy())
         return;
     const TSiteDevice old = *current;
-    if (!m_replaceDialog(old, m_lastDevices, m_remembered.Path()))
+    // The replacement is written to the file: what this window has not saved yet goes first,
+    // as reading the file back would drop it.
+    if (const auto error = m_remembered.Save())
+        ShowError(*error);
+    if (!m_replaceWith(old, m_lastDevices, m_remembered.Path()))
         return;
     // The replacement was written to the site's file: the grid shows the site as it is now.
     if (!m_remembered.Path().isEmpty()) {

@@ -40,10 +40,11 @@ struct TNewSiteChoice
 using TNewSiteDialog = std::function<std::optional<TNewSiteChoice>()>;
 
 // "Replace with..." on a remembered device that does not answer: the devices that answered the
-// last scan to choose from, and the site's file; true when a device took its place, so that the
-// site is read again and the window scans.
-using TReplaceDialog = std::function<bool(const TSiteDevice &old, const QList<TInfo> &answering,
-                                          const QString &sitePath)>;
+// last scan to choose from, and the site's file, which records the replacement; true when a
+// device took its place, so that the site is read again and the window scans. Without one the
+// action does nothing.
+using TReplaceWith = std::function<bool(const TSiteDevice &old, const QList<TInfo> &answering,
+                                        const QString &sitePath)>;
 
 // The window's site: the customer's site it has open (New, Open, Open Recent, Save Site As),
 // the remembered devices shown in the grid, their notes, Forget and Replace of a remembered
@@ -80,7 +81,7 @@ public:
 
     void SetSiteFileDialog(TSiteFileDialog dialog) { m_siteFileDialog = std::move(dialog); }
     void SetNewSiteDialog(TNewSiteDialog dialog) { m_newSiteDialog = std::move(dialog); }
-    void SetReplaceDialog(TReplaceDialog dialog) { m_replaceDialog = std::move(dialog); }
+    void SetReplaceWith(TReplaceWith dialog) { m_replaceWith = std::move(dialog); }
 
     // The site whose devices the grid remembers; an error is shown and the file left alone.
     void OpenSite(const QString &path);
@@ -134,7 +135,7 @@ private:
     TWindow m_window;
     TSiteFileDialog m_siteFileDialog;
     TNewSiteDialog m_newSiteDialog;
-    TReplaceDialog m_replaceDialog;
+    TReplaceWith m_replaceWith;
     TRememberedDevices m_remembered;
     TVisitMarks m_marks;
     // The devices of the last scan that ended well; empty while a scan runs.

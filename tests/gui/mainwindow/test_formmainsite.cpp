@@ -472,7 +472,7 @@ void TestFormMainSite::forgetAsksFirst()
     TFormMainHarness h;
     QVERIFY(h.Show());
     QList<quint64> replaceAsked;
-    h.Window->Site().SetReplaceDialog(
+    h.Window->Site().SetReplaceWith(
         [&replaceAsked](const TSiteDevice &old, const QList<TInfo> &answering, const QString &) {
             replaceAsked << old.MAC << answering.size();
             return false;
