@@ -21,8 +21,8 @@ int main(int argc, char *argv[])
     formMain.SetUpgradeDialog(
         [&upgradeForm](const TInfo &device) { return upgradeForm.Execute(device); });
 
-    // The user's own site; File > Open Site switches to a customer's.
-    formMain.OpenDefaultSite();
+    // The customer's site of the last visit; the first time, the user's own.
+    formMain.OpenLastSite();
     formMain.show();
     return QApplication::exec();
 }

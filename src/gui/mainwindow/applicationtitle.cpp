@@ -12,3 +12,8 @@ QString ApplicationTitle()
     return title.isEmpty() ? QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
                            : title;
 }
+
+QString WindowTitle(const QString &title, const QString &siteName)
+{
+    return siteName.isEmpty() ? title : siteName + QStringLiteral(" - ") + title;
+}

@@ -1,5 +1,7 @@
 #include "gui/mainwindow/devicetablemodel.h"
 
+#include "gui/site/visitmarks.h"
+
 #include "core/site/remembereddevices.h"
 
 #include "core/devices/addressconflict.h"
@@ -96,7 +98,9 @@ QVariant TDeviceTableModel::DeviceData(const TInfo &device, int column, int role
     case ColumnMac:
         return MacToText(u"."_s, device.MAC);
     case ColumnState:
-        return m_remembered ? m_remembered->StateOf(device) : QString();
+        if (!m_remembered || !m_remembered->IsOpen() || device.MAC == 0)
+            return QString();
+        return m_marks ? m_marks->StateOf(device.MAC) : m_remembered->StateOf(device);
     case ColumnNote:
         return m_remembered && device.MAC != 0 ? m_remembered->NoteOf(device.MAC) : QString();
     default:
@@ -125,8 +129,13 @@ QVariant TDeviceTableModel::AbsentData(const TSiteDevice &device, int column, in
         return device.IP;
     case ColumnMac:
         return MacToText(u"."_s, device.MAC);
-    case ColumnState:
-        return m_remembered ? m_remembered->StateOfAbsent(device) : QString();
+    case ColumnState: {
+        if (!m_remembered)
+            return QString();
+        const QString seen = m_remembered->StateOfAbsent(device);
+        const QString mark = m_marks ? m_marks->StateOf(device.MAC) : QString();
+        return mark.isEmpty() ? seen : mark + u", "_s + seen;
+    }
     case ColumnNote:
         return m_remembered ? m_remembered->NoteOf(device.MAC) : device.Note;
     default:

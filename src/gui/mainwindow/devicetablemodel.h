@@ -7,6 +7,7 @@
 #include <QSet>
 
 class TRememberedDevices;
+class TVisitMarks;
 
 // The device grid's rows over the device list. The list keeps growing while a scan runs and
 // may hold thousands of devices, so new devices are inserted as rows instead of resetting the
@@ -42,6 +43,8 @@ public:
     explicit TDeviceTableModel(TDeviceList &devices, QObject *parent = nullptr);
     // Without remembered devices the grid lists the scan alone.
     void SetRememberedDevices(const TRememberedDevices *remembered) { m_remembered = remembered; }
+    // The Status column's marks of the visit; without them, the site's own of the last scan.
+    void SetVisitMarks(const TVisitMarks *marks) { m_marks = marks; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -82,6 +85,7 @@ private:
     TDeviceList &m_devices;
     qsizetype m_shownDevices = 0;
     const TRememberedDevices *m_remembered = nullptr;
+    const TVisitMarks *m_marks = nullptr;
     QList<TSiteDevice> m_absent; // after the devices, in MAC order
     QStringList m_titles;
 };

@@ -2,7 +2,7 @@
 
 #include "core/settings/propertiessettings.h"
 #include "gui/mainwindow/applicationtitle.h"
-#include "gui/mainwindow/closebox.h"
+#include "gui/mainwindow/commandrunner.h"
 #include "gui/mainwindow/currentrowselection.h"
 #include "gui/mainwindow/devicesortfilter.h"
 #include "gui/mainwindow/devicetablemodel.h"
@@ -85,6 +85,10 @@ TFormMain::TFormMain(TFormMainServices services, QWidget *parent)
     m_title = m_services.Title.isEmpty() ? ApplicationTitle() : m_services.Title;
 
     m_ui->setupUi(this);
+    m_commands = new TCommandRunner(m_services.CreateCommand, this);
+    connect(m_commands, &TCommandRunner::BusyChanged, this, &TFormMain::BusyChanged);
+    connect(m_commands, &TCommandRunner::CommandEnding, this, &TFormMain::CommandEnding);
+    connect(m_commands, &TCommandRunner::CommandEnded, this, &TFormMain::CommandEnded);
     m_model = new TDeviceTableModel(m_devices, this);
     m_gridRows = new TDeviceSortFilter(m_model, this);
     m_ui->StringGrid->setModel(m_gridRows);
@@ -93,14 +97,23 @@ TFormMain::TFormMain(TFormMainServices services, QWidget *parent)
     m_ui->StringGrid->setSelectionModel(new TCurrentRowSelection(m_gridRows, m_ui->StringGrid));
     delete plainSelection;
 
+    TDeviceActions::TContext context;
+    context.Window = this;
+    context.Services = &m_services;
+    context.Commands = m_commands;
+    context.Devices = &m_devices;
+    context.Title = m_title;
+    context.SelectedDevices = [this] { return SelectedDevices(); };
+    context.SiteDevices = [this] { return m_site->Remembered().Site().Devices().values(); };
+    context.MacFileName = [this] { return m_macFileName; };
+    context.Rescan = [this] { ActionScanExecute(); };
+    m_deviceActions =
+        new TDeviceActions({m_ui->ActionConfig, m_ui->ActionHome, m_ui->ActionAdmin,
+                            m_ui->ActionUpdate, m_ui->ActionPrintMac, m_ui->ActionDropbear},
+                           std::move(context), this);
+
+    connect(m_ui->ActionScan, &QAction::triggered, this, [this] { ActionScanExecute(); });
     const std::pair<QAction *, void (TFormMain::*)()> handlers[] = {
-        {m_ui->ActionScan, &TFormMain::ActionScanExecute},
-        {m_ui->ActionConfig, &TFormMain::ActionConfigExecute},
-        {m_ui->ActionHome, &TFormMain::ActionHomeExecute},
-        {m_ui->ActionAdmin, &TFormMain::ActionAdminExecute},
-        {m_ui->ActionUpdate, &TFormMain::ActionUpdateExecute},
-        {m_ui->ActionPrintMac, &TFormMain::ActionPrintMacExecute},
-        {m_ui->ActionDropbear, &TFormMain::ActionDropbearExecute},
         {m_ui->ActionOptions, &TFormMain::ActionOptionsExecute},
         {m_ui->ActionSaveList, &TFormMain::ActionSaveListExecute},
         {m_ui->MenuExit, &TFormMain::MenuExitClick},
@@ -112,14 +125,7 @@ TFormMain::TFormMain(TFormMainServices services, QWidget *parent)
     FormCreate();
 }
 
-TFormMain::~TFormMain()
-{
-    // A command still running outlives the window: it must no longer call back into it.
-    if (m_worker)
-        disconnect(m_worker, nullptr, this, nullptr);
-    if (m_hourglass)
-        QGuiApplication::restoreOverrideCursor();
-}
+TFormMain::~TFormMain() = default;
 
 void TFormMain::FormCreate()
 {
@@ -305,16 +311,22 @@ void TFormMain::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
+bool TFormMain::IsBusy() const
+{
+    return m_commands->IsBusy();
+}
+
 void TFormMain::StringGridSelectCell(int /*column*/, int row)
 {
-    m_selected = row > 0 ? m_gridRows->DeviceRow(row - 1) : -1;
+    m_deviceActions->Select(row > 0 ? m_gridRows->DeviceRow(row - 1) : -1);
     if (!IsBusy())
-        EnableActions(true);
+        m_deviceActions->EnableActions(true);
 }
 
 bool TFormMain::StringGridContextPopup(int row)
 {
-    if (row <= 0 || m_devices.isEmpty())
+    // A remembered device that did not answer has its menu too: it can be forgotten.
+    if (row <= 0 || m_model->ShowsBlankRow())
         return true;
     QTableView *grid = m_ui->StringGrid;
     const int column = std::max(0, grid->currentIndex().column());
@@ -367,25 +379,6 @@ QList<qsizetype> TFormMain::SelectedDevices() const
     return devices;
 }
 
-bool TFormMain::HasSelectedDevice() const
-{
-    return m_selected >= 0 && m_selected < m_devices.size();
-}
-
-void TFormMain::EnableActions(bool enable)
-{
-    const TEditionSettings &edition = Edition();
-    const bool device = enable && HasSelectedDevice();
-    const quint32 type = device ? m_devices.Devices().at(m_selected).TypeCode() : 0;
-    m_ui->ActionConfig->setEnabled(device);
-    m_ui->ActionHome->setEnabled(device && DeviceWebAccess(type) != 0);
-    m_ui->ActionAdmin->setEnabled(device && DeviceWebAccess(type) != 0);
-    m_ui->ActionUpdate->setEnabled(device && edition.UpdateEnabled);
-    m_ui->ActionPrintMac->setEnabled(device && edition.MacLabelEnabled);
-    m_ui->ActionDropbear->setEnabled(device && DeviceHasDropbear(type) && edition.DropbearEnabled);
-    m_ui->ActionSaveList->setEnabled(enable);
-}
-
 void TFormMain::LoadSettings()
 {
     const TMacFileRead read = ReadMacFileSetting(m_title);
@@ -399,12 +392,30 @@ void TFormMain::SaveSettings()
     WriteMacFileSetting(m_title, m_macFileName);
 }
 
-void TFormMain::DisableCloseBox()
+void TFormMain::SetUpSite()
 {
-    SetCloseBoxEnabled(this, false);
+    TSiteController::TWindow window;
+    window.Window = this;
+    window.FileMenu = m_ui->MenuFile;
+    window.ListsBefore = m_ui->ActionSaveList;
+    window.SitesBefore = m_separatorN4;
+    window.HelpMenu = m_ui->MenuHelp;
+    window.GridPopup = m_gridPopupMenu;
+    window.Grid = m_ui->StringGrid;
+    window.Model = m_model;
+    window.Rows = m_gridRows;
+    window.Title = m_title;
+    window.Services = &m_services;
+    window.StartScan = [this] { return ActionScanExecute(); };
+    window.IsBusy = [this] { return IsBusy(); };
+    window.ColumnsChanged = [this] { FitLastColumn(); };
+    m_site = new TSiteController(std::move(window));
 }
 
-void TFormMain::EnableCloseBox()
+void TFormMain::BusyChanged(bool busy)
 {
-    SetCloseBoxEnabled(this, true);
+    m_deviceActions->EnableActions(!busy);
+    m_ui->ActionSaveList->setEnabled(!busy);
+    if (!busy)
+        m_ui->ActionScan->setEnabled(true);
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/site/remembereddevices.h"
+#include "gui/mainwindow/deviceactions.h"
 #include "gui/mainwindow/formmainservices.h"
+#include "gui/site/sitecontroller.h"
 
 #include "core/devices/devicelist.h"
 #include "core/devices/scansummary.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <chrono>
 #include <memory>
@@ -15,35 +15,22 @@
 class QLabel;
 class QLineEdit;
 class QMenu;
+class TCommandRunner;
 class TDeviceSortFilter;
 class TDeviceTableModel;
-class TWatchController;
-struct TWatchEvent;
 
 namespace Ui {
 class TFormMain;
 }
 
-// Shows the upgrade dialog for a copy of the device; true when the window is to scan again.
-using TUpgradeDialog = std::function<bool(const TInfo &device)>;
-// Shows "Upgrade devices" for the selected devices, in the grid's order; true when a run
-// started, so that the window scans again.
-using TUpgradeDevicesDialog = std::function<bool(const QList<TInfo> &devices)>;
 // Asks where to save the device list; an empty path when the user cancelled.
 using TSaveListDialog = std::function<QString()>;
-// Asks for a list to open, a site to open or where to save the site; empty when cancelled.
-enum class TSiteFileRequest
-{
-    OpenList,
-    OpenSite,
-    SaveSite
-};
-using TSiteFileDialog = std::function<QString(TSiteFileRequest request)>;
 
-// The main window: the device grid, the actions on the selected device, and the locator
-// command that runs in the background, one at a time. While a command runs the window is busy:
-// the device actions are disabled, the cursor is the hourglass and the window cannot be closed
-// from its title bar.
+// The main window: the device grid, the scan, and the objects that own the rest: the actions
+// on the selected device (TDeviceActions), the command that runs in the background, one at a
+// time (TCommandRunner), and the site (TSiteController). While a command runs the window is
+// busy: the device actions are disabled, the cursor is the hourglass and the window cannot be
+// closed from its title bar.
 class TFormMain final : public QMainWindow
 {
     Q_OBJECT
@@ -52,32 +39,44 @@ public:
     explicit TFormMain(TFormMainServices services = {}, QWidget *parent = nullptr);
     ~TFormMain() override;
 
-    void SetConfigDialog(TConfigDialog dialog) { m_configDialog = std::move(dialog); }
-    void SetUpgradeDialog(TUpgradeDialog dialog) { m_upgradeDialog = std::move(dialog); }
+    void SetConfigDialog(TConfigDialog dialog)
+    {
+        m_deviceActions->SetConfigDialog(std::move(dialog));
+    }
+    void SetUpgradeDialog(TUpgradeDialog dialog)
+    {
+        m_deviceActions->SetUpgradeDialog(std::move(dialog));
+    }
     void SetUpgradeDevicesDialog(TUpgradeDevicesDialog dialog)
     {
-        m_upgradeDevicesDialog = std::move(dialog);
+        m_deviceActions->SetUpgradeDevicesDialog(std::move(dialog));
     }
-    void SetSaveListDialog(TSaveListDialog dialog) { m_saveListDialog = std::move(dialog); }
-    void SetSiteFileDialog(TSiteFileDialog dialog) { m_siteFileDialog = std::move(dialog); }
-
-    // The site whose devices the grid remembers; an error is shown and the file left alone.
-    void OpenSite(const QString &path);
-    // The user's own site, beside the settings.
-    void OpenDefaultSite();
-    const TRememberedDevices &Remembered() const { return m_remembered; }
-    bool IsWatching() const;
-    void SetWatchInterval(std::chrono::milliseconds interval);
     void SetConfigureDevicesDialog(TConfigureDevicesDialog dialog)
     {
-        m_configureDevicesDialog = std::move(dialog);
+        m_deviceActions->SetConfigureDevicesDialog(std::move(dialog));
+    }
+    void SetSaveListDialog(TSaveListDialog dialog) { m_saveListDialog = std::move(dialog); }
+    void SetSiteFileDialog(TSiteFileDialog dialog) { m_site->SetSiteFileDialog(std::move(dialog)); }
+
+    TSiteController &Site() { return *m_site; }
+    // The site whose devices the grid remembers; an error is shown and the file left alone.
+    void OpenSite(const QString &path) { m_site->OpenSite(path); }
+    // The user's own site, beside the settings.
+    void OpenDefaultSite() { m_site->OpenDefaultSite(); }
+    // The site open when the program last ran; the user's own one the first time.
+    void OpenLastSite() { m_site->OpenLastSite(); }
+    const TRememberedDevices &Remembered() const { return m_site->Remembered(); }
+    bool IsWatching() const { return m_site->IsWatching(); }
+    void SetWatchInterval(std::chrono::milliseconds interval)
+    {
+        m_site->SetWatchInterval(interval);
     }
 
     const TDeviceList &Devices() const { return m_devices; }
-    int Selected() const { return m_selected; }
+    int Selected() const { return m_deviceActions->Selected(); }
     // The indexes in Devices() of the highlighted rows, in the grid's order.
     QList<qsizetype> SelectedDevices() const;
-    bool IsBusy() const { return !m_worker.isNull(); }
+    bool IsBusy() const;
     QString Title() const { return m_title; }
 
     QString MacFileName() const { return m_macFileName; }
@@ -99,21 +98,13 @@ private:
     void FormCreate();
     void SetUpGrid();
     void SetUpMenus();
+    void SetUpSite();
     void LoadSettings();
 
-    void ActionScanExecute();
-    void ActionConfigExecute();
-    void ActionHomeExecute();
-    void ActionAdminExecute();
-    void ActionDropbearExecute();
-    void ActionUpdateExecute();
-    void ActionPrintMacExecute();
+    // Starts a scan; false when another command runs.
+    bool ActionScanExecute();
     void ActionOptionsExecute();
     void ActionSaveListExecute();
-    void ActionOpenListExecute();
-    void ActionOpenSiteExecute();
-    void ActionSaveSiteAsExecute();
-    void ActionWatchToggled(bool on);
     void MenuExitClick();
     void MenuAboutClick();
 
@@ -122,45 +113,13 @@ private:
     void GridRowCountChanged();
     void ShowGridPopup(int row, const QPoint &globalPos);
 
-    void SetUpSite();
-    void ShowSiteColumns();
-    // What the site had to say beside an error: a damaged site opened from its backup.
-    void ShowSiteNotice();
-    QString AskSiteFile(TSiteFileRequest request);
-    // `failure` is the message of a scan that failed.
-    void SiteScanEnded(const std::optional<QString> &failure);
-    void ShowWatchEvents(const QList<TWatchEvent> &events);
-    void NoteEdited(const TSiteDevice &device, const QString &note);
-
-    bool HasSelectedDevice() const;
-    void EnableActions(bool enable);
-    // The start of every command: a worker stored in m_worker and bound, or null.
-    ILocatorCommand *CreateWorker();
-    void EnterBusy();
-    void RestoreIdle();
-    void WorkerTerminated(const TCommandOutcome &outcome);
-    void DisableCloseBox();
-    void EnableCloseBox();
-
-    void ConfigureSelectedDevices(const QList<qsizetype> &chosen);
-    void UpgradeSelectedDevices(const QList<qsizetype> &chosen);
-    // True, with the reason shown, when the selected device shares its address: `what` is
-    // sent to that address and would reach every device there.
-    bool RefusedForAddressConflict(const QString &what);
-    // True when the selected device has its address to itself, or the user chose to open its
-    // page all the same.
-    bool ConfirmSharedAddress();
-    bool FlushArpCache();
-    void OpenDevicePage(const QString &address);
+    void BusyChanged(bool busy);
+    void CommandEnding(const TCommandOutcome &outcome);
+    void CommandEnded(const TCommandOutcome &outcome);
 
     std::unique_ptr<Ui::TFormMain> m_ui;
     TFormMainServices m_services;
-    TConfigDialog m_configDialog;
-    TUpgradeDialog m_upgradeDialog;
-    TUpgradeDevicesDialog m_upgradeDevicesDialog;
     TSaveListDialog m_saveListDialog;
-    TSiteFileDialog m_siteFileDialog;
-    TConfigureDevicesDialog m_configureDevicesDialog;
     QMenu *m_gridPopupMenu = nullptr;
     QAction *m_separatorN4 = nullptr;
     QAction *m_separatorN5 = nullptr;
@@ -168,21 +127,16 @@ private:
     TDeviceSortFilter *m_gridRows = nullptr;
     QLineEdit *m_filter = nullptr;
     QLabel *m_scanSummary = nullptr;
-    QLabel *m_watchStatus = nullptr;
-    QAction *m_actionWatch = nullptr;
-    TWatchController *m_watch = nullptr;
-    TRememberedDevices m_remembered;
+    TCommandRunner *m_commands = nullptr;
+    TDeviceActions *m_deviceActions = nullptr;
+    TSiteController *m_site = nullptr;
 
-    QPointer<ILocatorCommand> m_worker;
     TDeviceList m_devices;
-    int m_selected = 0;
     bool m_scanning = false;
     // The summary of the last scan that ended, saved with the list.
     std::optional<TScanSummary> m_lastScan;
     QString m_macFileName;
 
     QString m_title;
-    bool m_hourglass = false;
     bool m_exiting = false;
-    bool m_arpToolMissingSaid = false;
 };

@@ -198,11 +198,11 @@ void TestFormMain::editionVisibility()
     QStringList entries;
     for (QAction *action : fileMenu->actions())
         entries << action->objectName();
-    QCOMPARE(entries,
-             (QStringList{u"ActionScan"_s, u"ActionConfig"_s, u"ActionHome"_s, u"ActionAdmin"_s,
-                          u"ActionUpdate"_s, u"SeparatorSaveList"_s, u"ActionOpenList"_s,
-                          u"ActionSaveList"_s, u"ActionOpenSite"_s, u"ActionSaveSiteAs"_s, u"N4"_s,
-                          u"ActionOptions"_s, u"N5"_s, u"MenuExit"_s}));
+    QCOMPARE(entries, (QStringList{u"ActionScan"_s, u"ActionConfig"_s, u"ActionHome"_s,
+                                   u"ActionAdmin"_s, u"ActionUpdate"_s, u"SeparatorSaveList"_s,
+                                   u"ActionOpenList"_s, u"ActionSaveList"_s, u"ActionNewSite"_s,
+                                   u"ActionOpenSite"_s, u"MenuOpenRecent"_s, u"ActionSaveSiteAs"_s,
+                                   u"N4"_s, u"ActionOptions"_s, u"N5"_s, u"MenuExit"_s}));
 }
 
 void TestFormMain::enableRules_data()
@@ -324,7 +324,13 @@ void TestFormMain::popupRules()
     QTableView *grid = h.Grid();
     QMenu *menu = gridPopupMenu(h);
     QVERIFY(menu);
-    QCOMPARE(menu->actions().size(), 4);
+    // The device actions, then the site's own for a remembered device, shown with a site only.
+    QStringList entries;
+    for (const QAction *action : menu->actions())
+        entries << action->objectName() + (action->isVisible() ? u""_s : u" (hidden)"_s);
+    QCOMPARE(entries, (QStringList{u"ActionConfig"_s, u"ActionHome"_s, u"ActionAdmin"_s,
+                                   u"ActionUpdate"_s, u"SeparatorSite (hidden)"_s,
+                                   u"ActionReplace (hidden)"_s, u"ActionForget (hidden)"_s}));
 
     // No device: neither the blank row nor the title row opens the menu.
     QVERIFY(h.Window->StringGridContextPopup(1));

@@ -3,6 +3,7 @@
 #include "formmainharness.h"
 
 #include "core/devices/devicelistfile.h"
+#include "core/settings/sitesettings.h"
 #include "core/site/sitefile.h"
 #include "gui/mainwindow/devicetablemodel.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPalette>
 #include <QTest>
 
@@ -71,10 +73,14 @@ private Q_SLOTS:
     void initTestCase();
     void withoutSiteTheGridIsTheScan();
     void scanShowsGoneNewAndMoved();
+    void marksStayUntilCleared();
     void foreignSiteIsLeftAlone();
     void openListRemembersItsDevices();
     void watchReportsAppearedAndGoneOnce();
     void watchGoesOnAfterAFailedScan();
+    void newSiteNamesTheWindow();
+    void openRecentAndReopenLast();
+    void forgetAsksFirst();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -150,12 +156,74 @@ void TestFormMainSite::scanShowsGoneNewAndMoved()
     QCOMPARE(saved.Site.Find(0x1)->LastSeen, QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
     QVERIFY(saved.Site.Find(0x4)->LastSeen.isValid());
     QVERIFY(h.Errors.isEmpty());
+}
 
-    // The next scan compares with this visit: nothing new or changed any more.
+// The marks of a visit stay through further scans, and the watch's, until the user clears them;
+// the status bar counts them since the site was opened.
+void TestFormMainSite::marksStayUntilCleared()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"customer.json"_s);
+    TSite site;
+    site.Insert(Remembered(0x1, u"10.0.0.1"_s, u"gone box"_s));
+    site.Insert(Remembered(0x2, u"10.0.0.5"_s, u"moved box"_s));
+    site.Insert(Remembered(0x3, u"10.0.0.3"_s, u"same box"_s));
+    QCOMPARE(SaveSiteFile(path, site), std::nullopt);
+
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    h.Window->SetWatchInterval(20ms);
+    h.Window->OpenSite(path);
+    auto *count = h.Window->findChild<QLabel *>(u"MarksCount"_s);
+    QVERIFY(count);
+    QCOMPARE(count->text(), QString());
+    const QStringList marked{u"moved box | Changed: 10.0.0.5 -> 10.0.0.9"_s, u"new box | New"_s,
+                             u"same box | "_s};
+    const auto states = [&h] {
+        QStringList rows;
+        for (int row = 0; row < 3; ++row)
+            rows << Cell(h, row, TDeviceTableModel::ColumnName) + u" | "_s +
+                        Cell(h, row, TDeviceTableModel::ColumnState);
+        return rows;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        h.Scan(Answers({{0x2, u"10.0.0.9"_s, u"moved box"_s},
+                        {0x4, u"10.0.0.4"_s, u"new box"_s},
+                        {0x3, u"10.0.0.3"_s, u"same box"_s}}));
+        QCOMPARE(states(), marked);
+        QCOMPARE(count->text(), u"since opened: 1 new, 1 changed, 1 missing"_s);
+    }
+
+    // A watch tick does not wipe them either; what it finds is added.
+    h.Action("ActionWatch")->trigger();
+    h.Commands.Last()->Deliver(Answers({{0x2, u"10.0.0.9"_s, u"moved box"_s},
+                                        {0x4, u"10.0.0.4"_s, u"new box"_s},
+                                        {0x3, u"10.0.0.3"_s, u"same box"_s},
+                                        {0x5, u"10.0.0.5"_s, u"newer box"_s}}));
+    h.Commands.Last()->Finish();
+    const qsizetype before = h.Commands.Created();
+    QTRY_VERIFY_WITH_TIMEOUT(h.Commands.Created() > before, 2000);
+    h.Commands.Last()->Deliver(Answers({{0x2, u"10.0.0.9"_s, u"moved box"_s},
+                                        {0x4, u"10.0.0.4"_s, u"new box"_s},
+                                        {0x3, u"10.0.0.3"_s, u"same box"_s},
+                                        {0x5, u"10.0.0.5"_s, u"newer box"_s}}));
+    h.Commands.Last()->Finish();
+    h.Action("ActionWatch")->trigger();
+    QCOMPARE(states(), marked);
+    QCOMPARE(Cell(h, 3, TDeviceTableModel::ColumnState), u"New"_s);
+    QCOMPARE(count->text(), u"since opened: 2 new, 1 changed, 1 missing"_s);
+
+    // Cleared, the visit starts anew from the site as it is now.
+    QVERIFY(h.Action("ActionClearMarks")->isEnabled());
+    h.Action("ActionClearMarks")->trigger();
+    for (int row = 0; row < 4; ++row)
+        QCOMPARE(Cell(h, row, TDeviceTableModel::ColumnState), QString());
+    QCOMPARE(count->text(), QString());
     h.Scan(Answers({{0x2, u"10.0.0.9"_s, u"moved box"_s}, {0x4, u"10.0.0.4"_s, u"new box"_s}}));
     QCOMPARE(Cell(h, 0, TDeviceTableModel::ColumnState), QString());
     QCOMPARE(Cell(h, 1, TDeviceTableModel::ColumnState), QString());
-    QCOMPARE(h.Grid()->model()->rowCount(), 4);
+    QCOMPARE(count->text(), u"since opened: 0 new, 0 changed, 3 missing"_s);
+    QVERIFY2(h.Errors.isEmpty(), qPrintable(h.Errors.join(u'\n')));
 }
 
 void TestFormMainSite::foreignSiteIsLeftAlone()
@@ -318,6 +386,126 @@ void TestFormMainSite::watchGoesOnAfterAFailedScan()
     QVERIFY2(status->text().contains(u"no change"_s), qPrintable(status->text()));
     QVERIFY(h.Window->IsWatching());
     h.Action("ActionWatch")->trigger();
+}
+
+// File > New Site: the site is named, kept in the user's sites folder once a scan found
+// something, and shown in the title; a name taken already is refused, not written over.
+void TestFormMainSite::newSiteNamesTheWindow()
+{
+    const QString title = u"marivolen-test-new"_s;
+    TFormMainHarness h(u"0"_s, title);
+    QVERIFY(h.Show());
+    QCOMPARE(h.Window->windowTitle(), title);
+    QString name = u"ACME Hall"_s;
+    h.Window->Site().SetNewSiteDialog([&name] { return TNewSiteChoice{name, {}}; });
+    h.Action("ActionNewSite")->trigger();
+    QCOMPARE(h.Window->windowTitle(), u"ACME Hall - "_s + title);
+    const QString path = SitesFolder(title) + u"/ACME Hall.json"_s;
+    QCOMPARE(h.Window->Remembered().Path(), path);
+    QVERIFY(!h.Grid()->isColumnHidden(TDeviceTableModel::ColumnNote));
+
+    h.Scan(Answers({{0xA, u"10.0.0.10"_s, u"alpha"_s}}));
+    const TSiteLoad saved = LoadSiteFile(path);
+    QCOMPARE(saved.Error, std::nullopt);
+    QCOMPARE(saved.Site.size(), 1);
+    QVERIFY(h.Errors.isEmpty());
+
+    // The same name again would take the customer's file over.
+    h.Action("ActionNewSite")->trigger();
+    QCOMPARE(h.Errors.size(), 1);
+    QVERIFY2(h.Errors[0].contains(u"already"_s), qPrintable(h.Errors[0]));
+    QCOMPARE(h.Window->Remembered().Path(), path);
+    QCOMPARE(LoadSiteFile(path).Site.size(), 1);
+
+    // A name no file system takes as it is still names the site.
+    name = u"Hall 2/3: east"_s;
+    h.Action("ActionNewSite")->trigger();
+    QCOMPARE(h.Window->Remembered().Path(), SitesFolder(title) + u"/Hall 2_3_ east.json"_s);
+    QCOMPARE(h.Errors.size(), 1);
+}
+
+// The sites opened lately are offered again, newest first, and the window opens the last one at
+// its next start; the first start opens the user's own site.
+void TestFormMainSite::openRecentAndReopenLast()
+{
+    const QString title = u"marivolen-test-recent"_s;
+    QTemporaryDir dir;
+    const QString first = dir.filePath(u"first.json"_s);
+    const QString second = dir.filePath(u"second.json"_s);
+    {
+        TFormMainHarness h(u"0"_s, title);
+        QVERIFY(h.Show());
+        h.Window->OpenLastSite();
+        QCOMPARE(h.Window->Remembered().Path(), DefaultSitePath(title));
+        QCOMPARE(h.Window->windowTitle(), title);
+        h.Window->OpenSite(first);
+        h.Window->OpenSite(second);
+        auto *recent = h.Window->findChild<QMenu *>(u"MenuOpenRecent"_s);
+        QVERIFY(recent);
+        QStringList names;
+        for (const QAction *action : recent->actions())
+            names << action->text();
+        QCOMPARE(names, (QStringList{u"second"_s, u"first"_s, u"Own site"_s}));
+        recent->actions().at(1)->trigger();
+        QCOMPARE(h.Window->Remembered().Path(), first);
+        QCOMPARE(h.Window->windowTitle(), u"first - "_s + title);
+        QVERIFY(h.Errors.isEmpty());
+    }
+    TFormMainHarness again(u"0"_s, title);
+    again.Window->OpenLastSite();
+    QCOMPARE(again.Window->Remembered().Path(), first);
+    QCOMPARE(again.Window->windowTitle(), u"first - "_s + title);
+    QVERIFY(again.Errors.isEmpty());
+}
+
+// Delete on a remembered device that did not answer forgets it, once the user said yes; it is
+// the only row Forget and Replace with... work on.
+void TestFormMainSite::forgetAsksFirst()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"customer.json"_s);
+    TSite site;
+    site.Insert(Remembered(0x1, u"10.0.0.1"_s, u"gone box"_s));
+    site.Insert(Remembered(0x2, u"10.0.0.2"_s, u"here box"_s));
+    QCOMPARE(SaveSiteFile(path, site), std::nullopt);
+
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    QList<quint64> replaceAsked;
+    h.Window->Site().SetReplaceWith(
+        [&replaceAsked](const TSiteDevice &old, const QList<TInfo> &answering, const QString &) {
+            replaceAsked << old.MAC << answering.size();
+            return false;
+        });
+    h.Window->OpenSite(path);
+    h.Scan(Answers({{0x2, u"10.0.0.2"_s, u"here box"_s}}));
+    h.ClickRow(0);
+    QVERIFY(!h.Action("ActionForget")->isEnabled());
+    QVERIFY(!h.Action("ActionReplace")->isEnabled());
+    h.ClickRow(1);
+    QVERIFY(h.Action("ActionForget")->isEnabled());
+    QVERIFY(h.Action("ActionReplace")->isEnabled());
+    h.Action("ActionReplace")->trigger();
+    QCOMPARE(replaceAsked, (QList<quint64>{0x1, 1}));
+
+    h.Grid()->setFocus();
+    h.ConfirmAnswer = false;
+    QTest::keyClick(h.Grid(), Qt::Key_Delete);
+    QCOMPARE(h.Questions.size(), 1);
+    QVERIFY2(h.Questions[0].contains(u"gone box 10.0.0.1"_s), qPrintable(h.Questions[0]));
+    QVERIFY(LoadSiteFile(path).Site.Find(0x1));
+    QCOMPARE(h.Grid()->model()->rowCount(), 2);
+
+    h.ConfirmAnswer = true;
+    QTest::keyClick(h.Grid(), Qt::Key_Delete);
+    QCOMPARE(h.Questions.size(), 2);
+    const TSiteLoad saved = LoadSiteFile(path);
+    QVERIFY(!saved.Site.Find(0x1));
+    QVERIFY(saved.Site.Find(0x2));
+    QCOMPARE(Rows(h), QStringList{u"here box |  | "_s});
+    auto *count = h.Window->findChild<QLabel *>(u"MarksCount"_s);
+    QCOMPARE(count->text(), u"since opened: 0 new, 0 changed, 0 missing"_s);
+    QVERIFY2(h.Errors.isEmpty(), qPrintable(h.Errors.join(u'\n')));
 }
 
 QTEST_MAIN(TestFormMainSite)

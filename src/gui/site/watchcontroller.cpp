@@ -1,4 +1,4 @@
-#include "gui/mainwindow/watchcontroller.h"
+#include "gui/site/watchcontroller.h"
 
 #include <QDateTime>
 

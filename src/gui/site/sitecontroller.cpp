@@ -1,0 +1,542 @@
+#include "gui/site/sitecontroller.h"
+
+#include "gui/mainwindow/applicationtitle.h"
+#include "gui/mainwindow/devicesortfilter.h"
+#include "gui/mainwindow/devicetablemodel.h"
+#include "gui/site/watchcontroller.h"
+
+#include "core/devices/devicelistreader.h"
+#include "core/settings/sitesettings.h"
+#include "core/settings/watchinterval.h"
+#include "core/site/sitefile.h"
+#include "core/text/controlcharacters.h"
+#include "core/text/mactext.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTableView>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString DeviceText(const TSiteDevice &device)
+{
+    return device.Name.isEmpty() ? device.IP : device.Name + u' ' + device.IP;
+}
+
+QString SecondsText(std::chrono::milliseconds interval)
+{
+    return QString::number(std::chrono::duration_cast<std::chrono::seconds>(interval).count());
+}
+
+} // namespace
+
+TSiteController::TSiteController(TWindow window)
+    : QObject(window.Window), m_window(std::move(window))
+{
+    QAction *openList =
+        AddAction(u"ActionOpenList"_s, u"Open List..."_s, &TSiteController::ActionOpenListExecute);
+    QAction *newSite =
+        AddAction(u"ActionNewSite"_s, u"New Site..."_s, &TSiteController::ActionNewSiteExecute);
+    QAction *openSite =
+        AddAction(u"ActionOpenSite"_s, u"Open Site..."_s, &TSiteController::ActionOpenSiteExecute);
+    QAction *saveSite = AddAction(u"ActionSaveSiteAs"_s, u"Save Site As..."_s,
+                                  &TSiteController::ActionSaveSiteAsExecute);
+    m_recentMenu = new QMenu(u"Open Recent"_s, m_window.Window);
+    m_recentMenu->setObjectName(u"MenuOpenRecent"_s);
+    m_recentMenu->menuAction()->setObjectName(u"MenuOpenRecent"_s);
+    QMenu *file = m_window.FileMenu;
+    file->insertAction(m_window.ListsBefore, openList);
+    file->insertActions(m_window.SitesBefore,
+                        {newSite, openSite, m_recentMenu->menuAction(), saveSite});
+    ShowRecentSites();
+
+    // Only on a remembered device that did not answer: one that answers is no device to drop.
+    m_actionForget =
+        AddAction(u"ActionForget"_s, u"Forget"_s, &TSiteController::ActionForgetExecute);
+    m_actionForget->setShortcut(QKeySequence::Delete);
+    m_actionForget->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_actionForget->setToolTip(u"Remove the device from the site"_s);
+    m_window.Grid->addAction(m_actionForget);
+    m_actionReplace =
+        AddAction(u"ActionReplace"_s, u"Replace with..."_s, &TSiteController::ActionReplaceExecute);
+    m_actionReplace->setToolTip(
+        u"Give a device that answers this one's settings, as its replacement"_s);
+    m_popupSeparator = m_window.GridPopup->addSeparator();
+    m_popupSeparator->setObjectName(u"SeparatorSite"_s);
+    m_window.GridPopup->addActions({m_actionReplace, m_actionForget});
+
+    m_actionWatch = new QAction(u"&Watch"_s, this);
+    m_actionWatch->setObjectName(u"ActionWatch"_s);
+    m_actionWatch->setCheckable(true);
+    m_actionWatch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    m_actionWatch->setToolTip(u"Scan again and again, marking devices that appear, go or change"_s);
+    connect(m_actionWatch, &QAction::toggled, this, &TSiteController::ActionWatchToggled);
+    m_actionClearMarks = AddAction(u"ActionClearMarks"_s, u"Clear Marks"_s,
+                                   &TSiteController::ActionClearMarksExecute);
+    m_actionClearMarks->setToolTip(u"Start the marks of new and changed devices afresh"_s);
+    auto *view = new QMenu(u"&View"_s, m_window.Window);
+    view->setObjectName(u"MenuView"_s);
+    view->addActions({m_actionWatch, m_actionClearMarks});
+    m_window.Window->menuBar()->insertMenu(m_window.HelpMenu->menuAction(), view);
+
+    m_watch = new TWatchController(m_window.StartScan, this);
+    m_watch->SetInterval(std::chrono::seconds(ReadWatchIntervalSetting(m_window.Title)));
+
+    QStatusBar *status = m_window.Window->statusBar();
+    m_marksCount = new QLabel(status);
+    m_marksCount->setObjectName(u"MarksCount"_s);
+    m_marksCount->setTextFormat(Qt::PlainText);
+    status->addPermanentWidget(m_marksCount);
+    m_watchStatus = new QLabel(status);
+    m_watchStatus->setObjectName(u"WatchStatus"_s);
+    m_watchStatus->setTextFormat(Qt::PlainText);
+    status->addPermanentWidget(m_watchStatus);
+
+    m_window.Model->SetRememberedDevices(&m_remembered);
+    m_window.Model->SetVisitMarks(&m_marks);
+    connect(m_window.Model, &TDeviceTableModel::NoteEdited, this, &TSiteController::NoteEdited);
+    // Only the Note column takes edits (F2, a double click).
+    m_window.Grid->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                   QAbstractItemView::EditKeyPressed);
+    connect(m_window.Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TSiteController::EnableRowActions);
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_window.Rows, signal, this, &TSiteController::EnableRowActions);
+    connect(m_window.Rows, &QAbstractItemModel::modelReset, this,
+            &TSiteController::EnableRowActions);
+    ShowSiteColumns();
+    EnableRowActions();
+}
+
+TSiteController::~TSiteController() = default;
+
+QAction *TSiteController::AddAction(const QString &name, const QString &text,
+                                    void (TSiteController::*handler)())
+{
+    auto *action = new QAction(text, this);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+}
+
+void TSiteController::ShowError(const QString &text) const
+{
+    m_window.Services->ShowError(text);
+}
+
+void TSiteController::ShowSiteColumns()
+{
+    QTableView *grid = m_window.Grid;
+    const bool shown = m_remembered.IsOpen();
+    const bool wasShown = !grid->isColumnHidden(TDeviceTableModel::ColumnState);
+    grid->setColumnHidden(TDeviceTableModel::ColumnState, !shown);
+    grid->setColumnHidden(TDeviceTableModel::ColumnNote, !shown);
+    // A window not shown yet opens wide enough for the new columns.
+    QMainWindow *window = m_window.Window;
+    if (shown && !wasShown && !window->isVisible())
+        window->resize(window->width() + grid->columnWidth(TDeviceTableModel::ColumnState) +
+                           grid->columnWidth(TDeviceTableModel::ColumnNote),
+                       window->height());
+    m_window.ColumnsChanged();
+    m_actionClearMarks->setEnabled(shown);
+    for (QAction *action : {m_popupSeparator, m_actionReplace, m_actionForget})
+        action->setVisible(shown);
+}
+
+QString TSiteController::SiteName() const
+{
+    const QString &path = m_remembered.Path();
+    // Compared as paths: two files not written yet compare equal as QFileInfo.
+    if (path.isEmpty() || QFileInfo(path).absoluteFilePath() ==
+                              QFileInfo(DefaultSitePath(m_window.Title)).absoluteFilePath())
+        return {};
+    // The site keeps no name of its own: its file is named after it.
+    return QFileInfo(path).completeBaseName();
+}
+
+void TSiteController::OpenSite(const QString &path)
+{
+    const auto error = m_remembered.Open(path);
+    m_marks.Begin(m_remembered.Site());
+    ShowSiteColumns();
+    m_window.Model->RememberedDevicesChanged();
+    if (error)
+        ShowError(*error);
+    else
+        SiteOpened(path);
+    ShowSiteNotice();
+    m_window.Window->setWindowTitle(WindowTitle(m_window.Title, SiteName()));
+    ShowCount();
+    EnableRowActions();
+}
+
+void TSiteController::SiteOpened(const QString &path)
+{
+    WriteSiteOpened(m_window.Title, QFileInfo(path).absoluteFilePath());
+    ShowRecentSites();
+}
+
+void TSiteController::OpenDefaultSite()
+{
+    OpenSite(DefaultSitePath(m_window.Title));
+}
+
+void TSiteController::OpenLastSite()
+{
+    const QString last = ReadLastSiteSetting(m_window.Title);
+    OpenSite(last.isEmpty() ? DefaultSitePath(m_window.Title) : last);
+}
+
+void TSiteController::ShowRecentSites()
+{
+    m_recentMenu->clear();
+    const QString own = QFileInfo(DefaultSitePath(m_window.Title)).absoluteFilePath();
+    for (const QString &path : ReadRecentSitesSetting(m_window.Title)) {
+        const QString name = path == own ? u"Own site"_s : QFileInfo(path).completeBaseName();
+        QAction *recent = m_recentMenu->addAction(name);
+        recent->setToolTip(path);
+        recent->setStatusTip(path);
+        recent->setData(path);
+        connect(recent, &QAction::triggered, this, [this, path] {
+            if (!m_window.IsBusy())
+                OpenSite(path);
+        });
+    }
+    m_recentMenu->setEnabled(!m_recentMenu->isEmpty());
+}
+
+QString TSiteController::AskSiteFile(TSiteFileRequest request)
+{
+    if (m_siteFileDialog)
+        return m_siteFileDialog(request);
+    const QString sites = u"Site files (*.json)"_s;
+    QWidget *parent = m_window.Window;
+    switch (request) {
+    case TSiteFileRequest::OpenList:
+        return QFileDialog::getOpenFileName(parent, u"Open List"_s, {},
+                                            u"Device lists (*.csv *.json)"_s);
+    case TSiteFileRequest::OpenSite:
+        return QFileDialog::getOpenFileName(parent, u"Open Site"_s, SitesFolder(m_window.Title),
+                                            sites);
+    case TSiteFileRequest::SaveSite: {
+        QFileDialog dialog(parent, u"Save Site As"_s, SitesFolder(m_window.Title), sites);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(u"json"_s);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
+    }
+    }
+    return {};
+}
+
+void TSiteController::ActionNewSiteExecute()
+{
+    if (m_window.IsBusy())
+        return;
+    std::optional<TNewSiteChoice> choice;
+    if (m_newSiteDialog) {
+        choice = m_newSiteDialog();
+    } else {
+        bool ok = false;
+        const QString name = QInputDialog::getText(
+            m_window.Window, u"New Site"_s, u"Name of the site:"_s, QLineEdit::Normal, {}, &ok);
+        if (ok)
+            choice = TNewSiteChoice{name, {}};
+    }
+    if (!choice || (choice->Name.trimmed().isEmpty() && choice->Path.isEmpty()))
+        return;
+    QString path = choice->Path;
+    if (path.isEmpty()) {
+        const QString folder = SitesFolder(m_window.Title);
+        if (!QDir().mkpath(folder)) {
+            ShowError(u"The folder of the sites, %1, cannot be made: the site \"%2\" was not "
+                      "created."_s.arg(QDir::toNativeSeparators(folder), choice->Name.trimmed()));
+            return;
+        }
+        path = folder + u'/' + SiteFileName(choice->Name);
+    }
+    // A new site starts empty: it never takes over another's file.
+    if (QFileInfo::exists(path)) {
+        ShowError(u"A site is kept in %1 already: open it with File > Open Site, or give the "
+                  "new site another name."_s.arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    // The file is written with the first scan, as any site's.
+    OpenSite(path);
+}
+
+void TSiteController::ActionOpenSiteExecute()
+{
+    if (m_window.IsBusy())
+        return;
+    const QString path = AskSiteFile(TSiteFileRequest::OpenSite);
+    if (!path.isEmpty())
+        OpenSite(path);
+}
+
+void TSiteController::ActionSaveSiteAsExecute()
+{
+    const QString path = AskSiteFile(TSiteFileRequest::SaveSite);
+    if (path.isEmpty())
+        return;
+    if (const auto error = m_remembered.SaveAs(path))
+        ShowError(*error);
+    else
+        SiteOpened(path);
+    m_window.Window->setWindowTitle(WindowTitle(m_window.Title, SiteName()));
+    ShowSiteColumns();
+}
+
+void TSiteController::ActionOpenListExecute()
+{
+    if (m_window.IsBusy())
+        return;
+    const QString path = AskSiteFile(TSiteFileRequest::OpenList);
+    if (path.isEmpty())
+        return;
+    const TDeviceListRead read = LoadDeviceListFile(path);
+    if (read.Error) {
+        ShowError(*read.Error);
+        return;
+    }
+    if (!m_remembered.IsOpen())
+        m_marks.Begin({});
+    m_remembered.RememberList(read.Devices);
+    // What a list brings was there before this visit: no news of it.
+    m_marks.Remember(read.Devices);
+    ShowSiteColumns();
+    m_window.Model->RememberedDevicesChanged();
+    if (const auto error = m_remembered.Save())
+        ShowError(*error);
+}
+
+const TSiteDevice *TSiteController::CurrentAbsentDevice() const
+{
+    const QModelIndex current = m_window.Grid->currentIndex();
+    if (!current.isValid() || !m_remembered.IsOpen())
+        return nullptr;
+    return m_window.Model->AbsentDevice(m_window.Rows->DeviceRow(current.row()));
+}
+
+void TSiteController::EnableRowActions()
+{
+    const TSiteDevice *absent = CurrentAbsentDevice();
+    m_actionForget->setEnabled(absent);
+    // A device replaced already has its successor.
+    m_actionReplace->setEnabled(absent && absent->ReplacedBy == 0);
+}
+
+void TSiteController::ActionForgetExecute()
+{
+    const TSiteDevice *current = CurrentAbsentDevice();
+    if (!current)
+        return;
+    const TSiteDevice device = *current;
+    const QString site =
+        SiteName().isEmpty() ? u"this site"_s : u"the site \""_s + SiteName() + u'"';
+    const QString question =
+        u"Forget %1 (%2)? It is removed from %3; a scan that finds it again remembers it anew."_s
+            .arg(ReplaceControlCharacters(DeviceText(device)), MacToText(u":"_s, device.MAC), site);
+    const bool yes = m_window.Services->Confirm
+                         ? m_window.Services->Confirm(question)
+                         : QMessageBox::question(m_window.Window, u"Forget"_s, question,
+                                                 QMessageBox::Yes | QMessageBox::No,
+                                                 QMessageBox::No) == QMessageBox::Yes;
+    if (!yes)
+        return;
+    m_remembered.Forget(device.MAC);
+    if (const auto error = m_remembered.Save())
+        ShowError(*error);
+    m_window.Model->RememberedDevicesChanged();
+    if (m_lastScanEnded)
+        m_marks.SetMissing(Missing());
+    ShowCount();
+    EnableRowActions();
+}
+
+void TSiteController::ActionReplaceExecute()
+{
+    const TSiteDevice *current = CurrentAbsentDevice();
+    if (!current || !m_replaceWith || m_window.IsBusy())
+        return;
+    const TSiteDevice old = *current;
+    // The replacement is written to the file: what this window has not saved yet goes first,
+    // as reading the file back would drop it.
+    if (const auto error = m_remembered.Save())
+        ShowError(*error);
+    if (!m_replaceWith(old, m_lastDevices, m_remembered.Path()))
+        return;
+    // The replacement was written to the site's file: the grid shows the site as it is now.
+    if (!m_remembered.Path().isEmpty()) {
+        if (const auto error = m_remembered.Open(m_remembered.Path()))
+            ShowError(*error);
+    }
+    m_window.Model->RememberedDevicesChanged();
+    m_window.StartScan();
+}
+
+void TSiteController::ActionClearMarksExecute()
+{
+    m_marks.Begin(m_remembered.Site());
+    m_window.Model->RememberedDevicesChanged();
+    ShowCount();
+}
+
+void TSiteController::ShowCount()
+{
+    m_marksCount->setText(m_remembered.IsOpen() ? m_marks.CountText() : QString());
+}
+
+qsizetype TSiteController::Missing() const
+{
+    // A replaced device is not missing: its successor answers for it.
+    const QList<TSiteDevice> absent = m_remembered.AbsentFrom(m_lastDevices);
+    return std::count_if(absent.cbegin(), absent.cend(),
+                         [](const TSiteDevice &device) { return device.ReplacedBy == 0; });
+}
+
+bool TSiteController::IsWatching() const
+{
+    return m_watch->IsWatching();
+}
+
+void TSiteController::SetWatchInterval(std::chrono::milliseconds interval)
+{
+    m_watch->SetInterval(interval);
+}
+
+bool TSiteController::SaysScanFailures() const
+{
+    return m_watch->IsWatching() && m_watch->HasScanned();
+}
+
+void TSiteController::ScanStarted()
+{
+    m_lastDevices.clear();
+    m_lastScanEnded = false;
+}
+
+void TSiteController::ActionWatchToggled(bool on)
+{
+    if (on == m_watch->IsWatching())
+        return;
+    if (!on) {
+        m_watch->Stop();
+        m_watchStatus->clear();
+        return;
+    }
+    m_watchStatus->setText(u"Watching every %1 s"_s.arg(SecondsText(m_watch->Interval())));
+    // What is on screen from a scan that ended is what is there now.
+    m_watch->Start(m_lastScanEnded ? SiteDevicesOf(m_lastDevices) : QList<TSiteDevice>());
+}
+
+void TSiteController::ScanEnded(const QList<TInfo> &devices,
+                                const std::optional<TScanSummary> &summary,
+                                const std::optional<QString> &failure)
+{
+    const bool failed = failure.has_value();
+    const QMap<QString, QString> adapters = summary ? summary->SentFrom : QMap<QString, QString>();
+    m_lastScanEnded = summary.has_value();
+    m_lastDevices = m_lastScanEnded ? devices : QList<TInfo>();
+    if (!failed && m_remembered.IsOpen()) {
+        m_remembered.ScanEnded(devices, QDateTime::currentDateTimeUtc(), adapters);
+        if (const auto error = m_remembered.Save())
+            ShowError(*error);
+        ShowSiteNotice();
+        m_marks.ScanEnded(SiteDevicesOf(devices), Missing());
+    }
+    if (m_watch->IsWatching()) {
+        ShowWatchEvents(m_watch->ScanEnded(SiteDevicesOf(devices, adapters), failed));
+        if (!m_watch->IsWatching()) {
+            m_actionWatch->setChecked(false);
+            m_watchStatus->setText(u"Watch stopped: the scan failed"_s);
+        } else if (failed) {
+            const QString text = u"Watch %1: the scan failed: %2; trying again in %3 s"_s.arg(
+                QTime::currentTime().toString(u"HH:mm:ss"_s), ReplaceControlCharacters(*failure),
+                SecondsText(m_watch->Interval()));
+            m_watchStatus->setText(text);
+            m_watchStatus->setToolTip(text);
+        }
+    }
+    m_window.Model->RememberedDevicesChanged();
+    ShowCount();
+    EnableRowActions();
+}
+
+void TSiteController::ShowSiteNotice()
+{
+    const QString notice = m_remembered.TakeNotice();
+    if (notice.isEmpty())
+        return;
+    if (m_window.Services->ShowWarning)
+        m_window.Services->ShowWarning(notice);
+    else
+        QMessageBox::warning(m_window.Window, u"Warning"_s, notice, QMessageBox::Ok);
+}
+
+void TSiteController::Notify(const QString &text)
+{
+    if (m_window.Services->Notify) {
+        m_window.Services->Notify(text);
+        return;
+    }
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    auto *tray = m_window.Window->findChild<QSystemTrayIcon *>();
+    if (!tray) {
+        tray = new QSystemTrayIcon(m_window.Window->windowIcon(), m_window.Window);
+        tray->setToolTip(m_window.Title);
+        tray->show();
+    }
+    tray->showMessage(m_window.Title, text);
+}
+
+void TSiteController::ShowWatchEvents(const QList<TWatchEvent> &events)
+{
+    QStringList said;
+    for (const TWatchEvent &event : events) {
+        switch (event.What) {
+        case TWatchEvent::Kind::Appeared:
+            said << u"appeared "_s + DeviceText(event.Device);
+            Notify(u"New device: "_s + DeviceText(event.Device));
+            break;
+        case TWatchEvent::Kind::Gone:
+            // Marked until it answers again or the marks are cleared, as the visit's others.
+            m_marks.MarkGone(event.Device.MAC);
+            said << u"gone "_s + DeviceText(event.Device);
+            // A device that drops off a watched site is as much news as a new one.
+            Notify(u"Device gone: "_s + DeviceText(event.Device));
+            break;
+        case TWatchEvent::Kind::Changed:
+            said << u"changed "_s + event.Device.Name + u": "_s + ChangeText(event.Changes);
+            break;
+        }
+    }
+    const QString time = QTime::currentTime().toString(u"HH:mm:ss"_s);
+    const QString text = said.isEmpty() ? u"Watching: no change at %1"_s.arg(time)
+                                        : u"Watch %1: %2"_s.arg(time, said.join(u"; "_s));
+    m_watchStatus->setText(text);
+    m_watchStatus->setToolTip(text);
+}
+
+void TSiteController::NoteEdited(const TSiteDevice &device, const QString &note)
+{
+    m_remembered.SetNote(device, note);
+    if (const auto error = m_remembered.Save())
+        ShowError(*error);
+}

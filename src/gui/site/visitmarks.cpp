@@ -1,0 +1,48 @@
+#include "gui/site/visitmarks.h"
+
+#include "core/site/sitecompare.h"
+
+using namespace Qt::StringLiterals;
+
+void TVisitMarks::Begin(const TSite &site)
+{
+    *this = {};
+    m_baseline = site;
+}
+
+void TVisitMarks::ScanEnded(const QList<TSiteDevice> &seen, qsizetype missing)
+{
+    m_scanned = true;
+    m_missing = missing;
+    for (const TSiteDevice &device : seen) {
+        if (device.MAC == 0)
+            continue;
+        m_gone.remove(device.MAC);
+        const TSiteDevice *before = m_baseline.Find(device.MAC);
+        if (!before) {
+            m_new.insert(device.MAC);
+            continue;
+        }
+        // A device that changed back keeps its mark of what it went through.
+        if (const QList<TFieldChange> changes = ChangedFields(*before, device); !changes.isEmpty())
+            m_changed.insert(device.MAC, u"Changed: "_s + ChangeText(changes));
+    }
+}
+
+QString TVisitMarks::StateOf(quint64 mac) const
+{
+    if (m_gone.contains(mac))
+        return u"Gone"_s;
+    if (m_new.contains(mac))
+        return u"New"_s;
+    return m_changed.value(mac);
+}
+
+QString TVisitMarks::CountText() const
+{
+    if (!m_scanned)
+        return {};
+    return u"since opened: %1 new, %2 changed, %3 missing"_s.arg(m_new.size())
+        .arg(m_changed.size())
+        .arg(m_missing);
+}
