@@ -8,6 +8,7 @@
 #include "gui/mainwindow/devicetablemodel.h"
 #include "gui/mainwindow/errorbox.h"
 #include "gui/mainwindow/gridcolumns.h"
+#include "gui/site/replacedialog.h"
 #include "ui_formmain.h"
 
 #include "core/branding/namedtexts.h"
@@ -410,6 +411,17 @@ void TFormMain::SetUpSite()
     window.IsBusy = [this] { return IsBusy(); };
     window.ColumnsChanged = [this] { FitLastColumn(); };
     m_site = new TSiteController(std::move(window));
+    // The dialog sends through the window's own command factory, so a window under test
+    // replaces against the same fake devices it scans.
+    m_site->SetReplaceWith(
+        [this](const TSiteDevice &old, const QList<TInfo> &answering, const QString &sitePath) {
+            TReplaceDialogServices services;
+            services.CreateCommand = m_services.CreateCommand;
+            services.ShowError = m_services.ShowError;
+            TReplaceDialog dialog(old, answering, sitePath, std::move(services), this);
+            dialog.exec();
+            return dialog.Replaced();
+        });
 }
 
 void TFormMain::BusyChanged(bool busy)
