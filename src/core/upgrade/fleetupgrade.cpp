@@ -28,6 +28,21 @@ quint64 LookupKey(const TInfo &device)
     return device.MAC != 0 ? device.MAC : device.Source;
 }
 
+// The files that go out to the device, as taken: a configuration list itself stays here.
+QList<TSnapshotFile> FilesSentTo(const TFleetDevice &device)
+{
+    QList<TSnapshotFile> files;
+    if (!device.Data)
+        return files;
+    for (const TSnapshotFile &file : device.Data->Files()) {
+        if (device.Check.Command == LocatorCommandCode::FtpConfig &&
+            file.Original == device.FileName)
+            continue;
+        files.append(file);
+    }
+    return files;
+}
+
 // The files whose bytes an upload to the device takes: the chosen one, and a list's files.
 QStringList FilesOf(const TFleetDevice &device)
 {
@@ -243,7 +258,7 @@ QList<TSnapshotFile> TFleetUpgrade::SentFiles() const
         if (!device->Data || listed.contains(device->Data.get()))
             continue;
         listed.insert(device->Data.get());
-        files.append(device->Data->Files());
+        files.append(FilesSentTo(*device));
     }
     return files;
 }
@@ -261,6 +276,8 @@ QList<TFleetRow> TFleetUpgrade::Rows() const
         TFleetRow row = device->Row();
         row.FileName = device->FileName;
         row.ExpectedVersion = device->Expected;
+        if (device->Data && (device->Row().Upload.Acknowledged || device->BytesWentOut()))
+            row.SentFiles = FilesSentTo(*device);
         row.Sha256 = device->Data && !device->Data->Files().isEmpty()
                          ? device->Data->Files().constFirst().Sha256
                          : (device->FileName == m_fileName ? m_sha256 : QString());

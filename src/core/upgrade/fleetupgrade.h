@@ -68,8 +68,9 @@ struct TFleetRow
     QString FileName;        // the file it is sent, made absolute
     QString Sha256;          // of that file as the run took it (before: as it is on disk)
     QString ExpectedVersion; // the firmware text it is to report afterwards; empty: not known
-    QDateTime SentAt;        // when its closing exchange ended
-    TCommandOutcome Upload;  // how its upload command ended, once it has
+    QList<TSnapshotFile> SentFiles; // the files whose bytes were taken for it, with their hashes
+    QDateTime SentAt;               // when its closing exchange ended
+    TCommandOutcome Upload;         // how its upload command ended, once it has
 
     QString Name() const;
     QString TypeName() const;

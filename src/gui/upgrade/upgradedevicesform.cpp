@@ -22,10 +22,13 @@ namespace {
 
 // The order in which the status line counts the rows.
 constexpr TFleetState StatesShown[] = {
-    TFleetState::Verified,     TFleetState::Sent,       TFleetState::Unchanged,
-    TFleetState::NotSeenAgain, TFleetState::Failed,     TFleetState::NotStarted,
-    TFleetState::Skipped,      TFleetState::Waiting,    TFleetState::Sending,
-    TFleetState::Programming,  TFleetState::Restarting,
+    TFleetState::Verified,   TFleetState::Back,
+    TFleetState::Sent,       TFleetState::UnexpectedVersion,
+    TFleetState::Unchanged,  TFleetState::NotSeenAgain,
+    TFleetState::Failed,     TFleetState::NotStarted,
+    TFleetState::Skipped,    TFleetState::Waiting,
+    TFleetState::Sending,    TFleetState::Programming,
+    TFleetState::Restarting,
 };
 
 } // namespace
@@ -196,7 +199,8 @@ void TUpgradeDevicesForm::FitColumns()
 
 bool TUpgradeDevicesForm::HasFailedRows() const
 {
-    return std::any_of(m_run->Rows().cbegin(), m_run->Rows().cend(), [](const TFleetRow &row) {
+    const QList<TFleetRow> rows = m_run->Rows();
+    return std::any_of(rows.cbegin(), rows.cend(), [](const TFleetRow &row) {
         return row.State == TFleetState::Failed || row.State == TFleetState::NotSeenAgain;
     });
 }
@@ -216,7 +220,7 @@ void TUpgradeDevicesForm::UpdateEnabled()
 
 QString TUpgradeDevicesForm::StatusText() const
 {
-    const QList<TFleetRow> &rows = m_run->Rows();
+    const QList<TFleetRow> rows = m_run->Rows();
     if (rows.isEmpty())
         return u"No device to upgrade."_s;
     if (!m_started && !IsExistingFile(m_ui->UpgradeFile->FileName()))

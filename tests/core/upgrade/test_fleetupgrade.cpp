@@ -401,6 +401,7 @@ TEST_F(FleetUpgradeTest, TheReportNamesTheFileItsHashAndEveryOutcome)
 {
     TFleetOptions options = Options();
     options.Verify = false;
+    options.ExpectedVersion = u"2.5.0"_s;
     TFleetUpgrade fleet(options);
     m_fleet = &fleet;
     TInfo formula = Device(u"10.0.0.1"_s, 0x0a0b0c0d0e0f, u"1"_s);
@@ -425,6 +426,14 @@ TEST_F(FleetUpgradeTest, TheReportNamesTheFileItsHashAndEveryOutcome)
     EXPECT_EQ(devices[0][u"state"_s].toString(), u"sent"_s);
     EXPECT_EQ(devices[0][u"mac"_s].toString(), u"0A:0B:0C:0D:0E:0F"_s);
     EXPECT_EQ(devices[1][u"outcome"_s].toString(), u"Skipped"_s);
+    EXPECT_EQ(report[u"expected_version"_s].toString(), u"2.5.0"_s);
+    EXPECT_EQ(devices[0][u"expected_version"_s].toString(), u"2.5.0"_s);
+    const QJsonArray sent = report[u"files_sent"_s].toArray();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0][u"sha256"_s].toString(), expectedHash);
+    EXPECT_EQ(devices[0][u"files_sent"_s][0][u"sha256"_s].toString(), expectedHash);
+    // Nothing went out to the skipped device.
+    EXPECT_TRUE(devices[1][u"files_sent"_s].toArray().isEmpty());
 
     const QString csv = m_dir.filePath(u"report.csv"_s);
     ASSERT_FALSE(SaveFleetReport(fleet, csv).has_value());
@@ -657,8 +666,8 @@ TEST_F(FleetUpgradeTest, AConfigurationListIsBackWithItsFirmwareText)
         return QString::fromLatin1(
             QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(8));
     };
-    EXPECT_EQ(hashed, (QStringList{u"site.cfg "_s + hashOf("a.txt\nb.txt\n"),
-                                   u"a.txt "_s + hashOf("first"), u"b.txt "_s + hashOf("second")}));
+    EXPECT_EQ(hashed, (QStringList{u"a.txt "_s + hashOf("first"), u"b.txt "_s + hashOf("second")}));
+    EXPECT_EQ(fleet.Rows()[0].SentFiles.size(), 2);
 }
 
 TEST_F(FleetUpgradeTest, TheBytesTakenAtStartAreTheBytesSent)
