@@ -241,6 +241,14 @@ void TFleetUpgrade::SetRun(const QList<TInfo> &devices, const QString &fileName,
     }
 }
 
+void TFleetUpgrade::SetOptions(const TFleetOptions &options)
+{
+    if (m_running)
+        return;
+    m_options = options;
+    m_options.Parallel = std::max(1, m_options.Parallel);
+}
+
 QString TFleetUpgrade::FileSha256() const
 {
     for (const auto &device : m_devices) {

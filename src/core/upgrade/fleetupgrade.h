@@ -119,6 +119,9 @@ public:
     // otherwise. Only while nothing runs.
     void SetRun(const QList<TInfo> &devices, const QString &fileName,
                 const QList<TInfo> &answering = {});
+    // The run's options; SetRun applies them anew. Only while nothing runs.
+    const TFleetOptions &Options() const { return m_options; }
+    void SetOptions(const TFleetOptions &options);
     // The file as made absolute, and its SHA-256 in hex: of the bytes taken at Start once the
     // run started, before that of the file as it is (empty while it is unreadable).
     QString FileName() const { return m_fileName; }

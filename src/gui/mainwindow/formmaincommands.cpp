@@ -175,7 +175,7 @@ void TFormMain::UpgradeSelectedDevices(const QList<qsizetype> &chosen)
             fleet.RunProcess = m_services.RunProcess;
         // Modal, with its own commands, as the dialog for one device.
         TUpgradeDevicesForm form({std::move(fleet), m_services.ShowError, {}, {}}, this);
-        started = form.Execute(selected);
+        started = form.Execute(selected, m_devices.Devices());
     }
     if (started)
         ActionScanExecute();

@@ -11,7 +11,9 @@
 #include "core/branding/edition.h"
 #include "core/upgrade/fleetreport.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
@@ -54,6 +56,9 @@ TUpgradeDevicesForm::TUpgradeDevicesForm(TUpgradeDevicesServices services, QWidg
     // is sent before the warning where the edition wants one.
     m_ui->StartButton->setDefault(true);
 
+    m_ui->VerifyCheck->setChecked(m_services.Fleet.Verify);
+    m_ui->ExpectedVersion->setText(m_services.Fleet.ExpectedVersion);
+    m_ui->ForceCheck->setChecked(m_services.Fleet.Force);
     m_run = new TFleetUpgrade(m_services.Fleet, this);
     m_model = new TFleetTableModel(*m_run, this);
     m_ui->DevicesTable->setModel(m_model);
@@ -66,6 +71,11 @@ TUpgradeDevicesForm::TUpgradeDevicesForm(TUpgradeDevicesServices services, QWidg
     connect(m_run, &TFleetUpgrade::Finished, this, &TUpgradeDevicesForm::RunFinished);
     connect(m_ui->UpgradeFile, &TFileNameEdit::changed, this,
             &TUpgradeDevicesForm::UpgradeFileChange);
+    // The choices change which rows are skipped: the table shows it before Start.
+    connect(m_ui->ExpectedVersion, &QLineEdit::textChanged, this,
+            &TUpgradeDevicesForm::UpgradeFileChange);
+    connect(m_ui->ForceCheck, &QCheckBox::toggled, this, &TUpgradeDevicesForm::UpgradeFileChange);
+    connect(m_ui->VerifyCheck, &QCheckBox::toggled, this, &TUpgradeDevicesForm::UpgradeFileChange);
     connect(m_ui->StartButton, &QPushButton::clicked, this, &TUpgradeDevicesForm::StartClick);
     connect(m_ui->StopButton, &QPushButton::clicked, this, &TUpgradeDevicesForm::StopClick);
     connect(m_ui->RetryButton, &QPushButton::clicked, this, &TUpgradeDevicesForm::RetryClick);
@@ -81,19 +91,20 @@ TUpgradeDevicesForm::~TUpgradeDevicesForm()
     disconnect(m_run, nullptr, this, nullptr);
 }
 
-bool TUpgradeDevicesForm::Execute(const QList<TInfo> &devices)
+bool TUpgradeDevicesForm::Execute(const QList<TInfo> &devices, const QList<TInfo> &answering)
 {
-    SetDevices(devices);
+    SetDevices(devices, answering);
     m_ui->UpgradeFile->setFocus();
     exec();
     return m_started;
 }
 
-void TUpgradeDevicesForm::SetDevices(const QList<TInfo> &devices)
+void TUpgradeDevicesForm::SetDevices(const QList<TInfo> &devices, const QList<TInfo> &answering)
 {
     if (IsRunning())
         return;
     m_devices = devices;
+    m_answering = answering;
     m_started = false;
     m_stopping = false;
     setWindowTitle(u"Upgrade devices (%1)"_s.arg(devices.size()));
@@ -112,7 +123,12 @@ void TUpgradeDevicesForm::UpgradeFileChange()
     m_ui->UpgradeFile->SetInitialDir(FolderPart(fileName));
     // One file per opening: the rows keep the run's outcomes once it started.
     if (!m_started) {
-        m_run->SetRun(m_devices, fileName);
+        TFleetOptions options = m_run->Options();
+        options.Verify = m_ui->VerifyCheck->isChecked();
+        options.ExpectedVersion = m_ui->ExpectedVersion->text().trimmed();
+        options.Force = m_ui->ForceCheck->isChecked();
+        m_run->SetOptions(options);
+        m_run->SetRun(m_devices, fileName, m_answering);
         m_model->RunReset();
     }
     UpdateEnabled();
@@ -209,6 +225,9 @@ void TUpgradeDevicesForm::UpdateEnabled()
 {
     const bool running = IsRunning();
     m_ui->UpgradeFile->setEnabled(!running && !m_started);
+    m_ui->ExpectedVersion->setEnabled(!running && !m_started);
+    m_ui->ForceCheck->setEnabled(!running && !m_started);
+    m_ui->VerifyCheck->setEnabled(!running && !m_started);
     m_ui->StartButton->setEnabled(!running && !m_started && m_run->HasWork() &&
                                   IsExistingFile(m_ui->UpgradeFile->FileName()));
     m_ui->StopButton->setEnabled(running && !m_stopping);
