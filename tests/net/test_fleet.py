@@ -215,6 +215,8 @@ class Fleet(unittest.TestCase):
             "10.77.12.2": ("unexpected-version", "2.3.0", "2.4.1 -> 2.3.0, expected 2.5.0"),
             "10.77.12.3": ("verified", "2.5.0", "2.4.1 -> 2.5.0"),
             "10.77.12.4": ("skipped", "", "already at 2.5.0"),
+            "10.77.12.5": ("verified", "2.5.0", "2.4.1 -> 2.5.0"),
+            "10.77.12.6": ("skipped", "", "File must be *.zip or *.gz"),
         }
         self.assertEqual(sorted(rows), sorted(want), run)
         for ip, (state, after, note) in want.items():
@@ -233,6 +235,15 @@ class Fleet(unittest.TestCase):
                        devices=VERDICT_DEVICES)
         self.assertEqual(run.rc, 0, run)
         self.assertTrue(run.out.startswith("10.77.12.4 Verified 2.5.0 -> 2.5.0"), run)
+
+    def test_an_archive_whose_closing_acknowledgement_was_lost_is_back(self):
+        archive = self.local("settings.zip", 1000)
+        run = self.cli(archive, "--to", "10.77.12.6", "--json", devices=VERDICT_DEVICES)
+        self.assertEqual(run.rc, 0, run)
+        row = json.loads(run.out)
+        self.assertEqual((row["state"], row["firmware_after"]), ("back", "1.0.0"), row)
+        self.assertEqual(row["note"], "the device at 10.77.12.6 did not confirm the end of the "
+                                      "upload; the device restarted with 1.0.0", row)
 
     def test_a_file_every_device_refuses_exits_2_and_sends_nothing(self):
         archive = self.local("settings.zip", 100)

@@ -268,13 +268,15 @@ class FtpFaults(unittest.TestCase):
         self.assertEqual(run.err, "Connection Error: 550 Is a directory.\n")
         self.assertEqual(work.ftp_commands(), ["NLST", "DELE locked"])
 
-    def test_a_listed_file_gone_before_its_turn_ends_the_upload(self):
+    def test_the_files_of_a_list_go_out_as_they_were_taken_at_start(self):
         work = Workspace(self)
         big = work.file("big.cfg", 32 << 20)
         small = work.file("small.cfg", 100)
+        small_bytes = read(small)
         listing = work.file("site.cfg", content=b"big.cfg\nsmall.cfg\n")
         partial = os.path.join(work.ftp, FTP_DEVICE, "big.cfg")
-        # Once the first file is on its way, the second one is deleted.
+        # Once the first file is on its way, the second one is deleted: what goes out are the
+        # bytes taken at the start, whenever the deletion comes.
         wrapper = f"""
             $CMD & pid=$!
             for i in $(seq 2000); do
@@ -286,11 +288,10 @@ class FtpFaults(unittest.TestCase):
             wait $pid
         """
         run = work.upgrade(FTP_DEVICE, listing, wrapper=wrapper)
-        self.assertEqual(run.rc, 1, run)
-        self.assertEqual(run.out.splitlines(), ["big.cfg"])
-        self.assertEqual(run.err, f"Connection Error: {small} is gone: it was there when the "
-                                  "upgrade was checked\n")
-        self.assertEqual(work.stored(work.ftp, FTP_DEVICE), {"big.cfg": read(big)})
+        self.assertEqual(run.rc, 0, run)
+        self.assertEqual(run.err, "", run)
+        self.assertEqual(work.stored(work.ftp, FTP_DEVICE),
+                         {"big.cfg": read(big), "small.cfg": small_bytes})
 
     def test_a_server_that_freezes_mid_file_is_reported_within_a_minute(self):
         # The device hangs after a mebibyte with its connections open: the tool gives up after
