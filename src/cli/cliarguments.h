@@ -67,6 +67,8 @@ struct CliArguments
     int Parallel = 4;                  // upgrade of many: uploads at once
     bool Verify = false;               // upgrade: look for each device after its restart
     int RestartWaitSeconds = 300;      // upgrade: how long a restarting device may stay silent
+    QString ExpectVersion;             // upgrade: the firmware text the file brings
+    bool Force = false;                // upgrade: send to devices already at ExpectVersion
     bool Watch = false;                // scan: rescan until interrupted, printing what changed
     int IntervalSeconds = 30;          // scan --watch: the pause between two scans
     QString CompareFile;               // scan: the saved list or site to compare the scan with

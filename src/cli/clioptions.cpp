@@ -103,6 +103,8 @@ const TCliOption Options[] = {
     {u"all"_s, {}},
     {u"verify"_s, {}},
     {u"no-verify"_s, {}},
+    {u"expect-version"_s, u"text"_s},
+    {u"force"_s, {}},
     {u"watch"_s, {}},
     {u"interval"_s, u"seconds"_s},
     {u"compare"_s, u"file"_s},

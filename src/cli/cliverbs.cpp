@@ -100,6 +100,14 @@ QString ReadUpgradeOptions(const QCommandLineParser &parser, CliArguments &args)
     if (parser.isSet(u"verify"_s) && parser.isSet(u"no-verify"_s))
         return u"--verify and --no-verify cannot be given together"_s;
     args.All = parser.isSet(u"all"_s);
+    if (parser.isSet(u"expect-version"_s)) {
+        args.ExpectVersion = parser.value(u"expect-version"_s);
+        if (args.ExpectVersion.isEmpty())
+            return u"--expect-version needs the firmware text the file brings"_s;
+    }
+    args.Force = parser.isSet(u"force"_s);
+    if (args.Force && args.ExpectVersion.isEmpty())
+        return u"--force goes with --expect-version"_s;
     if (parser.isSet(u"from"_s)) {
         args.FromFile = parser.value(u"from"_s);
         if (args.FromFile.isEmpty())
@@ -385,7 +393,8 @@ Exit status: 0 printed and logged, 1 connection error, 2 usage error,
     {CliVerb::Upgrade,
      u"upgrade"_s,
      {u"yes"_s, u"send-wait"_s, u"finish-wait"_s, u"interface"_s, u"to"_s, u"all"_s, u"from"_s,
-      u"parallel"_s, u"wait-restart"_s, u"verify"_s, u"no-verify"_s, u"json"_s, u"catalogue"_s},
+      u"parallel"_s, u"wait-restart"_s, u"verify"_s, u"no-verify"_s, u"json"_s, u"catalogue"_s,
+      u"expect-version"_s, u"force"_s},
      UpgradeOperands,
      ReadUpgradeOptions,
      uR"(  upgrade IP FILE [--yes]  send a firmware image, configuration list or archive
@@ -400,7 +409,8 @@ Exit status: 0 printed and logged, 1 connection error, 2 usage error,
      uR"(Usage: marivolen-cli upgrade IP FILE [--yes] [--verify]
        marivolen-cli upgrade FILE --to IP[,IP...] | --all | --from LIST
                              [--parallel N] [--wait-restart SECONDS]
-                             [--no-verify] [--json] [--yes]
+                             [--no-verify] [--expect-version TEXT [--force]]
+                             [--json] [--yes]
        marivolen-cli upgrade --catalogue CATALOGUE.csv
                              --to IP[,IP...] | --all | --from LIST [...]
 
@@ -409,15 +419,24 @@ to many devices in one run: those at the addresses of --to, every device that
 answers the scan (--all), or the devices of a list saved by the window or by
 'scan --json' (--from LIST.csv or LIST.json, matched by MAC). The file is
 checked for each device first; a device whose kind of upgrade does not take
-it is Skipped. After its upload each device is looked for by MAC until it
-answers again, from any address: Verified when it runs other firmware than
-before, Unchanged when it runs the same, Not seen again when it stays silent.
+it is Skipped, and so is a device whose address another answering device
+holds. After its upload each device is looked for by MAC until it answers
+again, from any address: Verified when it restarted and runs the new firmware
+(the expected one with --expect-version), Unexpected version when it came back
+with no firmware text, an older one or another than expected, Back when a
+configuration list or archive went in and it answers again, Unchanged when it
+runs the same, Not seen again when it stays silent. A transfer that broke after
+bytes went out is verified before it is called Failed. Retry is the same
+command: devices already at the expected version are skipped.
 
   --yes                     accept the firmware warning when there is no
                             terminal to ask on
   --verify                  look for the device at IP after its restart too
   --no-verify               do not look for the devices again: an upload its
                             device acknowledged counts as done (Sent)
+  --expect-version TEXT     the firmware text the file brings: devices already
+                            reporting it are Skipped, and Verified needs it
+  --force                   send to devices already at --expect-version too
   --parallel N              uploads at once (1..16, default 4)
   --wait-restart SECONDS    how long a device may stay silent after its
                             upload (default 300)
@@ -441,8 +460,9 @@ finish and starts no other; a second one cancels them, shows every device's
 outcome and exits with 130. A closed output does not end the run.
 
 Exit status: 0 sent and programmed (with --to, --all or --from: every device
-Verified, or Sent with --no-verify), 1 connection error, or a device Failed,
-Skipped, Unchanged or Not seen again, 2 usage or a file refused, 3 device not
+Verified or Back, or Sent with --no-verify), 1 connection error, or a device
+Failed, Skipped, Unexpected version, Unchanged or Not seen again, 2 usage or a
+file refused (by every device of the run), 3 device not
 found (with --to or --from nothing is sent then), upload not acknowledged or
 its closing exchange unanswered, 130 cancelled by a second interrupt.
 )"_s,

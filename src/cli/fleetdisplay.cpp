@@ -19,14 +19,14 @@ QString FleetRowLine(const TFleetRow &row)
 }
 
 TFleetDisplay::TFleetDisplay(QTextStream &out, TMode mode, const TFleetUpgrade &run)
-    : m_out(out), m_mode(mode), m_run(run), m_shown(run.Rows().size())
+    : m_out(out), m_mode(mode), m_run(run), m_shown(run.Count())
 {
 }
 
 void TFleetDisplay::ShowOutcomesSoFar()
 {
-    for (int row = 0; row < m_run.Rows().size(); ++row) {
-        if (IsFleetOutcome(m_run.Rows().at(row).State))
+    for (int row = 0; row < m_run.Count(); ++row) {
+        if (IsFleetOutcome(m_run.Row(row).State))
             RowChanged(row);
     }
 }
@@ -35,14 +35,14 @@ void TFleetDisplay::RowChanged(int index)
 {
     if (index < 0 || index >= m_shown.size())
         return;
-    const TFleetRow &row = m_run.Rows().at(index);
+    const TFleetRow row = m_run.Rows().at(index);
     TShown &shown = m_shown[index];
     if (shown.Outcome)
         return;
     if (IsFleetOutcome(row.State)) {
         shown.Outcome = true;
         if (m_mode == TMode::Json) {
-            const QJsonObject object = FleetRowJson(row, m_run.FileName(), m_run.FileSha256());
+            const QJsonObject object = FleetRowJson(row);
             m_out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact))
                   << u'\n';
         } else {

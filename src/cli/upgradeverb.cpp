@@ -66,6 +66,8 @@ TFleetOptions FleetOptions(const CliArguments &args)
     options.Parallel = args.IsFleet() ? args.Parallel : 1;
     options.RestartWaitMs = args.RestartWaitSeconds * 1000;
     options.Verify = args.Verify;
+    options.ExpectedVersion = args.ExpectVersion;
+    options.Force = args.Force;
     options.SendWait = args.SendWait;
     options.FinishWait = args.FinishWait;
     // The FTP logins are the window program's settings.
@@ -100,9 +102,17 @@ std::optional<int> ServeRun(TFleetUpgrade &run, const CliArguments &args,
     return std::nullopt;
 }
 
+// The devices the run goes to, and every device its scan saw (an address one of them holds
+// is no chosen device's alone).
+struct TChosenDevices
+{
+    QList<TInfo> Chosen;
+    QList<TInfo> Answering;
+};
+
 // The devices the run goes to, from one scan: those of --to or --from, which must all answer,
 // or every device. An exit status when there are none to go to.
-std::variant<QList<TInfo>, int> ChooseDevices(const CliArguments &args, QTextStream &err)
+std::variant<TChosenDevices, int> ChooseDevices(const CliArguments &args, QTextStream &err)
 {
     QList<TSiteDevice> listed;
     if (!args.FromFile.isEmpty()) {
@@ -127,7 +137,7 @@ std::variant<QList<TInfo>, int> ChooseDevices(const CliArguments &args, QTextStr
             err << u"marivolen-cli: no device answered"_s << Qt::endl;
             return CliExit::NoDevice;
         }
-        return scan.Devices();
+        return TChosenDevices{scan.Devices(), scan.Devices()};
     }
     const TFleetChoice choice = args.To.isEmpty() ? ChooseFleetByMac(scan.Devices(), listed)
                                                   : ChooseFleetByAddress(scan.Devices(), args.To);
@@ -138,7 +148,7 @@ std::variant<QList<TInfo>, int> ChooseDevices(const CliArguments &args, QTextStr
             << Qt::endl;
         return CliExit::NoDevice;
     }
-    return choice.Devices;
+    return TChosenDevices{choice.Devices, scan.Devices()};
 }
 
 int RunFleet(const CliArguments &args, QTextStream &out, QTextStream &err)
@@ -164,12 +174,19 @@ int RunFleet(const CliArguments &args, QTextStream &out, QTextStream &err)
         }
     }
     TFleetUpgrade run(FleetOptions(args));
-    run.SetRun(std::get<QList<TInfo>>(chosen), args.File);
+    const TChosenDevices &devices = std::get<TChosenDevices>(chosen);
+    run.SetRun(devices.Chosen, args.File, devices.Answering);
     const auto mode = args.Json            ? TFleetDisplay::TMode::Json
                       : IsTerminal(stdout) ? TFleetDisplay::TMode::Steps
                                            : TFleetDisplay::TMode::Outcomes;
     TFleetDisplay display(out, mode, run);
     display.ShowOutcomesSoFar();
+    if (run.FileRefusedByAll()) {
+        // As for one device: the file is wrong, not the devices.
+        err << u"marivolen-cli: no device of the run takes "_s << run.FileName()
+            << u"; nothing was sent"_s << Qt::endl;
+        return CliExit::Usage;
+    }
     if (const auto status = ServeRun(
             run, args, [&display](int row) { display.RowChanged(row); }, err))
         return *status;
@@ -205,10 +222,10 @@ int RunOne(const CliArguments &args, QTextStream &out, QTextStream &err)
     TFleetUpgrade run(FleetOptions(args));
     run.SetRun({*found.Info}, args.File);
     // Read afresh each time: the run owns its rows.
-    const auto row = [&run]() -> const TFleetRow & { return run.Rows().constFirst(); };
+    const auto row = [&run]() -> const TFleetRow & { return run.Row(0); };
     if (row().State == TFleetState::Skipped) {
         err << u"marivolen-cli: "_s << ReplaceControlCharacters(row().Note) << Qt::endl;
-        return CliExit::Usage;
+        return run.FileRefusedByAll() ? CliExit::Usage : CliExit::NotAllUpgraded;
     }
 
     TUpgradeProgressDisplay progress(out, IsTerminal(stdout));
@@ -235,6 +252,8 @@ int RunOne(const CliArguments &args, QTextStream &out, QTextStream &err)
         case TFleetState::Restarting:
         case TFleetState::Sent:
         case TFleetState::Verified:
+        case TFleetState::UnexpectedVersion:
+        case TFleetState::Back:
         case TFleetState::Unchanged:
         case TFleetState::NotSeenAgain:
             progress.Close();
@@ -260,6 +279,7 @@ int RunOne(const CliArguments &args, QTextStream &out, QTextStream &err)
     switch (row().State) {
     case TFleetState::Sent:
     case TFleetState::Verified:
+    case TFleetState::Back:
         return CliExit::Done;
     case TFleetState::Failed:
         return ExitForFailedUpload(row(), args.IP, err);

@@ -183,14 +183,15 @@ bool readFlag(const QJsonValue &value, const QString &where)
     return value.toBool();
 }
 
-// Any of the four keys makes the device restart after an upload; each absent one keeps what the
+// Any of these keys makes the device restart after an upload; each absent one keeps what the
 // device had: no silence, its firmware text, its address.
 std::optional<TSimRestart> readRestart(const QJsonObject &object, const QString &where)
 {
     const QString seconds = u"restartSeconds"_s, returns = u"returnsAfterUpgrade"_s,
-                  firmware = u"firmwareAfterUpgrade"_s, address = u"addressAfterUpgrade"_s;
+                  firmware = u"firmwareAfterUpgrade"_s, address = u"addressAfterUpgrade"_s,
+                  before = u"scansBeforeRestart"_s, withoutAck = u"restartsWithoutAck"_s;
     if (!object.contains(seconds) && !object.contains(returns) && !object.contains(firmware) &&
-        !object.contains(address))
+        !object.contains(address) && !object.contains(before) && !object.contains(withoutAck))
         return std::nullopt;
     const auto at = [&](const QString &key) -> QString { return where + u'.' + key; };
     TSimRestart restart;
@@ -208,6 +209,10 @@ std::optional<TSimRestart> readRestart(const QJsonObject &object, const QString 
     }
     if (object.contains(address))
         restart.Address = readAddress(object.value(address), at(address));
+    if (object.contains(before))
+        restart.ScansBefore = readCount(object.value(before), 0, 100, at(before));
+    if (object.contains(withoutAck))
+        restart.WithoutAck = readFlag(object.value(withoutAck), at(withoutAck));
     // What a device that never answers again would report is nobody's to see: a slip, surely.
     if (!restart.Returns && (restart.Firmware || restart.Address != 0 || object.contains(seconds)))
         fail(at(returns), u"false leaves nothing to say after the restart"_s);
@@ -221,7 +226,7 @@ void readBehaviour(TSimBehaviour &b, const QJsonObject &object, const QString &w
                u"delayMs"_s, u"malformed"_s, u"ackTags"_s, u"absentScans"_s, u"scanGapMs"_s,
                u"ignoreSettings"_s, u"quietAfterSettingsMs"_s, u"scansAfterSettings"_s,
                u"restartSeconds"_s, u"returnsAfterUpgrade"_s, u"firmwareAfterUpgrade"_s,
-               u"addressAfterUpgrade"_s},
+               u"addressAfterUpgrade"_s, u"scansBeforeRestart"_s, u"restartsWithoutAck"_s},
               where);
     b.Restart = readRestart(object, where);
     const auto at = [&](const QString &key) -> QString { return where + u'.' + key; };

@@ -190,6 +190,28 @@ bool FinishRestart(TSimDevice &device, qint64 nowMs)
     return true;
 }
 
+namespace {
+
+void StartRestart(TSimDevice &device, qint64 nowMs)
+{
+    const TSimRestart &restart = *device.Behaviour.Restart;
+    device.RestartEndsMs = restart.Returns ? nowMs + qint64(restart.Seconds) * 1000 : SimNeverBack;
+}
+
+bool BeginRestart(TSimDevice &device, qint64 nowMs)
+{
+    const TSimRestart &restart = *device.Behaviour.Restart;
+    if (restart.ScansBefore > 0) {
+        // Down only once it has answered that many more scans with its old text.
+        device.RestartAfterScans = restart.ScansBefore;
+        return false;
+    }
+    StartRestart(device, nowMs);
+    return true;
+}
+
+} // namespace
+
 TSimReaction ReactToRequest(TSimDevice &device, const TSimRequest &request, qint64 nowMs)
 {
     TSimReaction reaction;
@@ -205,16 +227,27 @@ TSimReaction ReactToRequest(TSimDevice &device, const TSimRequest &request, qint
     const int seen = ++device.RequestCount[command];
     const TSimBehaviour &behaviour = device.Behaviour;
     if (command == WireCommand::Scan) {
-        if (device.Scan == 0 || nowMs - device.LastScanRequestMs >= behaviour.ScanGapMs)
+        if (device.Scan == 0 || nowMs - device.LastScanRequestMs >= behaviour.ScanGapMs) {
             ++device.Scan;
+            if (device.RestartAfterScans && --*device.RestartAfterScans < 0) {
+                device.RestartAfterScans.reset();
+                StartRestart(device, nowMs);
+                reaction.RestartStarted = true;
+                return reaction;
+            }
+        }
         device.LastScanRequestMs = nowMs;
         if (behaviour.AbsentScans.contains(device.Scan))
             return reaction;
         if (device.ScansQuietUntilMs && nowMs < *device.ScansQuietUntilMs)
             return reaction;
     }
-    if (behaviour.Silent.For(command) || seen < behaviour.AckFrom.For(command))
+    if (behaviour.Silent.For(command) || seen < behaviour.AckFrom.For(command)) {
+        if (behaviour.Restart && behaviour.Restart->WithoutAck &&
+            IsClosingExchange(device, command))
+            reaction.RestartStarted = BeginRestart(device, nowMs);
         return reaction;
+    }
     const int limit = behaviour.AnswerLimit.For(command);
     if (limit >= 0 && device.AnswerCount.value(command) >= limit)
         return reaction;
@@ -243,12 +276,7 @@ TSimReaction ReactToRequest(TSimDevice &device, const TSimRequest &request, qint
     ++device.AnswerCount[command];
     reaction.Answer = MalformAnswer(BuildDeviceAnswer(device, command, tags), behaviour.Malformed);
     // An answer without the acknowledgement leaves the upload unstarted or unclosed.
-    if (behaviour.Restart && IsClosingExchange(device, command) &&
-        AckTagFor(device, command) != 0) {
-        const TSimRestart &restart = *behaviour.Restart;
-        device.RestartEndsMs =
-            restart.Returns ? nowMs + qint64(restart.Seconds) * 1000 : SimNeverBack;
-        reaction.RestartStarted = true;
-    }
+    if (behaviour.Restart && IsClosingExchange(device, command) && AckTagFor(device, command) != 0)
+        reaction.RestartStarted = BeginRestart(device, nowMs);
     return reaction;
 }

@@ -44,6 +44,12 @@ struct TSimRestart
     std::optional<QString> Firmware;
     // The address it answers from afterwards (one the host has); 0 keeps its own.
     quint32 Address = 0;
+    // Scans it still answers with its old text before it goes down, as a device that writes
+    // its flash before restarting.
+    int ScansBefore = 0;
+    // It restarts on the closing request even when it does not acknowledge it (silent for
+    // it), as a device whose closing acknowledgement is lost on the way.
+    bool WithoutAck = false;
 };
 
 // How a simulated device departs from a well-behaved one.
@@ -94,6 +100,8 @@ struct TSimDevice
     qint64 LastScanRequestMs = 0;
     // While it restarts: when it answers again (SimNeverBack: never).
     std::optional<qint64> RestartEndsMs;
+    // Scans still to answer before a restart that was asked for begins.
+    std::optional<int> RestartAfterScans;
     // After a settings write: until when it answers no scan (SimNeverBack: never).
     std::optional<qint64> ScansQuietUntilMs;
 };

@@ -456,8 +456,24 @@ TEST_P(SimDeviceRestart, AfterTheClosingExchange)
 TSimRestart restart(int seconds, std::optional<QString> firmware = {},
                     const char *address = nullptr, bool returns = true)
 {
-    return TSimRestart{seconds, returns, std::move(firmware),
-                       address ? TextToIP(QString::fromLatin1(address)) : 0};
+    TSimRestart r;
+    r.Seconds = seconds;
+    r.Returns = returns;
+    r.Firmware = std::move(firmware);
+    r.Address = address ? TextToIP(QString::fromLatin1(address)) : 0;
+    return r;
+}
+
+TSimRestart withoutAck(TSimRestart r)
+{
+    r.WithoutAck = true;
+    return r;
+}
+
+TSimRestart scansBefore(int scans, TSimRestart r)
+{
+    r.ScansBefore = scans;
+    return r;
 }
 
 constexpr quint32 kTftp = 0x08050200, kFtp = 0x04030200, kArchive = 0x11000400;
@@ -520,6 +536,24 @@ INSTANTIATE_TEST_SUITE_P(
                      {{11, true}},
                      "1111",
                      "3.1.4",
+                     "10.77.1.10"},
+        // Its closing acknowledgement lost on the way, it programs all the same.
+        TRestartCase{"archive_closed_without_ack",
+                     kArchive,
+                     withoutAck(restart(2, u"3.2.0"_s)),
+                     W{3, 4, 11},
+                     {{11, true}},
+                     "0011",
+                     "3.2.0",
+                     "10.77.1.10"},
+        // The old text for one more scan (at 1 ms), then down from the next one (1999 ms).
+        TRestartCase{"old_text_for_a_scan",
+                     kTftp,
+                     scansBefore(1, restart(2, u"3.2.0"_s)),
+                     W{3},
+                     {},
+                     "1001",
+                     "3.2.0",
                      "10.77.1.10"},
         TRestartCase{
             "no_restart", kTftp, std::nullopt, W{3, 4, 11}, {}, "1111", "3.1.4", "10.77.1.10"}),

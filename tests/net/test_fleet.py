@@ -8,6 +8,7 @@ One never acknowledges the upload request, and one is of a type that a firmware 
 fit. What the servers stored and the simulator's log show what reached each device.
 """
 
+import hashlib
 import json
 import os
 import shlex
@@ -20,6 +21,7 @@ from netharness import CLI, main, testnet
 SERVERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "servers")
 
 DEVICES = "fleet-devices.json"
+VERDICT_DEVICES = "fleet-verdict.json"
 FILE = "new.image.bin"  # a TFTP device takes any *.bin, an FTP firmware device *image.bin too
 TFTP_NAME = "firmware.bin"  # where the server's remap rule stores the remote name "/"
 FTP_NAME = "image.bin"
@@ -65,7 +67,7 @@ class Fleet(unittest.TestCase):
             f.write(os.urandom(size))
         return path
 
-    def cli(self, *args, wrapper=None, file=None, network=()):
+    def cli(self, *args, wrapper=None, file=None, devices=DEVICES, network=()):
         """marivolen-cli upgrade with short waits; `wrapper` (a bash script) runs the command line
         given to it in $CMD."""
         command = [CLI, "upgrade", *args, "--yes", "--send-wait", "100", "--finish-wait", "200",
@@ -73,7 +75,7 @@ class Fleet(unittest.TestCase):
         if wrapper is not None:
             command = ["env", "CMD=" + shlex.join(command), "bash", "-c", wrapper]
         network = ["--tftp-root", self.roots["tftp"], "--ftp-root", self.roots["ftp"], *network]
-        return testnet(DEVICES, command, network_args=network, timeout=150)
+        return testnet(devices, command, network_args=network, timeout=150)
 
     def wire_events(self, log, event):
         with open(log, encoding="utf-8") as f:
@@ -278,6 +280,53 @@ class Fleet(unittest.TestCase):
                 self.assertEqual(lines[:3], [FILE, WAITING, f"Upgrade sent to {ip}"], run)
                 self.assertEqual(len(lines), 4, run)
                 self.assertTrue(lines[3].startswith(outcome[0]), run)
+
+    def test_verified_needs_the_expected_firmware_and_devices_already_at_it_are_skipped(self):
+        run = self.cli(self.file, "--all", "--json", "--expect-version", "2.5.0",
+                       devices=VERDICT_DEVICES)
+        self.assertEqual(run.rc, 1, run)
+        rows = {row["ip"]: row for row in map(json.loads, run.out.splitlines())}
+        want = {
+            "10.77.12.1": ("unexpected-version", "", "2.4.1 -> no firmware text"),
+            "10.77.12.2": ("unexpected-version", "2.3.0", "2.4.1 -> 2.3.0, expected 2.5.0"),
+            "10.77.12.3": ("verified", "2.5.0", "2.4.1 -> 2.5.0"),
+            "10.77.12.4": ("skipped", "", "already at 2.5.0"),
+            "10.77.12.5": ("verified", "2.5.0", "2.4.1 -> 2.5.0"),
+            "10.77.12.6": ("skipped", "", "File must be *.zip or *.gz"),
+        }
+        self.assertEqual(sorted(rows), sorted(want), run)
+        for ip, (state, after, note) in want.items():
+            with self.subTest(ip):
+                row = rows[ip]
+                self.assertEqual((row["state"], row["firmware_after"]), (state, after), row)
+                self.assertTrue(row["note"].startswith(note), row)
+                self.assertEqual(row["expected_version"], "2.5.0", row)
+        self.assertEqual(run.requests(command=UPLOAD, device="10.77.12.4"), [])
+        self.assertEqual(self.stored("tftp", "10.77.12.3"), {TFTP_NAME: read(self.file)})
+        self.assertEqual(rows["10.77.12.3"]["files_sent"][0]["sha256"],
+                         hashlib.sha256(read(self.file)).hexdigest())
+
+        # --force sends to the device already at it; its restart with the same text verifies.
+        run = self.cli(self.file, "--to", "10.77.12.4", "--expect-version", "2.5.0", "--force",
+                       devices=VERDICT_DEVICES)
+        self.assertEqual(run.rc, 0, run)
+        self.assertTrue(run.out.startswith("10.77.12.4 Verified 2.5.0 -> 2.5.0"), run)
+
+    def test_an_archive_whose_closing_acknowledgement_was_lost_is_back(self):
+        archive = self.local("settings.zip", 1000)
+        run = self.cli(archive, "--to", "10.77.12.6", "--json", devices=VERDICT_DEVICES)
+        self.assertEqual(run.rc, 0, run)
+        row = json.loads(run.out)
+        self.assertEqual((row["state"], row["firmware_after"]), ("back", "1.0.0"), row)
+        self.assertEqual(row["note"], "the device at 10.77.12.6 did not confirm the end of the "
+                                      "upload; the device restarted with 1.0.0", row)
+
+    def test_a_file_every_device_refuses_exits_2_and_sends_nothing(self):
+        archive = self.local("settings.zip", 100)
+        run = self.cli(archive, "--to", "10.77.11.1,10.77.11.5")
+        self.assertEqual(run.rc, 2, run)
+        self.assertIn("no device of the run takes", run.err)
+        self.assert_nothing_sent(run)
 
 
 if __name__ == "__main__":

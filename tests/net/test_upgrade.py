@@ -268,14 +268,16 @@ class FtpFaults(unittest.TestCase):
         self.assertEqual(run.err, "Connection Error: 550 Is a directory.\n")
         self.assertEqual(work.ftp_commands(), ["NLST", "DELE locked"])
 
-    def test_a_listed_file_gone_before_its_turn_ends_the_upload(self):
+    def test_the_files_of_a_list_go_out_as_they_were_taken_at_start(self):
         work = Workspace(self)
         big = work.file("big.cfg", 32 << 20)
         small = work.file("small.cfg", 100)
+        small_bytes = read(small)
         listing = work.file("site.cfg", content=b"big.cfg\nsmall.cfg\n")
         # The server holds the first file once a mebibyte of it has arrived, and says so on a
-        # named pipe; the second file is deleted meanwhile, then the server goes on. The command's
-        # end is written to the same pipe, so a run that never gets there ends the wait too.
+        # named pipe; the second file is deleted meanwhile, then the server goes on: what goes
+        # out are the bytes taken at the start. The command's end is written to the same pipe,
+        # so a run that never gets there ends the wait too.
         held, go = os.path.join(work.path, "held"), os.path.join(work.path, "go")
         os.mkfifo(held)
         os.mkfifo(go)
@@ -295,11 +297,10 @@ class FtpFaults(unittest.TestCase):
         """
         run = work.upgrade(FTP_DEVICE, listing, wrapper=wrapper,
                            ftp_faults=["--hold-after", str(1 << 20), held, go])
-        self.assertEqual(run.rc, 1, run)
-        self.assertEqual(run.out.splitlines(), ["big.cfg"])
-        self.assertEqual(run.err, f"Connection Error: {small} is gone: it was there when the "
-                                  "upgrade was checked\n")
-        self.assertEqual(work.stored(work.ftp, FTP_DEVICE), {"big.cfg": read(big)})
+        self.assertEqual(run.rc, 0, run)
+        self.assertEqual(run.err, "", run)
+        self.assertEqual(work.stored(work.ftp, FTP_DEVICE),
+                         {"big.cfg": read(big), "small.cfg": small_bytes})
 
     def test_a_server_that_freezes_mid_file_is_reported_within_a_minute(self):
         # The device hangs after a mebibyte with its connections open: the tool gives up after

@@ -25,10 +25,12 @@ enum class LocatorCommandCode : int
 struct TCommandParameters
 {
     LocatorCommandCode Command = LocatorCommandCode::Scan;
-    QString Host;       // the device's address text (uploads, Dropbear)
-    quint64 Target = 0; // the device's locator address (settings)
-    TOptions Options;   // the settings to write
-    QString FileName;   // the local file to send
+    QString Host; // the device's address text (uploads, Dropbear)
+    // The device's locator address: settings go to it; an upload's acknowledgement must name
+    // it (0: any from the device's address).
+    quint64 Target = 0;
+    TOptions Options; // the settings to write
+    QString FileName; // the local file to send
     // A configuration list's files, as the upgrade rules accepted them, in the order to send.
     QStringList Files;
 };

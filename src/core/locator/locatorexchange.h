@@ -25,9 +25,9 @@ public:
     void Sleep(int milliseconds);
 
     bool HasTag(quint16 tag) const { return m_answers.HasTag(tag); }
-    bool HasTagFrom(quint16 tag, const QString &peerIP) const
+    bool HasTagFrom(quint16 tag, const QString &peerIP, quint64 source = 0) const
     {
-        return m_answers.HasTagFrom(tag, peerIP);
+        return m_answers.HasTagFrom(tag, peerIP, source);
     }
     bool HasAnswerFrom(quint64 address) const { return m_answers.HasAnswerFrom(address); }
     const TLockedAnswerList &Answers() const { return m_answers; }

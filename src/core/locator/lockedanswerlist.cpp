@@ -107,15 +107,16 @@ bool TLockedAnswerList::HasTag(quint16 tag) const
                        [tag](const auto &answer) { return CarriesTag(*answer, tag); });
 }
 
-bool TLockedAnswerList::HasTagFrom(quint16 tag, const QString &peerIP) const
+bool TLockedAnswerList::HasTagFrom(quint16 tag, const QString &peerIP, quint64 source) const
 {
     // Answers hold the sender's address as the socket wrote it; the caller's may be written
     // otherwise.
     const QHostAddress address(peerIP);
     const QString wanted = address.isNull() ? peerIP : address.toString();
     QMutexLocker lock(&m_mutex);
-    return std::any_of(m_answers.cbegin(), m_answers.cend(), [tag, &wanted](const auto &answer) {
-        return answer->PeerIP == wanted && CarriesTag(*answer, tag);
+    return std::any_of(m_answers.cbegin(), m_answers.cend(), [&](const auto &answer) {
+        return answer->PeerIP == wanted && (source == 0 || answer->Source == source) &&
+               CarriesTag(*answer, tag);
     });
 }
 

@@ -52,7 +52,9 @@ public:
     // Whether an answer from the address `peerIP` carries `tag`. Commands that share the
     // locator port all see each other's answers, so an acknowledgement counts only from the
     // device that was asked.
-    bool HasTagFrom(quint16 tag, const QString &peerIP) const;
+    // With `source` (not 0) the answer must also name it as its Source: another device that
+    // answers from the same address does not acknowledge for the one that was asked.
+    bool HasTagFrom(quint16 tag, const QString &peerIP, quint64 source = 0) const;
     // Whether some answer other than a scan answer names `address` as its Source: through a
     // shared port a device's answers to another command's scan must not pass for its
     // acknowledgement of a settings write.

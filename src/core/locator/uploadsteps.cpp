@@ -43,7 +43,7 @@ struct TUpload
     {
         Exchange.SendRequest(BuildHostRequest(wireCommand, Parameters.Host, Exchange.Family()));
         // Uploads at once share the locator port: other devices' acknowledgements arrive here too.
-        const bool acknowledged = Exchange.HasTagFrom(ackTag, Parameters.Host);
+        const bool acknowledged = Exchange.HasTagFrom(ackTag, Parameters.Host, Parameters.Target);
         qCDebug(lcUpgrade).noquote() << u"request %1 to %2: %3"_s.arg(
             QString::number(wireCommand), Parameters.Host,
             acknowledged ? u"acknowledged"_s : u"not acknowledged"_s);

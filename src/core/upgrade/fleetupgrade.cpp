@@ -6,12 +6,12 @@
 #include "core/locator/locatorthread.h"
 #include "core/logging/logcategories.h"
 #include "core/text/mactext.h"
+#include "core/upgrade/fleetdevice.h"
 #include "core/upgrade/scanadapters.h"
 #include "core/upgrade/upgradecommand.h"
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -29,15 +29,30 @@ quint64 LookupKey(const TInfo &device)
     return device.MAC != 0 ? device.MAC : device.Source;
 }
 
-QString Sha256Of(const QString &path)
+// The files that go out to the device, as taken: a configuration list itself stays here.
+QList<TSnapshotFile> FilesSentTo(const TFleetDevice &device)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return {};
-    return QString::fromLatin1(hash.result().toHex());
+    QList<TSnapshotFile> files;
+    if (!device.Data)
+        return files;
+    for (const TSnapshotFile &file : device.Data->Files()) {
+        if (device.Check.Command == LocatorCommandCode::FtpConfig &&
+            file.Original == device.FileName)
+            continue;
+        files.append(file);
+    }
+    return files;
+}
+
+// The files whose bytes an upload to the device takes: the chosen one, and a list's files.
+QStringList FilesOf(const TFleetDevice &device)
+{
+    QStringList files{device.FileName};
+    for (const QString &file : device.Check.Files) {
+        if (!files.contains(file))
+            files.append(file);
+    }
+    return files;
 }
 
 } // namespace
@@ -57,6 +72,10 @@ QString FleetStateText(TFleetState state)
         return u"Skipped"_s;
     case TFleetState::Verified:
         return u"Verified"_s;
+    case TFleetState::UnexpectedVersion:
+        return u"Unexpected version"_s;
+    case TFleetState::Back:
+        return u"Back"_s;
     case TFleetState::Unchanged:
         return u"Unchanged"_s;
     case TFleetState::NotSeenAgain:
@@ -86,6 +105,10 @@ QString FleetStateKey(TFleetState state)
         return u"skipped"_s;
     case TFleetState::Verified:
         return u"verified"_s;
+    case TFleetState::UnexpectedVersion:
+        return u"unexpected-version"_s;
+    case TFleetState::Back:
+        return u"back"_s;
     case TFleetState::Unchanged:
         return u"unchanged"_s;
     case TFleetState::NotSeenAgain:
@@ -115,7 +138,8 @@ bool IsFleetOutcome(TFleetState state)
 
 bool IsFleetSuccess(TFleetState state)
 {
-    return state == TFleetState::Verified || state == TFleetState::Sent;
+    return state == TFleetState::Verified || state == TFleetState::Back ||
+           state == TFleetState::Sent;
 }
 
 QString TFleetRow::Name() const
@@ -151,68 +175,175 @@ TFleetUpgrade::~TFleetUpgrade()
         disconnect(command, nullptr, this, nullptr);
         command->deleteLater();
     };
-    for (const auto &command : std::as_const(m_uploads))
-        release(command);
+    for (const auto &device : m_devices)
+        release(device->Command);
     release(m_scan);
 }
 
-void TFleetUpgrade::SetRun(const QList<TInfo> &devices, const QString &fileName)
+QString TFleetUpgrade::SharedAddressProblem(const TInfo &device, const QList<TInfo> &holders)
+{
+    // An upload goes to an IP address: where another device holds it too (as its own or as a
+    // second address), whichever wins ARP takes the file, and neither can be told apart after
+    // the restart. Every device that answered counts, chosen or not.
+    const quint64 key = LookupKey(device);
+    QStringList others;
+    const auto consider = [&](const TInfo &other) {
+        const bool holds =
+            other.IPAddress == device.IPAddress || other.AlsoAt.contains(device.IPAddress);
+        if (!holds)
+            return;
+        if (LookupKey(other) == key && other.IPAddress == device.IPAddress)
+            return; // itself
+        const QString mac = other.MAC != 0 ? MacToText(u":"_s, other.MAC) : QString();
+        const QString name = other.Options[OptionSlot::DeviceName].toText();
+        QString who = mac.isEmpty() ? u"a device without a MAC"_s : mac;
+        if (!name.isEmpty())
+            who += u" (%1)"_s.arg(name);
+        if (!others.contains(who))
+            others.append(who);
+    };
+    for (const TInfo &other : holders)
+        consider(other);
+    if (others.isEmpty())
+        return {};
+    return u"Another device answers from %1 (%2): an upload would reach both."_s.arg(
+        device.IPAddress, others.join(u", "_s));
+}
+
+void TFleetUpgrade::SetRun(const QList<TInfo> &devices, const QString &fileName,
+                           const QList<TInfo> &answering)
 {
     if (m_running)
         return;
     m_fileName = fileName.isEmpty() ? QString() : QFileInfo(fileName).absoluteFilePath();
-    m_sha256 = m_fileName.isEmpty() ? QString() : Sha256Of(m_fileName);
-    m_rows.clear();
-    m_run.clear();
+    m_sha256 = m_fileName.isEmpty() ? QString() : ::FileSha256(m_fileName);
+    m_devices.clear();
+    // The chosen devices count too: a caller may hand in no scan of its own.
+    const QList<TInfo> holders = answering + devices;
 
-    // An upload goes to an IP address: where two of the chosen devices share one, it would
-    // reach both, and neither could be told apart after the restart.
-    QHash<QString, int> atAddress;
-    for (const TInfo &device : devices)
-        ++atAddress[device.IPAddress];
-
-    for (const TInfo &device : devices) {
-        TFleetRow row;
-        row.Device = device;
-        row.FirmwareBefore = FirmwareOf(device);
-        TRowRun run;
-        if (atAddress.value(device.IPAddress) > 1) {
-            row.State = TFleetState::Skipped;
-            row.Note = u"Another device answers from %1: an upload would reach both."_s.arg(
-                device.IPAddress);
+    for (const TInfo &info : devices) {
+        auto device = std::make_unique<TFleetDevice>(info);
+        device->FileName = m_fileName;
+        device->Expected = m_options.ExpectedVersion;
+        const TFleetRow &row = device->Row();
+        if (const QString problem = SharedAddressProblem(info, holders); !problem.isEmpty()) {
+            device->Skip(problem);
         } else if (m_fileName.isEmpty()) {
-            row.State = TFleetState::Skipped;
-            row.Note = u"No file chosen."_s;
+            device->Skip(u"No file chosen."_s);
+        } else if (!device->Expected.isEmpty() && row.FirmwareBefore == device->Expected &&
+                   !m_options.Force) {
+            device->Skip(u"already at %1"_s.arg(device->Expected));
         } else {
-            run.Check = CheckUpgradeFile(device.TypeCode(), m_fileName);
-            if (!run.Check.Accepted()) {
-                row.State = TFleetState::Skipped;
-                row.Note = run.Check.Message;
-            }
+            device->Check = CheckUpgradeFile(info.TypeCode(), m_fileName);
+            if (!device->Check.Accepted())
+                device->Skip(device->Check.Message, true);
         }
-        m_rows.append(row);
-        m_run.append(run);
+        m_devices.push_back(std::move(device));
     }
+}
+
+void TFleetUpgrade::SetOptions(const TFleetOptions &options)
+{
+    if (m_running)
+        return;
+    m_options = options;
+    m_options.Parallel = std::max(1, m_options.Parallel);
+}
+
+QString TFleetUpgrade::FileSha256() const
+{
+    for (const auto &device : m_devices) {
+        if (device->Data && !device->Data->Files().isEmpty())
+            return device->Data->Files().constFirst().Sha256;
+    }
+    return m_sha256;
+}
+
+QList<TSnapshotFile> TFleetUpgrade::SentFiles() const
+{
+    QList<TSnapshotFile> files;
+    QSet<const TUploadSnapshot *> listed;
+    for (const auto &device : m_devices) {
+        if (!device->Data || listed.contains(device->Data.get()))
+            continue;
+        listed.insert(device->Data.get());
+        files.append(FilesSentTo(*device));
+    }
+    return files;
+}
+
+const TFleetRow &TFleetUpgrade::Row(int row) const
+{
+    return m_devices.at(size_t(row))->Row();
+}
+
+QList<TFleetRow> TFleetUpgrade::Rows() const
+{
+    QList<TFleetRow> rows;
+    rows.reserve(Count());
+    for (const auto &device : m_devices) {
+        TFleetRow row = device->Row();
+        row.FileName = device->FileName;
+        row.ExpectedVersion = device->Expected;
+        if (device->Data && (device->Row().Upload.Acknowledged || device->BytesWentOut()))
+            row.SentFiles = FilesSentTo(*device);
+        row.Sha256 = device->Data && !device->Data->Files().isEmpty()
+                         ? device->Data->Files().constFirst().Sha256
+                         : (device->FileName == m_fileName ? m_sha256 : QString());
+        rows.append(row);
+    }
+    return rows;
 }
 
 bool TFleetUpgrade::HasWork() const
 {
-    return std::any_of(m_rows.cbegin(), m_rows.cend(),
-                       [](const TFleetRow &row) { return row.State == TFleetState::Waiting; });
+    return std::any_of(m_devices.cbegin(), m_devices.cend(),
+                       [](const auto &device) { return device->State() == TFleetState::Waiting; });
+}
+
+bool TFleetUpgrade::FileRefusedByAll() const
+{
+    return !m_devices.empty() &&
+           std::all_of(m_devices.cbegin(), m_devices.cend(),
+                       [](const auto &device) { return device->FileRefused(); });
 }
 
 bool TFleetUpgrade::AllSucceeded() const
 {
-    return !m_rows.isEmpty() &&
-           std::all_of(m_rows.cbegin(), m_rows.cend(),
-                       [](const TFleetRow &row) { return IsFleetSuccess(row.State); });
+    return !m_devices.empty() &&
+           std::all_of(m_devices.cbegin(), m_devices.cend(),
+                       [](const auto &device) { return IsFleetSuccess(device->State()); });
 }
 
-std::optional<QString> TFleetUpgrade::Start()
+std::optional<QString> TFleetUpgrade::TakeBytes()
 {
-    if (m_running)
-        return std::nullopt;
+    // One copy per file, shared by every device it goes to; a retry sends the same bytes.
+    QHash<QString, std::shared_ptr<const TUploadSnapshot>> taken;
+    for (const auto &device : m_devices) {
+        if (device->Data)
+            taken.insert(device->FileName, device->Data);
+    }
+    for (const auto &device : m_devices) {
+        if (device->Data || device->State() != TFleetState::Waiting)
+            continue;
+        auto found = taken.constFind(device->FileName);
+        if (found == taken.cend()) {
+            auto snapshot = TUploadSnapshot::Take(FilesOf(*device));
+            if (const QString *error = std::get_if<QString>(&snapshot))
+                return *error;
+            found = taken.insert(device->FileName,
+                                 std::get<std::shared_ptr<const TUploadSnapshot>>(snapshot));
+        }
+        device->Data = *found;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> TFleetUpgrade::Begin()
+{
     if (HasWork()) {
+        if (auto error = TakeBytes())
+            return error;
         const TProcessRunner run = m_options.RunProcess ? m_options.RunProcess : RunHiddenAndWait;
         if (auto error = FlushArpCacheBeforeConnecting(run, m_arpToolMissingSaid))
             return error;
@@ -223,8 +354,17 @@ std::optional<QString> TFleetUpgrade::Start()
         m_clock.start();
     if (!m_session)
         m_session = std::make_shared<TLocatorSession>();
+    return std::nullopt;
+}
+
+std::optional<QString> TFleetUpgrade::Start()
+{
+    if (m_running)
+        return std::nullopt;
+    if (auto error = Begin())
+        return error;
     qCDebug(lcUpgrade).noquote() << u"upgrade of %1 devices with %2 (sha256 %3), %4 at once"_s.arg(
-        QString::number(m_rows.size()), m_fileName, m_sha256, QString::number(m_options.Parallel));
+        QString::number(Count()), m_fileName, FileSha256(), QString::number(m_options.Parallel));
     // Finished must reach a receiver connected after Start returns, even when nothing is to do.
     QMetaObject::invokeMethod(this, &TFleetUpgrade::Pump, Qt::QueuedConnection);
     return std::nullopt;
@@ -235,9 +375,9 @@ void TFleetUpgrade::Stop()
     if (!m_running || m_stopping)
         return;
     m_stopping = true;
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].State == TFleetState::Waiting)
-            Conclude(i, TFleetState::NotStarted, u"The run was stopped before its turn."_s);
+    for (int i = 0; i < Count(); ++i) {
+        if (Row(i).State == TFleetState::Waiting)
+            Move(i, TFleetState::NotStarted, u"The run was stopped before its turn."_s);
     }
     FinishIfIdle();
 }
@@ -262,22 +402,23 @@ void TFleetUpgrade::Cancel()
         });
         command->deleteLater();
     };
-    for (auto it = m_uploads.cbegin(); it != m_uploads.cend(); ++it) {
-        abandon(it.value());
-        const TFleetRow &row = m_rows[it.key()];
-        Conclude(it.key(), TFleetState::Failed,
-                 row.State == TFleetState::Programming
+    for (int i = 0; i < Count(); ++i) {
+        TFleetDevice &device = *m_devices[size_t(i)];
+        if (device.Command) {
+            abandon(device.Command);
+            device.Command = nullptr;
+            Move(i, TFleetState::Failed,
+                 device.State() == TFleetState::Programming
                      ? u"The file was sent, but the run was cancelled before the device at %1 "
-                       u"confirmed the end of the upload."_s.arg(row.Device.IPAddress)
-                     : u"The upload was cancelled at %1%."_s.arg(row.Percent));
+                       u"confirmed the end of the upload."_s.arg(device.Row().Device.IPAddress)
+                     : u"The upload was cancelled at %1%."_s.arg(device.Row().Percent));
+        } else if (device.State() == TFleetState::Restarting) {
+            Move(i, TFleetState::Sent, u"Not verified: the run was cancelled."_s);
+        }
     }
-    m_uploads.clear();
     abandon(m_scan);
     m_scan = nullptr;
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].State == TFleetState::Restarting)
-            Conclude(i, TFleetState::Sent, u"Not verified: the run was cancelled."_s);
-    }
+    m_retryScan = false;
     FinishIfIdle();
 }
 
@@ -285,25 +426,72 @@ std::optional<QString> TFleetUpgrade::RetryFailed()
 {
     if (m_running)
         return std::nullopt;
-    bool any = false;
-    for (int i = 0; i < m_rows.size(); ++i) {
-        TFleetRow &row = m_rows[i];
-        if (row.State != TFleetState::Failed && row.State != TFleetState::NotSeenAgain)
-            continue;
-        row.State = TFleetState::Waiting;
-        row.Percent = 0;
-        row.Note.clear();
-        row.Step.clear();
-        row.Upload = {};
-        row.FirmwareAfter.clear();
-        row.AddressAfter.clear();
-        m_run[i].WentSilent = false;
-        any = true;
-        Q_EMIT RowChanged(i);
-    }
+    const bool any = std::any_of(m_devices.cbegin(), m_devices.cend(), [](const auto &device) {
+        return device->State() == TFleetState::Failed ||
+               device->State() == TFleetState::NotSeenAgain;
+    });
     if (!any)
         return std::nullopt;
-    return Start();
+    if (auto error = Begin())
+        return error;
+    // The rows are as the last attempt left them: their devices may have moved, or programmed
+    // after all. A scan first tells.
+    m_retryScan = true;
+    m_scanTimer->stop();
+    QMetaObject::invokeMethod(this, &TFleetUpgrade::StartScan, Qt::QueuedConnection);
+    return std::nullopt;
+}
+
+void TFleetUpgrade::RetryScanEnded()
+{
+    m_retryScan = false;
+    const qint64 now = m_clock.elapsed();
+    for (int i = 0; i < Count(); ++i) {
+        TFleetDevice &device = *m_devices[size_t(i)];
+        if (device.State() != TFleetState::Failed && device.State() != TFleetState::NotSeenAgain)
+            continue;
+        const bool wentOut = device.BytesWentOut() || device.Row().Upload.Finished;
+        const auto found = m_seen.constFind(device.Key());
+        if (found == m_seen.cend()) {
+            if (wentOut && m_options.Verify) {
+                // It may be restarting still: sending again would program it twice.
+                const QString cause = device.TransferBrokeCause();
+                device.ClearAttempt();
+                device.TransferBroke(cause);
+                device.Sent(now);
+                device.Scanned(std::nullopt);
+                Move(i, TFleetState::Restarting, QString());
+                continue;
+            }
+            device.ClearAttempt();
+            Move(i, TFleetState::Waiting, QString());
+            continue;
+        }
+        const TInfo current = *found;
+        const QString firmware = FirmwareOf(current);
+        if (wentOut && firmware != device.Row().FirmwareBefore) {
+            // It did program: judged from what it reports now, never sent again.
+            Judge(i, current, true);
+            continue;
+        }
+        device.ClearAttempt();
+        device.Relocate(current);
+        if (const QString problem = SharedAddressProblem(current, m_seenAll); !problem.isEmpty()) {
+            Move(i, TFleetState::Skipped, problem);
+            continue;
+        }
+        Move(i, TFleetState::Waiting, QString());
+    }
+    m_seen.clear();
+    m_seenAll.clear();
+    // New sends need the bytes of rows that never had them (none so far: taken at Start).
+    if (auto error = TakeBytes()) {
+        for (int i = 0; i < Count(); ++i) {
+            if (Row(i).State == TFleetState::Waiting)
+                Move(i, TFleetState::Failed, *error);
+        }
+    }
+    Pump();
 }
 
 ILocatorCommand *TFleetUpgrade::CreateCommand()
@@ -320,30 +508,26 @@ ILocatorCommand *TFleetUpgrade::CreateCommand()
     return command;
 }
 
-void TFleetUpgrade::SetState(int row, TFleetState state)
+void TFleetUpgrade::Move(int row, TFleetState state, const std::optional<QString> &note)
 {
-    m_rows[row].State = state;
-    Q_EMIT RowChanged(row);
-}
-
-void TFleetUpgrade::Conclude(int row, TFleetState state, const QString &note)
-{
-    m_rows[row].State = state;
-    m_rows[row].Note = note;
-    m_rows[row].Percent = 0;
-    qCDebug(lcUpgrade).noquote() << u"%1: %2 %3"_s.arg(m_rows[row].Device.IPAddress,
-                                                       FleetStateText(state), note);
-    Q_EMIT RowChanged(row);
+    if (m_devices[size_t(row)]->MoveTo(state, note))
+        Q_EMIT RowChanged(row);
 }
 
 void TFleetUpgrade::Pump()
 {
     if (!m_running)
         return;
-    for (int i = 0; i < m_rows.size() && !m_stopping && m_uploads.size() < m_options.Parallel;
-         ++i) {
-        if (m_rows[i].State == TFleetState::Waiting)
+    int underWay = 0;
+    for (const auto &device : m_devices) {
+        if (device->Command)
+            ++underWay;
+    }
+    for (int i = 0; i < Count() && !m_stopping && underWay < m_options.Parallel; ++i) {
+        if (Row(i).State == TFleetState::Waiting) {
             StartUpload(i);
+            ++underWay;
+        }
     }
     ScheduleScan();
     FinishIfIdle();
@@ -351,18 +535,22 @@ void TFleetUpgrade::Pump()
 
 void TFleetUpgrade::StartUpload(int row)
 {
+    TFleetDevice &device = *m_devices[size_t(row)];
     ILocatorCommand *command = CreateCommand();
     if (!command) {
-        Conclude(row, TFleetState::Failed, u"The upload could not be started."_s);
+        Move(row, TFleetState::Failed, u"The upload could not be started."_s);
         return;
     }
-    m_uploads.insert(row, command);
-    m_rows[row].Percent = 0;
-    SetState(row, TFleetState::Sending);
+    device.Command = command;
+    Move(row, TFleetState::Sending);
     connect(command, &ILocatorCommand::Terminated, this,
             [this, row](const TCommandOutcome &outcome) { UploadEnded(row, outcome); });
+    // Exactly the bytes taken at Start go out, under the names the rules judged.
+    TUpgradeCheck check = device.Check;
+    for (QString &file : check.Files)
+        file = device.Data->CopyOf(file);
     PrepareUpgradeCommand(
-        *command, m_run[row].Check, m_rows[row].Device, m_fileName,
+        *command, check, device.Row().Device, device.Data->CopyOf(device.FileName),
         [self = QPointer<TFleetUpgrade>(this), row](const QString &step, int percent, bool done) {
             if (self)
                 self->UploadProgress(row, step, percent, done);
@@ -372,55 +560,53 @@ void TFleetUpgrade::StartUpload(int row)
 
 void TFleetUpgrade::UploadProgress(int row, const QString &step, int percent, bool done)
 {
-    TFleetRow &r = m_rows[row];
-    if (done) {
-        r.Percent = 100;
-        SetState(row, TFleetState::Programming);
-        return;
-    }
-    r.Percent = percent;
-    r.Step = step;
-    SetState(row, TFleetState::Sending);
+    m_devices[size_t(row)]->Progress(step, percent, done);
+    Q_EMIT RowChanged(row);
 }
 
 void TFleetUpgrade::UploadEnded(int row, const TCommandOutcome &outcome)
 {
-    m_uploads.remove(row);
-    m_rows[row].Upload = outcome;
-    m_rows[row].Step.clear();
-    const QString &ip = m_rows[row].Device.IPAddress;
-    if (outcome.Failed()) {
-        Conclude(row, TFleetState::Failed, outcome.Message);
+    TFleetDevice &device = *m_devices[size_t(row)];
+    device.Command = nullptr;
+    device.SetUpload(outcome);
+    const QString &ip = device.Row().Device.IPAddress;
+    const bool broke = outcome.Failed() || !outcome.Finished;
+    if (outcome.Acknowledged && broke && device.BytesWentOut() && m_options.Verify) {
+        // Bytes went out: the device may program what it got. It is looked at before it is
+        // called Failed, and a retry does not send to it again while it restarts.
+        const QString cause =
+            outcome.Failed() ? u"the transfer failed at %1%"_s.arg(device.LastPercent())
+                             : u"the device at %1 did not confirm the end of the upload"_s.arg(ip);
+        device.TransferBroke(cause);
+        device.Sent(m_clock.elapsed());
+        Move(row, TFleetState::Restarting);
+    } else if (outcome.Failed()) {
+        Move(row, TFleetState::Failed, outcome.Message);
     } else if (!outcome.Acknowledged) {
-        Conclude(
-            row, TFleetState::Failed,
-            u"The device at %1 did not acknowledge the upload request: nothing was sent."_s.arg(
-                ip));
+        Move(row, TFleetState::Failed,
+             u"The device at %1 did not acknowledge the upload request: nothing was sent."_s.arg(
+                 ip));
     } else if (!outcome.Finished) {
-        Conclude(
+        Move(
             row, TFleetState::Failed,
             u"The file was sent, but the device at %1 did not confirm the end of the upload."_s.arg(
                 ip));
     } else {
-        m_rows[row].SentAt = QDateTime::currentDateTime();
-        m_run[row].SentAtMs = m_clock.elapsed();
-        m_run[row].WentSilent = false;
-        if (m_options.Verify) {
-            m_rows[row].Percent = 0;
-            SetState(row, TFleetState::Restarting);
-        } else {
-            Conclude(row, TFleetState::Sent, u"Not verified after the restart."_s);
-        }
+        device.Sent(m_clock.elapsed());
+        if (m_options.Verify)
+            Move(row, TFleetState::Restarting);
+        else
+            Move(row, TFleetState::Sent, u"Not verified after the restart."_s);
     }
     Pump();
 }
 
 void TFleetUpgrade::ScheduleScan()
 {
-    if (m_scan || m_scanTimer->isActive())
+    if (m_scan || m_scanTimer->isActive() || m_retryScan)
         return;
-    const bool restarting = std::any_of(m_rows.cbegin(), m_rows.cend(), [](const TFleetRow &row) {
-        return row.State == TFleetState::Restarting;
+    const bool restarting = std::any_of(m_devices.cbegin(), m_devices.cend(), [](const auto &d) {
+        return d->State() == TFleetState::Restarting;
     });
     if (restarting)
         m_scanTimer->start(m_options.ScanGapMs);
@@ -431,13 +617,19 @@ void TFleetUpgrade::StartScan()
     if (!m_running || m_scan)
         return;
     ILocatorCommand *command = CreateCommand();
-    if (!command)
+    if (!command) {
+        if (m_retryScan) {
+            m_retryScan = false;
+            Pump();
+        }
         return;
+    }
     m_scan = command;
     m_seen.clear();
+    m_seenAll.clear();
     m_scanStartedMs = m_clock.elapsed();
     connect(command, &ILocatorCommand::Terminated, this, &TFleetUpgrade::ScanEnded);
-    command->SetSendAddresses(ScanAdaptersOf(m_rows));
+    command->SetSendAddresses(ScanAdaptersOf(Rows()));
     command->PrepareScan([self = QPointer<TFleetUpgrade>(this)](const TAnswerList &answers) {
         if (self)
             self->ScanAnswers(answers);
@@ -450,83 +642,85 @@ void TFleetUpgrade::ScanAnswers(const TAnswerList &answers)
     // Only devices of known types count, each by its first answer, as in the grid.
     TDeviceList devices;
     devices.AnswersArrived(answers);
-    for (const TInfo &device : devices.Devices())
-        m_seen.insert(LookupKey(device), device);
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].State != TFleetState::Restarting)
-            continue;
-        const auto found = m_seen.constFind(LookupKey(m_rows[i].Device));
-        if (found != m_seen.cend())
-            Seen(i, *found);
+    m_seenAll = devices.Devices();
+    for (const TInfo &device : devices.Devices()) {
+        if (!m_seen.contains(LookupKey(device)))
+            m_seen.insert(LookupKey(device), device);
     }
 }
 
-void TFleetUpgrade::Seen(int row, const TInfo &device)
+void TFleetUpgrade::Judge(int row, const std::optional<TInfo> &seen, bool waitOver)
 {
-    TFleetRow &r = m_rows[row];
-    const QString firmware = FirmwareOf(device);
-    const bool moved = device.IPAddress != r.Device.IPAddress;
-    const QString where =
-        moved ? u"; address %1 -> %2"_s.arg(r.Device.IPAddress, device.IPAddress) : QString();
-    const bool waited = m_clock.elapsed() - m_run[row].SentAtMs >= m_options.RestartWaitMs;
-    if (firmware != r.FirmwareBefore) {
-        // Another firmware text answers: the new image runs, so the device has restarted.
-        r.FirmwareAfter = firmware;
-        r.AddressAfter = device.IPAddress;
-        Conclude(row, TFleetState::Verified, u"%1 -> %2"_s.arg(r.FirmwareBefore, firmware) + where);
-    } else if (m_run[row].WentSilent || moved) {
-        // It went away and came back, or came back elsewhere, still with the old text.
-        r.FirmwareAfter = firmware;
-        r.AddressAfter = device.IPAddress;
-        Conclude(row, TFleetState::Unchanged,
-                 u"Still %1 after its restart"_s.arg(firmware) + where);
-    } else if (waited) {
-        r.FirmwareAfter = firmware;
-        r.AddressAfter = device.IPAddress;
-        Conclude(row, TFleetState::Unchanged,
-                 u"Still %1: it answered throughout the wait and may not have restarted"_s.arg(
-                     firmware));
+    TFleetDevice &device = *m_devices[size_t(row)];
+    const TRestartVerdict verdict = device.Judge(seen, waitOver);
+    if (!verdict.Outcome)
+        return;
+    QString note = verdict.Note;
+    TFleetState outcome = *verdict.Outcome;
+    if (seen) {
+        device.CameBack(*seen);
+        if (seen->IPAddress != device.Row().Device.IPAddress)
+            note += u"; address %1 -> %2"_s.arg(device.Row().Device.IPAddress, seen->IPAddress);
+    } else {
+        note = u"No answer within %1 s after the upload."_s.arg(
+            QString::number(m_options.RestartWaitMs / 1000));
+        if (!m_scanError.isEmpty())
+            note += u" The last scan failed: "_s + m_scanError;
     }
-    // Otherwise it answers as before, not restarted yet: looked for again.
+    if (const QString &cause = device.TransferBrokeCause(); !cause.isEmpty()) {
+        if (IsFleetSuccess(outcome) || outcome == TFleetState::UnexpectedVersion) {
+            const QString firmware = device.Row().FirmwareAfter;
+            note = u"%1; the device restarted with %2"_s.arg(
+                cause, firmware.isEmpty() ? u"no firmware text"_s : firmware);
+            if (outcome == TFleetState::UnexpectedVersion)
+                note += u" ("_s + verdict.Note + u')';
+        } else {
+            const TCommandOutcome &upload = device.Row().Upload;
+            note = (upload.Failed() ? upload.Message : cause) + u"; "_s + note;
+            outcome = TFleetState::Failed;
+        }
+    }
+    Move(row, outcome, note);
 }
 
 void TFleetUpgrade::ScanEnded(const TCommandOutcome &outcome)
 {
     m_scan = nullptr;
     m_scanError = outcome.Failed() ? outcome.Message : QString();
+    if (m_retryScan) {
+        RetryScanEnded();
+        return;
+    }
     const qint64 now = m_clock.elapsed();
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].State != TFleetState::Restarting)
+    for (int i = 0; i < Count(); ++i) {
+        TFleetDevice &device = *m_devices[size_t(i)];
+        if (device.State() != TFleetState::Restarting)
             continue;
-        TRowRun &run = m_run[i];
-        const bool seen = m_seen.contains(LookupKey(m_rows[i].Device));
-        // Only a whole scan that began after the upload ended proves the device went silent.
-        if (!seen && !outcome.Failed() && m_scanStartedMs >= run.SentAtMs)
-            run.WentSilent = true;
-        if (now - run.SentAtMs < m_options.RestartWaitMs)
-            continue;
-        if (seen) {
-            Seen(i, m_seen.value(LookupKey(m_rows[i].Device)));
-            continue;
-        }
-        QString note = u"No answer within %1 s after the upload."_s.arg(
-            QString::number(m_options.RestartWaitMs / 1000));
-        if (!m_scanError.isEmpty())
-            note += u" The last scan failed: "_s + m_scanError;
-        Conclude(i, TFleetState::NotSeenAgain, note);
+        const auto found = m_seen.constFind(device.Key());
+        std::optional<TInfo> seen;
+        if (found != m_seen.cend())
+            seen = *found;
+        // Only a whole scan that began after the upload ended tells anything of the device.
+        const bool counts = m_scanStartedMs >= device.SentAtMs() && (seen || !outcome.Failed());
+        if (counts)
+            device.Scanned(seen);
+        const bool waitOver = now - device.SentAtMs() >= m_options.RestartWaitMs;
+        if (counts || waitOver)
+            Judge(i, seen, waitOver);
     }
     m_seen.clear();
+    m_seenAll.clear();
     Pump();
 }
 
 void TFleetUpgrade::FinishIfIdle()
 {
-    if (!m_running || !m_uploads.isEmpty() || m_scan || m_cancelledUnderWay > 0)
+    if (!m_running || m_scan || m_retryScan || m_cancelledUnderWay > 0)
         return;
-    for (const TFleetRow &row : std::as_const(m_rows)) {
-        if (row.State == TFleetState::Restarting)
+    for (const auto &device : m_devices) {
+        if (device->Command || device->State() == TFleetState::Restarting)
             return;
-        if (row.State == TFleetState::Waiting && !m_stopping)
+        if (device->State() == TFleetState::Waiting && !m_stopping)
             return;
     }
     m_scanTimer->stop();

@@ -7,6 +7,7 @@
 #include "core/locator/locatortransport.h"
 #include "core/transfer/ftplogins.h"
 #include "core/upgrade/upgradefilecheck.h"
+#include "core/upgrade/uploadsnapshot.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -20,24 +21,28 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class TFleetDevice;
 class TLocatorSession;
 
 // Where one device of an upgrade run stands. The first five are on the way; the rest are
-// outcomes, of which only Verified (and Sent, when nothing is verified) is a success.
+// outcomes, of which only Verified, Back (and Sent, when nothing is verified) are a success.
 enum class TFleetState
 {
-    Waiting,      // in the queue
-    Sending,      // its files are going out (Percent)
-    Programming,  // the transfer is over; the device writes what it received
-    Restarting,   // programmed; scans look for it until it answers or the wait ends
-    Skipped,      // the upgrade rules refused the file for it, or it cannot be reached alone
-    Verified,     // seen again with another firmware text
-    Unchanged,    // seen again with the same firmware text
-    NotSeenAgain, // no answer from it within the restart wait
-    Failed,       // no acknowledgement, or the transfer's error
-    Sent,         // programmed, and the run was told not to look for it again
-    NotStarted,   // the run was stopped before its turn
+    Waiting,     // in the queue
+    Sending,     // its files are going out (Percent)
+    Programming, // the transfer is over; the device writes what it received
+    Restarting,  // programmed; scans look for it until it answers or the wait ends
+    Skipped,     // the upgrade rules refused the file for it, or it cannot be reached alone
+    Verified,    // restarted and back with the new firmware text (the expected one when known)
+    UnexpectedVersion, // restarted and back with an empty, older or other than expected text
+    Back,              // a configuration list or archive: restarted and answering again
+    Unchanged,         // seen again with the same firmware text
+    NotSeenAgain,      // no answer from it within the restart wait
+    Failed,            // no acknowledgement, or the transfer's error
+    Sent,              // programmed, and the run was told not to look for it again
+    NotStarted,        // the run was stopped before its turn
 };
 
 // The text the window and the command line show for a state ("Waiting end of programming").
@@ -46,7 +51,7 @@ QString FleetStateText(TFleetState state);
 QString FleetStateKey(TFleetState state);
 // Whether the state is an outcome: the device's part of the run is over.
 bool IsFleetOutcome(TFleetState state);
-// Whether the outcome counts as success: Verified, or Sent when nothing is verified.
+// Whether the outcome counts as success: Verified, Back, or Sent when nothing is verified.
 bool IsFleetSuccess(TFleetState state);
 
 // One device of the run and what became of it.
@@ -54,14 +59,18 @@ struct TFleetRow
 {
     TInfo Device; // as the scan that chose it listed it
     TFleetState State = TFleetState::Waiting;
-    int Percent = 0;        // of the file being sent, while Sending
-    QString Step;           // while Sending: the file going out, or "Deleting a.cfg"
-    QString FirmwareBefore; // the device's firmware text when the run started
-    QString FirmwareAfter;  // the firmware text it answered with after its restart
-    QString AddressAfter;   // the address it answered from after its restart
-    QString Note;           // the reason of a skip or failure, "2.4.1 -> 2.5.0", a new address
-    QDateTime SentAt;       // when its closing exchange ended
-    TCommandOutcome Upload; // how its upload command ended, once it has
+    int Percent = 0;         // of the file being sent, while Sending
+    QString Step;            // while Sending: the file going out, or "Deleting a.cfg"
+    QString FirmwareBefore;  // the device's firmware text when the run started
+    QString FirmwareAfter;   // the firmware text it answered with after its restart
+    QString AddressAfter;    // the address it answered from after its restart
+    QString Note;            // the reason of a skip or failure, "2.4.1 -> 2.5.0", a new address
+    QString FileName;        // the file it is sent, made absolute
+    QString Sha256;          // of that file as the run took it (before: as it is on disk)
+    QString ExpectedVersion; // the firmware text it is to report afterwards; empty: not known
+    QList<TSnapshotFile> SentFiles; // the files whose bytes were taken for it, with their hashes
+    QDateTime SentAt;               // when its closing exchange ended
+    TCommandOutcome Upload;         // how its upload command ended, once it has
 
     QString Name() const;
     QString TypeName() const;
@@ -73,9 +82,13 @@ struct TFleetOptions
     int Parallel = 4;              // uploads at once
     int RestartWaitMs = 5 * 60000; // how long a programmed device may stay silent
     bool Verify = true;            // look for each device after its restart
-    int SendWait = 1000;           // each command's wait after a request
-    int FinishWait = 10000;        // each upload's wait after its done report
-    int ScanGapMs = 2000;          // the pause between two scans that look for restarted devices
+    // The firmware text the file brings: devices already reporting it are skipped (unless
+    // Force), and Verified needs it. Empty: not known.
+    QString ExpectedVersion;
+    bool Force = false;
+    int SendWait = 1000;    // each command's wait after a request
+    int FinishWait = 10000; // each upload's wait after its done report
+    int ScanGapMs = 2000;   // the pause between two scans that look for restarted devices
     // The FTP logins of the uploads; empty: the window program's settings.
     std::optional<TFtpLogins> FtpLogins;
     // The ARP flush before the first connection; empty: the platform's command.
@@ -100,20 +113,34 @@ public:
     ~TFleetUpgrade() override;
 
     // Sets the devices and the file, and applies the upgrade rules to each device: a device
-    // whose type refuses the file, or that shares its address with another listed device, is
-    // Skipped with the reason. The file is made absolute. Rows start Waiting otherwise.
-    // Only while nothing runs.
-    void SetRun(const QList<TInfo> &devices, const QString &fileName);
-    // The file as made absolute, and its SHA-256 in hex (empty while the file is unreadable).
+    // whose type refuses the file, that already reports the expected version, or whose address
+    // another device holds (any of `answering`, every device the run's own scan saw, or of the
+    // chosen ones) is Skipped with the reason. The file is made absolute. Rows start Waiting
+    // otherwise. Only while nothing runs.
+    void SetRun(const QList<TInfo> &devices, const QString &fileName,
+                const QList<TInfo> &answering = {});
+    // The run's options; SetRun applies them anew. Only while nothing runs.
+    const TFleetOptions &Options() const { return m_options; }
+    void SetOptions(const TFleetOptions &options);
+    // The file as made absolute, and its SHA-256 in hex: of the bytes taken at Start once the
+    // run started, before that of the file as it is (empty while it is unreadable).
     QString FileName() const { return m_fileName; }
-    QString FileSha256() const { return m_sha256; }
+    QString FileSha256() const;
+    QString ExpectedVersion() const { return m_options.ExpectedVersion; }
+    // Every file the run sends (a configuration list's files too), as taken at Start.
+    QList<TSnapshotFile> SentFiles() const;
 
-    const QList<TFleetRow> &Rows() const { return m_rows; }
+    int Count() const { return int(m_devices.size()); }
+    const TFleetRow &Row(int row) const;
+    QList<TFleetRow> Rows() const;
     // Whether any row would be sent: the firmware warning is asked once before Start then.
     bool HasWork() const;
+    // Whether the upgrade rules refused the file for every device: nothing could be sent.
+    bool FileRefusedByAll() const;
 
-    // Flushes the ARP cache, then runs the Waiting rows. Returns the reason when the run could
-    // not start (the flush refused); nothing has been sent then.
+    // Takes the bytes of the files, flushes the ARP cache, then runs the Waiting rows. Returns
+    // the reason when the run could not start (a file unreadable, the flush refused); nothing
+    // has been sent then.
     std::optional<QString> Start();
     // No further upload starts; uploads under way finish, and their devices are still looked
     // for. Waiting rows become NotStarted. Finished follows once nothing runs.
@@ -122,8 +149,10 @@ public:
     // its server so), no device is looked for any more, and every row gets an outcome that says
     // so. Finished follows once the abandoned uploads have ended.
     void Cancel();
-    // Puts the Failed and NotSeenAgain rows back in the queue and starts them. Returns what
-    // Start returns, or nothing when there was nothing to retry.
+    // Rescans, then takes the Failed and NotSeenAgain rows again where their devices answer
+    // now: one that reports another firmware text is judged from it, one whose upload went
+    // out and that does not answer is waited for, the others are sent the same bytes again.
+    // Returns what Start returns, or nothing when there was nothing to retry.
     std::optional<QString> RetryFailed();
     bool IsRunning() const { return m_running; }
 
@@ -144,35 +173,31 @@ private:
     void StartScan();
     void ScanAnswers(const TAnswerList &answers);
     void ScanEnded(const TCommandOutcome &outcome);
-    void Seen(int row, const TInfo &device);
-    void Conclude(int row, TFleetState state, const QString &note);
+    void RetryScanEnded();
+    void Judge(int row, const std::optional<TInfo> &seen, bool waitOver);
+    void Move(int row, TFleetState state, const std::optional<QString> &note = std::nullopt);
     void FinishIfIdle();
     ILocatorCommand *CreateCommand();
-    void SetState(int row, TFleetState state);
-
-    // What the run keeps of a row beyond what it shows.
-    struct TRowRun
-    {
-        TUpgradeCheck Check;
-        qint64 SentAtMs = 0;     // run clock at the end of its closing exchange
-        bool WentSilent = false; // a whole scan begun after its upload did not see it
-    };
+    std::optional<QString> TakeBytes();
+    std::optional<QString> Begin();
+    // Why the device's address cannot be sent to alone, or an empty text.
+    static QString SharedAddressProblem(const TInfo &device, const QList<TInfo> &holders);
 
     TFleetOptions m_options;
-    QList<TFleetRow> m_rows;
-    QList<TRowRun> m_run;
+    std::vector<std::unique_ptr<TFleetDevice>> m_devices;
     QString m_fileName;
-    QString m_sha256;
+    QString m_sha256; // of the file as chosen, until the run takes its bytes
     bool m_running = false;
     bool m_stopping = false;
+    bool m_retryScan = false; // the scan under way is a retry's rescan
     bool m_arpToolMissingSaid = false;
     std::shared_ptr<TLocatorSession> m_session;
-    QHash<int, QPointer<ILocatorCommand>> m_uploads; // row -> its upload under way
     QPointer<ILocatorCommand> m_scan;
     int m_cancelledUnderWay = 0; // commands abandoned by Cancel that have not ended yet
     QTimer *m_scanTimer;
     QElapsedTimer m_clock;
     qint64 m_scanStartedMs = 0;
     QHash<quint64, TInfo> m_seen; // device key -> its answer, of the scan under way
+    QList<TInfo> m_seenAll;       // every device the scan under way saw
     QString m_scanError;          // the last scan's failure, for rows it leaves unseen
 };

@@ -6,24 +6,12 @@ void PrepareUpgradeCommand(ILocatorCommand &command, const TUpgradeCheck &check,
 {
     if (!check.Command)
         return;
-    const QString &host = device.IPAddress;
     switch (*check.Command) {
     case LocatorCommandCode::TftpUpgrade:
-        PrepareSendAddress(command, device.LocalIP);
-        command.PrepareTftpUpgrade(host, fileName, std::move(onProgress));
-        return;
     case LocatorCommandCode::FtpUpgrade:
-        PrepareSendAddress(command, device.LocalIP);
-        command.PrepareFtpUpgrade(host, fileName, std::move(onProgress));
-        return;
     case LocatorCommandCode::FtpConfig:
-        PrepareSendAddress(command, device.LocalIP);
-        command.PrepareFtpConfig(host, fileName, check.Files, std::move(onProgress));
-        return;
     case LocatorCommandCode::FtpArchive:
-        PrepareSendAddress(command, device.LocalIP);
-        command.PrepareFtpArchive(host, fileName, std::move(onProgress));
-        return;
+        break;
     case LocatorCommandCode::Scan:
     case LocatorCommandCode::ConfigWithPort:
     case LocatorCommandCode::Config:
@@ -31,4 +19,15 @@ void PrepareUpgradeCommand(ILocatorCommand &command, const TUpgradeCheck &check,
         // Not an upload: the rules never choose one, and a file is no reason to run it.
         return;
     }
+    TCommandParameters parameters;
+    parameters.Command = *check.Command;
+    parameters.Host = device.IPAddress;
+    parameters.FileName = fileName;
+    if (*check.Command == LocatorCommandCode::FtpConfig)
+        parameters.Files = check.Files;
+    // Another device may answer from the same address (ARP decides who gets the request): the
+    // acknowledgement counts only from the device that was chosen.
+    parameters.Target = device.Source;
+    PrepareSendAddress(command, device.LocalIP);
+    command.Prepare(parameters, {}, std::move(onProgress));
 }

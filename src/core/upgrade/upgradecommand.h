@@ -7,7 +7,8 @@
 // Prepares the upload the upgrade rules chose for a device: the command's Prepare operation
 // for `fileName`, sent from the local address on which the device answered; a configuration
 // list's command gets the files the check accepted. A refused check, or one whose command is
-// not an upload, prepares nothing, not even the send address. The upgrade dialog and the
+// not an upload, prepares nothing, not even the send address. The device's locator address goes
+// with it: only an acknowledgement that names it counts. The upgrade dialog and the
 // command line both decide here.
 void PrepareUpgradeCommand(ILocatorCommand &command, const TUpgradeCheck &check,
                            const TInfo &device, const QString &fileName,

@@ -184,7 +184,7 @@ void TDeviceActions::UpgradeSelectedDevices(const QList<qsizetype> &chosen)
         // Modal, with its own commands, as the dialog for one device.
         TUpgradeDevicesForm form({std::move(fleet), m_context.Services->ShowError, {}, {}},
                                  m_context.Window);
-        started = form.Execute(selected);
+        started = form.Execute(selected, m_context.Devices->Devices());
     }
     if (started)
         m_context.Rescan();

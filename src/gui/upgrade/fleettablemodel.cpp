@@ -24,8 +24,10 @@ QVariant stateColour(TFleetState state)
     case TFleetState::Failed:
     case TFleetState::NotSeenAgain:
     case TFleetState::Unchanged:
+    case TFleetState::UnexpectedVersion:
         return QBrush(QColor(0xB0, 0x00, 0x20));
     case TFleetState::Verified:
+    case TFleetState::Back:
     case TFleetState::Sent:
         return QBrush(QColor(0x00, 0x70, 0x20));
     case TFleetState::Skipped:
@@ -39,7 +41,7 @@ QVariant stateColour(TFleetState state)
 } // namespace
 
 TFleetTableModel::TFleetTableModel(const TFleetUpgrade &run, QObject *parent)
-    : QAbstractTableModel(parent), m_run(run), m_shownRows(int(run.Rows().size()))
+    : QAbstractTableModel(parent), m_run(run), m_shownRows(run.Count())
 {
 }
 
@@ -55,9 +57,9 @@ int TFleetTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant TFleetTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_shownRows || index.row() >= m_run.Rows().size())
+    if (!index.isValid() || index.row() >= m_shownRows || index.row() >= m_run.Count())
         return {};
-    const TFleetRow &row = m_run.Rows().at(index.row());
+    const TFleetRow &row = m_run.Row(index.row());
     if (role == Qt::ForegroundRole)
         return index.column() == ColumnState ? stateColour(row.State) : QVariant();
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
@@ -97,7 +99,7 @@ QVariant TFleetTableModel::headerData(int section, Qt::Orientation orientation, 
 void TFleetTableModel::RunReset()
 {
     beginResetModel();
-    m_shownRows = int(m_run.Rows().size());
+    m_shownRows = m_run.Count();
     endResetModel();
 }
 

@@ -11,7 +11,9 @@
 #include "core/branding/edition.h"
 #include "core/upgrade/fleetreport.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
@@ -22,10 +24,13 @@ namespace {
 
 // The order in which the status line counts the rows.
 constexpr TFleetState StatesShown[] = {
-    TFleetState::Verified,     TFleetState::Sent,       TFleetState::Unchanged,
-    TFleetState::NotSeenAgain, TFleetState::Failed,     TFleetState::NotStarted,
-    TFleetState::Skipped,      TFleetState::Waiting,    TFleetState::Sending,
-    TFleetState::Programming,  TFleetState::Restarting,
+    TFleetState::Verified,   TFleetState::Back,
+    TFleetState::Sent,       TFleetState::UnexpectedVersion,
+    TFleetState::Unchanged,  TFleetState::NotSeenAgain,
+    TFleetState::Failed,     TFleetState::NotStarted,
+    TFleetState::Skipped,    TFleetState::Waiting,
+    TFleetState::Sending,    TFleetState::Programming,
+    TFleetState::Restarting,
 };
 
 } // namespace
@@ -51,6 +56,9 @@ TUpgradeDevicesForm::TUpgradeDevicesForm(TUpgradeDevicesServices services, QWidg
     // is sent before the warning where the edition wants one.
     m_ui->StartButton->setDefault(true);
 
+    m_ui->VerifyCheck->setChecked(m_services.Fleet.Verify);
+    m_ui->ExpectedVersion->setText(m_services.Fleet.ExpectedVersion);
+    m_ui->ForceCheck->setChecked(m_services.Fleet.Force);
     m_run = new TFleetUpgrade(m_services.Fleet, this);
     m_model = new TFleetTableModel(*m_run, this);
     m_ui->DevicesTable->setModel(m_model);
@@ -63,6 +71,11 @@ TUpgradeDevicesForm::TUpgradeDevicesForm(TUpgradeDevicesServices services, QWidg
     connect(m_run, &TFleetUpgrade::Finished, this, &TUpgradeDevicesForm::RunFinished);
     connect(m_ui->UpgradeFile, &TFileNameEdit::changed, this,
             &TUpgradeDevicesForm::UpgradeFileChange);
+    // The choices change which rows are skipped: the table shows it before Start.
+    connect(m_ui->ExpectedVersion, &QLineEdit::textChanged, this,
+            &TUpgradeDevicesForm::UpgradeFileChange);
+    connect(m_ui->ForceCheck, &QCheckBox::toggled, this, &TUpgradeDevicesForm::UpgradeFileChange);
+    connect(m_ui->VerifyCheck, &QCheckBox::toggled, this, &TUpgradeDevicesForm::UpgradeFileChange);
     connect(m_ui->StartButton, &QPushButton::clicked, this, &TUpgradeDevicesForm::StartClick);
     connect(m_ui->StopButton, &QPushButton::clicked, this, &TUpgradeDevicesForm::StopClick);
     connect(m_ui->RetryButton, &QPushButton::clicked, this, &TUpgradeDevicesForm::RetryClick);
@@ -78,19 +91,20 @@ TUpgradeDevicesForm::~TUpgradeDevicesForm()
     disconnect(m_run, nullptr, this, nullptr);
 }
 
-bool TUpgradeDevicesForm::Execute(const QList<TInfo> &devices)
+bool TUpgradeDevicesForm::Execute(const QList<TInfo> &devices, const QList<TInfo> &answering)
 {
-    SetDevices(devices);
+    SetDevices(devices, answering);
     m_ui->UpgradeFile->setFocus();
     exec();
     return m_started;
 }
 
-void TUpgradeDevicesForm::SetDevices(const QList<TInfo> &devices)
+void TUpgradeDevicesForm::SetDevices(const QList<TInfo> &devices, const QList<TInfo> &answering)
 {
     if (IsRunning())
         return;
     m_devices = devices;
+    m_answering = answering;
     m_started = false;
     m_stopping = false;
     setWindowTitle(u"Upgrade devices (%1)"_s.arg(devices.size()));
@@ -109,7 +123,12 @@ void TUpgradeDevicesForm::UpgradeFileChange()
     m_ui->UpgradeFile->SetInitialDir(FolderPart(fileName));
     // One file per opening: the rows keep the run's outcomes once it started.
     if (!m_started) {
-        m_run->SetRun(m_devices, fileName);
+        TFleetOptions options = m_run->Options();
+        options.Verify = m_ui->VerifyCheck->isChecked();
+        options.ExpectedVersion = m_ui->ExpectedVersion->text().trimmed();
+        options.Force = m_ui->ForceCheck->isChecked();
+        m_run->SetOptions(options);
+        m_run->SetRun(m_devices, fileName, m_answering);
         m_model->RunReset();
     }
     UpdateEnabled();
@@ -196,7 +215,8 @@ void TUpgradeDevicesForm::FitColumns()
 
 bool TUpgradeDevicesForm::HasFailedRows() const
 {
-    return std::any_of(m_run->Rows().cbegin(), m_run->Rows().cend(), [](const TFleetRow &row) {
+    const QList<TFleetRow> rows = m_run->Rows();
+    return std::any_of(rows.cbegin(), rows.cend(), [](const TFleetRow &row) {
         return row.State == TFleetState::Failed || row.State == TFleetState::NotSeenAgain;
     });
 }
@@ -205,6 +225,9 @@ void TUpgradeDevicesForm::UpdateEnabled()
 {
     const bool running = IsRunning();
     m_ui->UpgradeFile->setEnabled(!running && !m_started);
+    m_ui->ExpectedVersion->setEnabled(!running && !m_started);
+    m_ui->ForceCheck->setEnabled(!running && !m_started);
+    m_ui->VerifyCheck->setEnabled(!running && !m_started);
     m_ui->StartButton->setEnabled(!running && !m_started && m_run->HasWork() &&
                                   IsExistingFile(m_ui->UpgradeFile->FileName()));
     m_ui->StopButton->setEnabled(running && !m_stopping);
@@ -216,7 +239,7 @@ void TUpgradeDevicesForm::UpdateEnabled()
 
 QString TUpgradeDevicesForm::StatusText() const
 {
-    const QList<TFleetRow> &rows = m_run->Rows();
+    const QList<TFleetRow> rows = m_run->Rows();
     if (rows.isEmpty())
         return u"No device to upgrade."_s;
     if (!m_started && !IsExistingFile(m_ui->UpgradeFile->FileName()))

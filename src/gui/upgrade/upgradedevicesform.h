@@ -30,7 +30,8 @@ struct TUpgradeDevicesServices
 
 // The "Upgrade devices" dialog: one file for several selected devices. Each row shows a
 // device, what the upgrade rules say of the file for it before anything is sent, and then where
-// it stands and how it came back. One run per opening, with retries of the rows that failed;
+// it stands and how it came back. The expected version, and whether to verify at all, are
+// chosen with the file. One run per opening, with retries of the rows that failed;
 // while it runs the dialog cannot be closed, and Stop lets the uploads under way finish.
 class TUpgradeDevicesForm final : public QDialog
 {
@@ -42,10 +43,12 @@ public:
 
     // Shows the dialog modally for the devices, in the grid's order. True when a run started,
     // so that the caller's list no longer holds what the devices are.
-    bool Execute(const QList<TInfo> &devices);
+    // `answering`: every device the last scan saw; an address one of them holds too is no
+    // chosen device's alone.
+    bool Execute(const QList<TInfo> &devices, const QList<TInfo> &answering = {});
 
     // The first step of Execute, for a caller that shows the dialog otherwise.
-    void SetDevices(const QList<TInfo> &devices);
+    void SetDevices(const QList<TInfo> &devices, const QList<TInfo> &answering = {});
     const TFleetUpgrade &Run() const { return *m_run; }
     bool IsRunning() const;
     // A run started since the devices were set.
@@ -77,6 +80,7 @@ private:
     TFleetUpgrade *m_run = nullptr;
     TFleetTableModel *m_model = nullptr;
     QList<TInfo> m_devices;
+    QList<TInfo> m_answering;
     bool m_started = false;
     bool m_stopping = false;
 };

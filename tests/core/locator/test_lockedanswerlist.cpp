@@ -58,6 +58,21 @@ TEST_F(LockedAnswerListTest, FindsSourceExactly)
     EXPECT_FALSE(list.HasAnswerFrom(0x0001'0000'0000'0004ULL));
 }
 
+TEST(LockedAnswerList, AnAcknowledgementCountsOnlyFromTheDeviceAsked)
+{
+    // Two devices answer from one address; the upload asked the first.
+    TLockedAnswerList list;
+    auto other = answer(0x0001'0000'0000'0002ULL, {0xFFF9}, WireCommand::Upload);
+    other->PeerIP = QStringLiteral("10.0.0.9");
+    list.Append(std::move(other));
+    EXPECT_TRUE(list.HasTagFrom(0xFFF9, QStringLiteral("10.0.0.9")));
+    EXPECT_FALSE(list.HasTagFrom(0xFFF9, QStringLiteral("10.0.0.9"), 0x0001'0000'0000'0001ULL));
+    auto asked = answer(0x0001'0000'0000'0001ULL, {0xFFF9}, WireCommand::Upload);
+    asked->PeerIP = QStringLiteral("10.0.0.9");
+    list.Append(std::move(asked));
+    EXPECT_TRUE(list.HasTagFrom(0xFFF9, QStringLiteral("10.0.0.9"), 0x0001'0000'0000'0001ULL));
+}
+
 TEST_F(LockedAnswerListTest, DeliversAllAnswersInArrivalOrder)
 {
     std::vector<quint64> seen;

@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <map>
 
@@ -24,6 +26,7 @@ namespace {
 
 constexpr quint32 TftpType = 0x08050200;    // firmware by TFTP, takes .bin
 constexpr quint32 ArchiveType = 0x00000101; // archives only: refuses a .bin
+constexpr quint32 FtpType = 0x04030200;     // firmware by FTP, or a configuration list
 
 TInfo Device(const QString &ip, quint64 mac, const QString &firmware, quint32 type = TftpType)
 {
@@ -63,6 +66,8 @@ public:
         Scan = parameters.Command == LocatorCommandCode::Scan;
         Host = parameters.Host;
         FileName = parameters.FileName;
+        Files = parameters.Files;
+        Target = parameters.Target;
         OnAnswers = std::move(onAnswers);
         OnProgress = std::move(onProgress);
     }
@@ -81,6 +86,8 @@ public:
     bool Scan = false;
     QString Host;
     QString FileName;
+    QStringList Files;
+    quint64 Target = 0;
     QStringList SendAddresses;
     TProgressCallback OnProgress;
     TAnswersCallback OnAnswers;
@@ -105,11 +112,35 @@ TCommandOutcome Outcome(bool acknowledged, bool finished, const QString &error =
 struct TBehaviour
 {
     TCommandOutcome Upload = Outcome(true, true);
+    // An upload that breaks after this percent went out; -1: it ends as Upload says at once.
+    int BreaksAt = -1;
+    // What the scans while it restarts see, one entry per scan (none: silent), before the rest.
+    std::deque<std::optional<TInfo>> Script;
     // Scans (counted from the first that began while the device was Restarting) in which the
     // device is silent; afterwards it answers as `After`, or never when After is empty.
     int SilentScans = 0;
     std::optional<TInfo> After;
+    // How it answers scans while the run does not wait for its restart (a retry's rescan).
+    std::optional<TInfo> Standing;
 };
+
+// Silent for `silent` scans after its upload, then answering as `after`.
+TBehaviour ComesBack(int silent, const TInfo &after)
+{
+    TBehaviour b;
+    b.SilentScans = silent;
+    b.After = after;
+    return b;
+}
+
+// Seen as the script says scan by scan, then answering as `after`.
+TBehaviour Scripted(std::deque<std::optional<TInfo>> script, const TInfo &after)
+{
+    TBehaviour b;
+    b.Script = std::move(script);
+    b.After = after;
+    return b;
+}
 
 class FleetUpgradeTest : public testing::Test
 {
@@ -118,9 +149,13 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_file = m_dir.filePath(u"firmware.bin"_s);
+        // Larger than any one block a hash or a copy might be read in.
+        m_image = QByteArray("image bytes");
+        for (int i = 0; m_image.size() < 100 * 1024; ++i)
+            m_image.append(char(i * 7));
         QFile file(m_file);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("image bytes");
+        file.write(m_image);
     }
 
     TFleetOptions Options(int parallel = 2)
@@ -143,10 +178,21 @@ protected:
         if (command.Scan) {
             ++m_scans;
             TAnswerList answers;
+            for (const TInfo &other : m_others)
+                answers.push_back(Answer(other));
             for (const TFleetRow &row : m_fleet->Rows()) {
                 TBehaviour &b = m_behaviour[row.Device.IPAddress];
-                if (row.State != TFleetState::Restarting)
+                if (row.State != TFleetState::Restarting) {
+                    if (b.Standing)
+                        answers.push_back(Answer(*b.Standing));
                     continue;
+                }
+                if (!b.Script.empty()) {
+                    if (b.Script.front())
+                        answers.push_back(Answer(*b.Script.front()));
+                    b.Script.pop_front();
+                    continue;
+                }
                 if (b.SilentScans > 0) {
                     --b.SilentScans;
                     continue;
@@ -161,8 +207,19 @@ protected:
         ++m_running;
         m_mostRunning = std::max(m_mostRunning, m_running);
         m_sentTo.append(command.Host);
-        command.OnProgress(u"firmware.bin"_s, 50, false);
-        command.OnProgress(u"firmware.bin"_s, 100, true);
+        m_targets.append(command.Target);
+        m_files.append(command.FileName);
+        {
+            QFile sent(command.FileName);
+            m_sentBytes.append(sent.open(QIODevice::ReadOnly) ? sent.readAll() : QByteArray());
+        }
+        const TBehaviour &b = m_behaviour[command.Host];
+        if (b.BreaksAt >= 0) {
+            command.OnProgress(u"firmware.bin"_s, b.BreaksAt, false);
+        } else if (!b.Upload.Failed() && b.Upload.Acknowledged) {
+            command.OnProgress(u"firmware.bin"_s, 50, false);
+            command.OnProgress(u"firmware.bin"_s, 100, b.Upload.Finished);
+        }
         QTimer::singleShot(5, &command, [this, &command] {
             --m_running;
             command.Finish(m_behaviour[command.Host].Upload);
@@ -200,9 +257,14 @@ protected:
 
     QTemporaryDir m_dir;
     QString m_file;
+    QByteArray m_image;
     std::map<QString, TBehaviour> m_behaviour;
     TFleetUpgrade *m_fleet = nullptr; // the run under test, set by each test
     QStringList m_sentTo;
+    QList<quint64> m_targets;
+    QStringList m_files;
+    QList<QByteArray> m_sentBytes;
+    QList<TInfo> m_others; // answer every scan and are not in the run
     int m_scans = 0;
     int m_running = 0;
     int m_mostRunning = 0;
@@ -225,9 +287,8 @@ TEST_F(FleetUpgradeTest, EachDeviceGetsTheOutcomeItsAnswersShow)
     m_behaviour[unacknowledged.IPAddress].Upload = Outcome(false, false);
     m_behaviour[broken.IPAddress].Upload =
         Outcome(true, false, u"Connection Error: the TFTP server refused"_s);
-    m_behaviour[unchanged.IPAddress] = {Outcome(true, true), 1, unchanged};
-    m_behaviour[moved.IPAddress] = {Outcome(true, true), 1,
-                                    Device(u"10.0.0.16"_s, 0x6, u"2.5.0"_s)};
+    m_behaviour[unchanged.IPAddress] = ComesBack(1, unchanged);
+    m_behaviour[moved.IPAddress] = ComesBack(1, Device(u"10.0.0.16"_s, 0x6, u"2.5.0"_s));
     // Answers on every scan with its old text: it never went away.
     m_behaviour[neverRestarts.IPAddress].After = neverRestarts;
 
@@ -269,12 +330,15 @@ TEST_F(FleetUpgradeTest, EachDeviceGetsTheOutcomeItsAnswersShow)
 
     // Retry takes the failed and the unseen rows only; the others keep their outcome.
     m_sentTo.clear();
-    m_behaviour[unacknowledged.IPAddress] = {Outcome(true, true), 0,
-                                             Device(unacknowledged.IPAddress, 0x2, u"2.5.0"_s)};
+    m_behaviour[unacknowledged.IPAddress] =
+        ComesBack(0, Device(unacknowledged.IPAddress, 0x2, u"2.5.0"_s));
     ASSERT_FALSE(fleet.RetryFailed().has_value());
     RunToEnd(fleet);
     m_sentTo.sort();
-    EXPECT_EQ(m_sentTo, (QStringList{unacknowledged.IPAddress, broken.IPAddress, gone.IPAddress}));
+    // The device whose upload went out and that is still silent may be restarting: it is
+    // waited for, not sent again.
+    EXPECT_EQ(m_sentTo, (QStringList{unacknowledged.IPAddress, broken.IPAddress}));
+    EXPECT_EQ(StateOf(fleet, gone.IPAddress), TFleetState::NotSeenAgain);
     EXPECT_EQ(StateOf(fleet, unacknowledged.IPAddress), TFleetState::Verified);
     EXPECT_EQ(StateOf(fleet, verified.IPAddress), TFleetState::Verified);
     EXPECT_EQ(StateOf(fleet, unchanged.IPAddress), TFleetState::Unchanged);
@@ -337,6 +401,7 @@ TEST_F(FleetUpgradeTest, TheReportNamesTheFileItsHashAndEveryOutcome)
 {
     TFleetOptions options = Options();
     options.Verify = false;
+    options.ExpectedVersion = u"2.5.0"_s;
     TFleetUpgrade fleet(options);
     m_fleet = &fleet;
     TInfo formula = Device(u"10.0.0.1"_s, 0x0a0b0c0d0e0f, u"1"_s);
@@ -345,8 +410,8 @@ TEST_F(FleetUpgradeTest, TheReportNamesTheFileItsHashAndEveryOutcome)
     ASSERT_FALSE(fleet.Start().has_value());
     RunToEnd(fleet);
 
-    const QString expectedHash = QString::fromLatin1(
-        QCryptographicHash::hash("image bytes", QCryptographicHash::Sha256).toHex());
+    const QString expectedHash =
+        QString::fromLatin1(QCryptographicHash::hash(m_image, QCryptographicHash::Sha256).toHex());
     EXPECT_EQ(fleet.FileSha256(), expectedHash);
 
     const QString json = m_dir.filePath(u"report.json"_s);
@@ -361,6 +426,14 @@ TEST_F(FleetUpgradeTest, TheReportNamesTheFileItsHashAndEveryOutcome)
     EXPECT_EQ(devices[0][u"state"_s].toString(), u"sent"_s);
     EXPECT_EQ(devices[0][u"mac"_s].toString(), u"0A:0B:0C:0D:0E:0F"_s);
     EXPECT_EQ(devices[1][u"outcome"_s].toString(), u"Skipped"_s);
+    EXPECT_EQ(report[u"expected_version"_s].toString(), u"2.5.0"_s);
+    EXPECT_EQ(devices[0][u"expected_version"_s].toString(), u"2.5.0"_s);
+    const QJsonArray sent = report[u"files_sent"_s].toArray();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0][u"sha256"_s].toString(), expectedHash);
+    EXPECT_EQ(devices[0][u"files_sent"_s][0][u"sha256"_s].toString(), expectedHash);
+    // Nothing went out to the skipped device.
+    EXPECT_TRUE(devices[1][u"files_sent"_s].toArray().isEmpty());
 
     const QString csv = m_dir.filePath(u"report.csv"_s);
     ASSERT_FALSE(SaveFleetReport(fleet, csv).has_value());
@@ -378,6 +451,263 @@ TEST_F(FleetUpgradeTest, TheReportNamesTheFileItsHashAndEveryOutcome)
     const auto error = SaveFleetReport(fleet, nowhere);
     ASSERT_TRUE(error.has_value());
     EXPECT_TRUE(error->contains(nowhere));
+}
+
+TEST_F(FleetUpgradeTest, AnAddressAnotherAnsweringDeviceHoldsIsNeverSentTo)
+{
+    // X is chosen; Z answered the run's scan from X's address too (not chosen, or hidden by a
+    // filter); W answers from its own address and from Y's as a second one.
+    const TInfo x = Device(u"10.0.0.1"_s, 0x1, u"2.4.1"_s);
+    const TInfo z = Device(u"10.0.0.1"_s, 0x7, u"2.4.1"_s);
+    const TInfo y = Device(u"10.0.0.2"_s, 0x2, u"2.4.1"_s);
+    TInfo w = Device(u"10.0.0.3"_s, 0x3, u"2.4.1"_s);
+    w.AlsoAt = {u"10.0.0.2"_s};
+    const TInfo alone = Device(u"10.0.0.4"_s, 0x4, u"2.4.1"_s);
+    m_behaviour[alone.IPAddress].After = Device(alone.IPAddress, 0x4, u"2.5.0"_s);
+    TFleetUpgrade fleet(Options());
+    m_fleet = &fleet;
+    fleet.SetRun({x, y, alone}, m_file, {x, z, y, w, alone});
+    EXPECT_EQ(fleet.Row(0).State, TFleetState::Skipped);
+    EXPECT_TRUE(fleet.Row(0).Note.contains(u"00:00:00:00:00:07"_s))
+        << fleet.Row(0).Note.toStdString();
+    EXPECT_EQ(fleet.Row(1).State, TFleetState::Skipped);
+    EXPECT_TRUE(fleet.Row(1).Note.contains(u"10.0.0.2"_s));
+    EXPECT_FALSE(fleet.FileRefusedByAll());
+    ASSERT_FALSE(fleet.Start().has_value());
+    RunToEnd(fleet);
+    EXPECT_EQ(m_sentTo, QStringList{alone.IPAddress});
+    EXPECT_EQ(fleet.Row(2).State, TFleetState::Verified);
+}
+
+TEST_F(FleetUpgradeTest, VerifiedNeedsTheNewFirmwareAndOneLostScanIsNoVerdict)
+{
+    const QString expected = u"2.5.0"_s;
+    const TInfo rescue = Device(u"10.0.0.1"_s, 0x1, u"2.4.1"_s);
+    const TInfo fellBack = Device(u"10.0.0.2"_s, 0x2, u"2.4.1"_s);
+    const TInfo other = Device(u"10.0.0.3"_s, 0x3, u"2.4.1"_s);
+    const TInfo slow = Device(u"10.0.0.4"_s, 0x4, u"2.4.1"_s);
+    const TInfo lostScan = Device(u"10.0.0.5"_s, 0x5, u"2.4.1"_s);
+    const TInfo current = Device(u"10.0.0.6"_s, 0x6, expected);
+    m_behaviour[rescue.IPAddress] = ComesBack(1, Device(rescue.IPAddress, 0x1, {}));
+    m_behaviour[fellBack.IPAddress] = ComesBack(1, Device(fellBack.IPAddress, 0x2, u"2.3.0"_s));
+    m_behaviour[other.IPAddress] = ComesBack(1, Device(other.IPAddress, 0x3, u"2.6.0"_s));
+    // The old text for two scans, then the new one: it had not restarted yet.
+    m_behaviour[slow.IPAddress] = Scripted({slow, slow}, Device(slow.IPAddress, 0x4, expected));
+    // A scan that missed it, the old text once, then silent and back with the new one.
+    m_behaviour[lostScan.IPAddress] =
+        Scripted({std::nullopt, lostScan, std::nullopt}, Device(lostScan.IPAddress, 0x5, expected));
+    TFleetOptions options = Options(6);
+    options.RestartWaitMs = 60000;
+    options.ExpectedVersion = expected;
+    TFleetUpgrade fleet(options);
+    m_fleet = &fleet;
+    fleet.SetRun({rescue, fellBack, other, slow, lostScan, current}, m_file);
+    EXPECT_EQ(fleet.Row(5).State, TFleetState::Skipped);
+    EXPECT_EQ(fleet.Row(5).Note, u"already at 2.5.0"_s);
+    ASSERT_FALSE(fleet.Start().has_value());
+    RunToEnd(fleet);
+    EXPECT_FALSE(m_sentTo.contains(current.IPAddress));
+
+    EXPECT_EQ(fleet.Row(0).State, TFleetState::UnexpectedVersion);
+    EXPECT_EQ(fleet.Row(0).Note, u"2.4.1 -> no firmware text"_s);
+    EXPECT_EQ(fleet.Row(1).State, TFleetState::UnexpectedVersion);
+    EXPECT_EQ(fleet.Row(1).Note, u"2.4.1 -> 2.3.0, expected 2.5.0"_s);
+    EXPECT_EQ(fleet.Row(2).State, TFleetState::UnexpectedVersion);
+    EXPECT_EQ(fleet.Row(2).FirmwareAfter, u"2.6.0"_s);
+    EXPECT_EQ(fleet.Row(3).State, TFleetState::Verified) << fleet.Row(3).Note.toStdString();
+    EXPECT_EQ(fleet.Row(4).State, TFleetState::Verified) << fleet.Row(4).Note.toStdString();
+    EXPECT_EQ(fleet.Rows()[4].ExpectedVersion, expected);
+}
+
+TEST_F(FleetUpgradeTest, ForceSendsToADeviceAlreadyAtTheExpectedVersion)
+{
+    const TInfo current = Device(u"10.0.0.1"_s, 0x1, u"2.5.0"_s);
+    m_behaviour[current.IPAddress] = ComesBack(2, current);
+    TFleetOptions options = Options();
+    options.ExpectedVersion = u"2.5.0"_s;
+    options.Force = true;
+    TFleetUpgrade fleet(options);
+    m_fleet = &fleet;
+    fleet.SetRun({current}, m_file);
+    ASSERT_FALSE(fleet.Start().has_value());
+    RunToEnd(fleet);
+    EXPECT_EQ(m_sentTo, QStringList{current.IPAddress});
+    EXPECT_EQ(fleet.Row(0).State, TFleetState::Verified) << fleet.Row(0).Note.toStdString();
+}
+
+TEST_F(FleetUpgradeTest, DevicesWithoutAMacAreToldApartByTheirLocatorAddress)
+{
+    TInfo first = Device(u"10.0.0.1"_s, 0, u"1"_s);
+    first.Source = MakeIPForm(0x0a000001);
+    TInfo second = Device(u"10.0.0.2"_s, 0, u"1"_s);
+    second.Source = MakeIPForm(0x0a000002);
+    TInfo back = first;
+    back.Options[OptionSlot::FirmwareVersion] = TOptionValue::fromText(u"2"_s);
+    m_behaviour[first.IPAddress].After = back;
+    TFleetUpgrade fleet(Options());
+    m_fleet = &fleet;
+    fleet.SetRun({first, second}, m_file);
+    ASSERT_FALSE(fleet.Start().has_value());
+    RunToEnd(fleet);
+    EXPECT_EQ(fleet.Row(0).State, TFleetState::Verified);
+    EXPECT_EQ(fleet.Row(1).State, TFleetState::NotSeenAgain);
+}
+
+TEST_F(FleetUpgradeTest, RetryRescansAndSendsOnlyWhatDidNotProgram)
+{
+    // Both uploads lose their closing exchange; one device programmed anyway, and answers
+    // from elsewhere when the retry scans; the other kept its firmware and moved.
+    const TInfo programmed = Device(u"10.0.0.1"_s, 0x1, u"2.4.1"_s);
+    const TInfo kept = Device(u"10.0.0.2"_s, 0x2, u"2.4.1"_s);
+    const TInfo unacknowledged = Device(u"10.0.0.3"_s, 0x3, u"2.4.1"_s);
+    TFleetOptions options = Options();
+    options.Verify = true;
+    options.RestartWaitMs = 50;
+    m_behaviour[programmed.IPAddress].Upload = Outcome(true, false, u"the closing exchange"_s);
+    m_behaviour[programmed.IPAddress].BreaksAt = 83;
+    m_behaviour[kept.IPAddress].Upload = Outcome(false, false);
+    m_behaviour[unacknowledged.IPAddress].Upload = Outcome(false, false);
+    TFleetUpgrade fleet(options);
+    m_fleet = &fleet;
+    fleet.SetRun({programmed, kept, unacknowledged}, m_file);
+    ASSERT_FALSE(fleet.Start().has_value());
+    RunToEnd(fleet);
+    ASSERT_EQ(fleet.Row(0).State, TFleetState::Failed);
+    EXPECT_TRUE(fleet.Row(0).Note.startsWith(u"the closing exchange"_s))
+        << fleet.Row(0).Note.toStdString();
+    ASSERT_EQ(fleet.Row(1).State, TFleetState::Failed);
+
+    m_sentTo.clear();
+    m_behaviour[programmed.IPAddress].Standing = Device(u"10.0.0.11"_s, 0x1, u"2.5.0"_s);
+    const TInfo keptNow = Device(u"10.0.0.12"_s, 0x2, u"2.4.1"_s);
+    m_behaviour[kept.IPAddress].Standing = keptNow;
+    m_behaviour[keptNow.IPAddress].After = Device(keptNow.IPAddress, 0x2, u"2.5.0"_s);
+    ASSERT_FALSE(fleet.RetryFailed().has_value());
+    RunToEnd(fleet);
+    // Sent only to the device that did not program, at the address it answers from now.
+    EXPECT_EQ(m_sentTo, (QStringList{keptNow.IPAddress, unacknowledged.IPAddress}));
+    EXPECT_EQ(fleet.Row(0).State, TFleetState::Verified);
+    EXPECT_EQ(fleet.Row(0).Note, u"the transfer failed at 83%; the device restarted with 2.5.0"_s);
+    EXPECT_EQ(fleet.Row(1).State, TFleetState::Verified);
+    EXPECT_EQ(fleet.Row(1).Device.IPAddress, keptNow.IPAddress);
+}
+
+TEST_F(FleetUpgradeTest, ATransferThatBrokeAfterBytesWentOutIsVerifiedFirst)
+{
+    const TInfo restarted = Device(u"10.0.0.1"_s, 0x1, u"2.4.1"_s);
+    const TInfo gone = Device(u"10.0.0.2"_s, 0x2, u"2.4.1"_s);
+    const TInfo noClose = Device(u"10.0.0.3"_s, 0x3, u"2.4.1"_s);
+    for (const TInfo &d : {restarted, gone}) {
+        m_behaviour[d.IPAddress].Upload = Outcome(true, false, u"Transfer timed out"_s);
+        m_behaviour[d.IPAddress].BreaksAt = 83;
+    }
+    m_behaviour[restarted.IPAddress].SilentScans = 1;
+    m_behaviour[restarted.IPAddress].After = Device(restarted.IPAddress, 0x1, u"2.5.0"_s);
+    // The closing acknowledgement was lost, the device programs all the same.
+    m_behaviour[noClose.IPAddress] = ComesBack(1, Device(noClose.IPAddress, 0x3, u"2.5.0"_s));
+    m_behaviour[noClose.IPAddress].Upload = Outcome(true, false);
+    TFleetUpgrade fleet(Options(3));
+    m_fleet = &fleet;
+    fleet.SetRun({restarted, gone, noClose}, m_file);
+    ASSERT_FALSE(fleet.Start().has_value());
+    RunToEnd(fleet);
+    EXPECT_EQ(fleet.Row(0).State, TFleetState::Verified);
+    EXPECT_EQ(fleet.Row(0).Note, u"the transfer failed at 83%; the device restarted with 2.5.0"_s);
+    EXPECT_EQ(fleet.Row(1).State, TFleetState::Failed);
+    EXPECT_TRUE(fleet.Row(1).Note.startsWith(u"Transfer timed out"_s));
+    EXPECT_EQ(fleet.Row(2).State, TFleetState::Verified);
+    EXPECT_TRUE(fleet.Row(2).Note.contains(u"did not confirm the end of the upload"_s));
+
+    // The device that never came back may be restarting still: a retry does not send again.
+    m_sentTo.clear();
+    ASSERT_FALSE(fleet.RetryFailed().has_value());
+    RunToEnd(fleet);
+    EXPECT_TRUE(m_sentTo.isEmpty());
+}
+
+TEST_F(FleetUpgradeTest, TheUploadNamesTheChosenDeviceForItsAcknowledgement)
+{
+    const TInfo device = Device(u"10.0.0.1"_s, 0x0a0b0c0d0e0f, u"1"_s);
+    TFleetOptions options = Options();
+    options.Verify = false;
+    TFleetUpgrade fleet(options);
+    m_fleet = &fleet;
+    fleet.SetRun({device}, m_file);
+    ASSERT_FALSE(fleet.Start().has_value());
+    RunToEnd(fleet);
+    EXPECT_EQ(m_targets, QList<quint64>{device.Source});
+}
+
+TEST_F(FleetUpgradeTest, AConfigurationListIsBackWithItsFirmwareText)
+{
+    const QString list = m_dir.filePath(u"site.cfg"_s);
+    for (const auto &[name, content] : {std::pair{u"site.cfg"_s, QByteArray("a.txt\nb.txt\n")},
+                                        std::pair{u"a.txt"_s, QByteArray("first")},
+                                        std::pair{u"b.txt"_s, QByteArray("second")}}) {
+        QFile file(m_dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const TInfo device = Device(u"10.0.0.1"_s, 0x1, u"3.0"_s, FtpType);
+    m_behaviour[device.IPAddress] = ComesBack(2, device);
+    TFleetUpgrade fleet(Options());
+    m_fleet = &fleet;
+    fleet.SetRun({device}, list);
+    ASSERT_FALSE(fleet.Start().has_value());
+    RunToEnd(fleet);
+    EXPECT_EQ(fleet.Row(0).State, TFleetState::Back);
+    EXPECT_EQ(fleet.Row(0).Note, u"Back with 3.0"_s);
+    EXPECT_TRUE(fleet.AllSucceeded());
+    // The report names every file that went out, with its hash.
+    QStringList hashed;
+    for (const TSnapshotFile &file : fleet.SentFiles())
+        hashed << QFileInfo(file.Original).fileName() + u' ' + file.Sha256.left(8);
+    const auto hashOf = [](const QByteArray &bytes) {
+        return QString::fromLatin1(
+            QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(8));
+    };
+    EXPECT_EQ(hashed, (QStringList{u"a.txt "_s + hashOf("first"), u"b.txt "_s + hashOf("second")}));
+    EXPECT_EQ(fleet.Rows()[0].SentFiles.size(), 2);
+}
+
+TEST_F(FleetUpgradeTest, TheBytesTakenAtStartAreTheBytesSent)
+{
+    TFleetOptions options = Options(1);
+    options.Verify = false;
+    TFleetUpgrade fleet(options);
+    m_fleet = &fleet;
+    fleet.SetRun({Device(u"10.0.0.1"_s, 0x1, u"1"_s), Device(u"10.0.0.2"_s, 0x2, u"1"_s)}, m_file);
+    ASSERT_FALSE(fleet.Start().has_value());
+    // The file is rewritten while the first device is being sent to.
+    bool rewritten = false;
+    QObject::connect(&fleet, &TFleetUpgrade::RowChanged, &fleet, [&](int row) {
+        if (row != 0 || rewritten || fleet.Row(0).State != TFleetState::Sending)
+            return;
+        QFile file(m_file);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("another image");
+        rewritten = true;
+    });
+    RunToEnd(fleet);
+    ASSERT_TRUE(rewritten);
+    ASSERT_EQ(m_sentBytes.size(), 2);
+    EXPECT_EQ(m_sentBytes[0], m_image);
+    EXPECT_EQ(m_sentBytes[1], m_image);
+    // The device sees the file's own name.
+    EXPECT_EQ(QFileInfo(m_files[0]).fileName(), u"firmware.bin"_s);
+    EXPECT_EQ(
+        fleet.FileSha256(),
+        QString::fromLatin1(QCryptographicHash::hash(m_image, QCryptographicHash::Sha256).toHex()));
+}
+
+TEST_F(FleetUpgradeTest, AFileEveryDeviceRefusesIsSaidSo)
+{
+    TFleetUpgrade fleet(Options());
+    fleet.SetRun({Device(u"10.0.0.1"_s, 0x1, u"1"_s, ArchiveType),
+                  Device(u"10.0.0.2"_s, 0x2, u"1"_s, ArchiveType)},
+                 m_file);
+    EXPECT_TRUE(fleet.FileRefusedByAll());
+    EXPECT_FALSE(fleet.HasWork());
 }
 
 } // namespace

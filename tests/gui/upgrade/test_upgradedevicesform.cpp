@@ -389,17 +389,24 @@ void TestUpgradeDevicesForm::retryRunsOnlyTheFailedRows()
     QSignalSpy ended(h.Form.get(), &TUpgradeDevicesForm::RunEnded);
     h.Click("RetryButton");
     QVERIFY(h.Form->IsRunning());
-    QTRY_VERIFY(h.Upload(Gone.Ip) && h.Upload(Deaf.Ip));
+    // The retry scans first: the device that was not seen again has programmed after all and
+    // is judged from what it reports, never sent again; the one that never acknowledged is.
+    QTRY_VERIFY((h.AnswerScans([] {
+        TAnswerList answers;
+        answers.push_back(answerOf(Gone, Gone.Ip, u"2.5.0"_s));
+        return answers;
+    }),
+                 h.Upload(Deaf.Ip)));
+    QVERIFY(!h.Upload(Gone.Ip));
     QVERIFY(!h.Upload(Comes.Ip));
     QVERIFY(!h.Upload(Same.Ip));
     QCOMPARE(h.State(0), FleetStateText(TFleetState::Verified));
     QCOMPARE(h.State(1), FleetStateText(TFleetState::Unchanged));
+    QCOMPARE(h.State(2), FleetStateText(TFleetState::Verified));
 
-    h.Send(Gone.Ip);
     h.Send(Deaf.Ip);
     QTRY_VERIFY_WITH_TIMEOUT((h.AnswerScans([] {
                                  TAnswerList answers;
-                                 answers.push_back(answerOf(Gone, Gone.Ip, u"2.5.0"_s));
                                  answers.push_back(answerOf(Deaf, Deaf.Ip, u"2.5.0"_s));
                                  return answers;
                              }),
@@ -408,7 +415,7 @@ void TestUpgradeDevicesForm::retryRunsOnlyTheFailedRows()
     QCOMPARE(h.State(2), FleetStateText(TFleetState::Verified));
     QCOMPARE(h.State(3), FleetStateText(TFleetState::Verified));
     QCOMPARE(h.UploadsTo(Comes.Ip), 1);
-    QCOMPARE(h.UploadsTo(Gone.Ip), 2);
+    QCOMPARE(h.UploadsTo(Gone.Ip), 1);
     QVERIFY(!h.Button("RetryButton")->isEnabled());
     // The user confirmed the warning for this file and these devices when the run started.
     QCOMPARE(h.Warnings, 0);
