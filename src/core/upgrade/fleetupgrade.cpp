@@ -618,17 +618,10 @@ void TFleetUpgrade::UploadEnded(int row, const TCommandOutcome &outcome)
         device.TransferBroke(cause);
         device.Sent(m_clock.elapsed());
         Move(row, TFleetState::Restarting);
-    } else if (outcome.Failed()) {
-        Move(row, TFleetState::Failed, outcome.Message);
-    } else if (!outcome.Acknowledged) {
-        Move(row, TFleetState::Failed,
-             u"The device at %1 did not acknowledge the upload request: nothing was sent."_s.arg(
-                 ip));
-    } else if (!outcome.Finished) {
-        Move(
-            row, TFleetState::Failed,
-            u"The file was sent, but the device at %1 did not confirm the end of the upload."_s.arg(
-                ip));
+    } else if (const QString problem =
+                   UploadProblem(outcome, ip, QFileInfo(device.FileName).fileName());
+               !problem.isEmpty()) {
+        Move(row, TFleetState::Failed, problem);
     } else {
         device.Sent(m_clock.elapsed());
         if (m_options.Verify)
