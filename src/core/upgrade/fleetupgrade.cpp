@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -388,24 +390,10 @@ void TFleetUpgrade::Cancel()
         return;
     Stop();
     m_scanTimer->stop();
-    // A deleteLater abandons a worker: it ends at its next wait, and a transfer under way tells
-    // its server. The run is over only once they are gone, so that the program does not leave
-    // before the server was told.
-    const auto abandon = [this](ILocatorCommand *command) {
-        if (!command)
-            return;
-        disconnect(command, nullptr, this, nullptr);
-        ++m_cancelledUnderWay;
-        connect(command, &QObject::destroyed, this, [this] {
-            --m_cancelledUnderWay;
-            FinishIfIdle();
-        });
-        command->deleteLater();
-    };
     for (int i = 0; i < Count(); ++i) {
         TFleetDevice &device = *m_devices[size_t(i)];
         if (device.Command) {
-            abandon(device.Command);
+            Abandon(device.Command);
             device.Command = nullptr;
             Move(i, TFleetState::Failed,
                  device.State() == TFleetState::Programming
@@ -416,10 +404,60 @@ void TFleetUpgrade::Cancel()
             Move(i, TFleetState::Sent, u"Not verified: the run was cancelled."_s);
         }
     }
-    abandon(m_scan);
+    Abandon(m_scan);
     m_scan = nullptr;
     m_retryScan = false;
     FinishIfIdle();
+}
+
+void TFleetUpgrade::Abandon(ILocatorCommand *command)
+{
+    // A deleteLater abandons a worker: it ends at its next wait, and a transfer under way tells
+    // its server. The run is over only once they are gone, so that the program does not leave
+    // before the server was told.
+    if (!command)
+        return;
+    disconnect(command, nullptr, this, nullptr);
+    ++m_cancelledUnderWay;
+    connect(command, &QObject::destroyed, this, [this] {
+        --m_cancelledUnderWay;
+        FinishIfIdle();
+    });
+    command->deleteLater();
+}
+
+int TFleetUpgrade::VerifyingCount() const
+{
+    return int(std::count_if(m_devices.cbegin(), m_devices.cend(), [](const auto &device) {
+        return device->State() == TFleetState::Restarting;
+    }));
+}
+
+bool TFleetUpgrade::IsOnlyVerifying() const
+{
+    if (!m_running || m_retryScan || m_cancelledUnderWay > 0)
+        return false;
+    const bool sending = std::any_of(m_devices.cbegin(), m_devices.cend(), [this](const auto &d) {
+        return d->Command || (d->State() == TFleetState::Waiting && !m_stopping);
+    });
+    return !sending && VerifyingCount() > 0;
+}
+
+bool TFleetUpgrade::AbandonVerification(const QString &note)
+{
+    // Only what the scans look for is given up: a device that is still receiving its file is
+    // never left half programmed by closing a window.
+    if (!IsOnlyVerifying())
+        return false;
+    m_scanTimer->stop();
+    Abandon(m_scan);
+    m_scan = nullptr;
+    for (int i = 0; i < Count(); ++i) {
+        if (m_devices[size_t(i)]->State() == TFleetState::Restarting)
+            Move(i, TFleetState::Sent, note);
+    }
+    FinishIfIdle();
+    return true;
 }
 
 std::optional<QString> TFleetUpgrade::RetryFailed()
@@ -580,17 +618,10 @@ void TFleetUpgrade::UploadEnded(int row, const TCommandOutcome &outcome)
         device.TransferBroke(cause);
         device.Sent(m_clock.elapsed());
         Move(row, TFleetState::Restarting);
-    } else if (outcome.Failed()) {
-        Move(row, TFleetState::Failed, outcome.Message);
-    } else if (!outcome.Acknowledged) {
-        Move(row, TFleetState::Failed,
-             u"The device at %1 did not acknowledge the upload request: nothing was sent."_s.arg(
-                 ip));
-    } else if (!outcome.Finished) {
-        Move(
-            row, TFleetState::Failed,
-            u"The file was sent, but the device at %1 did not confirm the end of the upload."_s.arg(
-                ip));
+    } else if (const QString problem =
+                   UploadProblem(outcome, ip, QFileInfo(device.FileName).fileName());
+               !problem.isEmpty()) {
+        Move(row, TFleetState::Failed, problem);
     } else {
         device.Sent(m_clock.elapsed());
         if (m_options.Verify)

@@ -149,6 +149,14 @@ public:
     // its server so), no device is looked for any more, and every row gets an outcome that says
     // so. Finished follows once the abandoned uploads have ended.
     void Cancel();
+    // Whether the run only looks for devices after their upload: no upload is under way and
+    // none waits its turn, and at least one device is still Restarting.
+    bool IsOnlyVerifying() const;
+    // How many devices are still looked for after their upload.
+    int VerifyingCount() const;
+    // Gives up looking for the devices still Restarting: each becomes Sent with `note`, and
+    // Finished follows. False, and nothing changed, unless IsOnlyVerifying.
+    bool AbandonVerification(const QString &note);
     // Rescans, then takes the Failed and NotSeenAgain rows again where their devices answer
     // now: one that reports another firmware text is judged from it, one whose upload went
     // out and that does not answer is waited for, the others are sent the same bytes again.
@@ -177,6 +185,8 @@ private:
     void Judge(int row, const std::optional<TInfo> &seen, bool waitOver);
     void Move(int row, TFleetState state, const std::optional<QString> &note = std::nullopt);
     void FinishIfIdle();
+    // Lets a command go without waiting for its end; the run is over only once it is gone.
+    void Abandon(ILocatorCommand *command);
     ILocatorCommand *CreateCommand();
     std::optional<QString> TakeBytes();
     std::optional<QString> Begin();

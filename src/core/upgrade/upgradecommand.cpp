@@ -1,5 +1,7 @@
 #include "core/upgrade/upgradecommand.h"
 
+using namespace Qt::StringLiterals;
+
 void PrepareUpgradeCommand(ILocatorCommand &command, const TUpgradeCheck &check,
                            const TInfo &device, const QString &fileName,
                            TProgressCallback onProgress)
@@ -30,4 +32,17 @@ void PrepareUpgradeCommand(ILocatorCommand &command, const TUpgradeCheck &check,
     parameters.Target = device.Source;
     PrepareSendAddress(command, device.LocalIP);
     command.Prepare(parameters, {}, std::move(onProgress));
+}
+
+QString UploadProblem(const TCommandOutcome &outcome, const QString &ip, const QString &fileName)
+{
+    if (outcome.Failed())
+        return outcome.Message;
+    if (!outcome.Acknowledged)
+        return u"The device at %1 did not acknowledge the upload request: nothing was sent."_s.arg(
+            ip);
+    if (!outcome.Finished)
+        return u"%1 was sent, but the device at %2 did not confirm the end of the upload."_s.arg(
+            fileName, ip);
+    return {};
 }

@@ -13,3 +13,8 @@
 void PrepareUpgradeCommand(ILocatorCommand &command, const TUpgradeCheck &check,
                            const TInfo &device, const QString &fileName,
                            TProgressCallback onProgress);
+
+// Why an ended upload did not leave the device programming: its failure, no acknowledgement
+// of the request, or no confirmation of the end; an empty text when it did. `fileName` is the
+// name shown of the file sent. The dialog for one device and the fleet's rows say the same.
+QString UploadProblem(const TCommandOutcome &outcome, const QString &ip, const QString &fileName);

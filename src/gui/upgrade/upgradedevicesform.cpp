@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <algorithm>
@@ -43,6 +44,16 @@ TUpgradeDevicesForm::TUpgradeDevicesForm(TUpgradeDevicesServices services, QWidg
         m_services.ShowError = [this](const QString &text) { ShowErrorBox(this, text); };
     if (!m_services.ConfirmWarning)
         m_services.ConfirmWarning = [this] { return TFormWarning::Confirm(this); };
+    if (!m_services.ConfirmCloseWhileVerifying)
+        m_services.ConfirmCloseWhileVerifying = [this](int verifying) {
+            const QString question =
+                (verifying == 1 ? u"1 device is still being verified."_s
+                                : u"%1 devices are still being verified."_s.arg(verifying)) +
+                u" Close anyway? They are reported as not verified."_s;
+            return QMessageBox::question(this, windowTitle(), question,
+                                         QMessageBox::Close | QMessageBox::Cancel,
+                                         QMessageBox::Cancel) == QMessageBox::Close;
+        };
     if (!m_services.ChooseReportFile)
         m_services.ChooseReportFile = [this] {
             return ChooseCsvOrJsonFile(this, u"Save report"_s, u"upgrade-report.csv"_s);
@@ -161,8 +172,6 @@ void TUpgradeDevicesForm::Launched(const std::optional<QString> &refusal)
     }
     m_started = true;
     m_stopping = false;
-    if (IsRunning())
-        SetCloseBoxEnabled(this, false);
     FitColumns();
     UpdateEnabled();
 }
@@ -194,7 +203,6 @@ void TUpgradeDevicesForm::RunRowChanged(int row)
 void TUpgradeDevicesForm::RunFinished()
 {
     m_stopping = false;
-    SetCloseBoxEnabled(this, true);
     FitColumns();
     UpdateEnabled();
     Q_EMIT RunEnded();
@@ -233,7 +241,14 @@ void TUpgradeDevicesForm::UpdateEnabled()
     m_ui->StopButton->setEnabled(running && !m_stopping);
     m_ui->RetryButton->setEnabled(!running && m_started && HasFailedRows());
     m_ui->SaveReportButton->setEnabled(!running && m_started);
-    m_ui->CloseButton->setEnabled(!running);
+    // Devices that are only looked for after their upload may be left unverified; an upload
+    // under way may not be left half done.
+    const bool closable = !running || m_run->IsOnlyVerifying();
+    m_ui->CloseButton->setEnabled(closable);
+    if (closable != m_closeBoxEnabled) {
+        m_closeBoxEnabled = closable;
+        SetCloseBoxEnabled(this, closable);
+    }
     m_ui->StatusLabel->setText(StatusText());
 }
 
@@ -264,7 +279,18 @@ QString TUpgradeDevicesForm::StatusText() const
 
 void TUpgradeDevicesForm::reject()
 {
-    if (IsRunning())
-        return;
+    if (IsRunning()) {
+        if (!m_run->IsOnlyVerifying() ||
+            !m_services.ConfirmCloseWhileVerifying(m_run->VerifyingCount()))
+            return;
+        // While the question was open the last devices may have come back and ended the run.
+        if (IsRunning()) {
+            if (!m_run->AbandonVerification(u"Not verified (closed)"_s))
+                return;
+            // The rows left unverified are known only here: the report is offered before the
+            // dialog goes.
+            SaveReportClick();
+        }
+    }
     QDialog::reject();
 }

@@ -26,13 +26,18 @@ struct TUpgradeDevicesServices
     std::function<bool()> ConfirmWarning;
     // Asks where to save the report; an empty path when the user cancelled.
     std::function<QString()> ChooseReportFile;
+    // Asks before closing while `verifying` devices are still looked for after their upload;
+    // true when the user chose to close anyway.
+    std::function<bool(int verifying)> ConfirmCloseWhileVerifying;
 };
 
 // The "Upgrade devices" dialog: one file for several selected devices. Each row shows a
 // device, what the upgrade rules say of the file for it before anything is sent, and then where
 // it stands and how it came back. The expected version, and whether to verify at all, are
 // chosen with the file. One run per opening, with retries of the rows that failed;
-// while it runs the dialog cannot be closed, and Stop lets the uploads under way finish.
+// while uploads run the dialog cannot be closed, and Stop lets the uploads under way finish;
+// once only the devices' restarts are awaited, it closes after a confirmation and reports those
+// devices as not verified.
 class TUpgradeDevicesForm final : public QDialog
 {
     Q_OBJECT
@@ -83,4 +88,5 @@ private:
     QList<TInfo> m_answering;
     bool m_started = false;
     bool m_stopping = false;
+    bool m_closeBoxEnabled = true;
 };

@@ -214,24 +214,12 @@ void TUpgradeForm::WorkerTerminated(const TCommandOutcome &outcome)
     m_ui->UpgradeBtn->setEnabled(true);
     SetHourglass(false);
     // Shown over the dialog, before it closes and the main window scans again.
-    if (const QString problem = OutcomeProblem(outcome); !problem.isEmpty())
+    // A device that stays silent is no error of the worker, yet the user must not take the
+    // dialog's closing for a finished upgrade.
+    if (const QString problem = UploadProblem(outcome, m_deviceInfo.IPAddress, m_sentFile);
+        !problem.isEmpty())
         m_services.ShowError(problem);
     done(QDialog::Accepted);
-}
-
-// A device that stays silent is no error of the worker, yet the user must not take the
-// dialog's closing for a finished upgrade.
-QString TUpgradeForm::OutcomeProblem(const TCommandOutcome &outcome) const
-{
-    if (outcome.Failed())
-        return outcome.Message;
-    if (!outcome.Acknowledged)
-        return u"The device at %1 did not acknowledge the upload request: nothing was sent."_s.arg(
-            m_deviceInfo.IPAddress);
-    if (!outcome.Finished)
-        return u"%1 was sent, but the device at %2 did not confirm the end of the upload."_s.arg(
-            m_sentFile, m_deviceInfo.IPAddress);
-    return {};
 }
 
 bool TUpgradeForm::FlushArpCache()

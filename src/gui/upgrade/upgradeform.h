@@ -64,7 +64,6 @@ private:
 
     bool FlushArpCache();
     void SetHourglass(bool on);
-    QString OutcomeProblem(const TCommandOutcome &outcome) const;
 
     std::unique_ptr<Ui::TUpgradeForm> m_ui;
     TUpgradeFormServices m_services;

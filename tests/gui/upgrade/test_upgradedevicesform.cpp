@@ -8,6 +8,7 @@
 #include "gui/upgrade/upgradedevicesform.h"
 #include "gui/widgets/filenameedit.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,6 +28,8 @@ namespace {
 constexpr quint32 TypeTftp = 0x08050200;        // any *.bin
 constexpr quint32 TypeFtpFirmware = 0x04030200; // *image.bin or *rom.bin
 constexpr int RestartWaitMs = 1500;
+// A wait no test run reaches: the device stays Restarting until the test says otherwise.
+constexpr int LongWaitMs = 600000;
 
 struct TDevice
 {
@@ -96,12 +99,12 @@ public:
     // it, and a new one may then take its address.
     static constexpr const char *Ended = "endedByTest";
 
-    explicit TFleetHarness(int parallel = 4, bool verify = true)
+    explicit TFleetHarness(int parallel = 4, bool verify = true, int restartWaitMs = RestartWaitMs)
     {
         TUpgradeDevicesServices services;
         services.Fleet.Parallel = parallel;
         services.Fleet.Verify = verify;
-        services.Fleet.RestartWaitMs = RestartWaitMs;
+        services.Fleet.RestartWaitMs = restartWaitMs;
         services.Fleet.ScanGapMs = 50;
         services.Fleet.SendWait = 0;
         services.Fleet.FinishWait = 0;
@@ -119,15 +122,24 @@ public:
             return ConfirmAnswer;
         };
         services.ChooseReportFile = [this] { return ReportPath; };
+        services.ConfirmCloseWhileVerifying = [this](int verifying) {
+            CloseAsked.append(verifying);
+            return CloseAnswer;
+        };
         Form = std::make_unique<TUpgradeDevicesForm>(std::move(services));
     }
 
-    void Open(const QList<TDevice> &devices, const QString &file)
+    // `answering`: further devices the window's last scan saw, not chosen.
+    void Open(const QList<TDevice> &devices, const QString &file,
+              const QList<TDevice> &answering = {})
     {
         QList<TInfo> infos;
         for (const TDevice &d : devices)
             infos.append(infoOf(d));
-        Form->SetDevices(infos);
+        QList<TInfo> all = infos;
+        for (const TDevice &d : answering)
+            all.append(infoOf(d));
+        Form->SetDevices(infos, all);
         Form->findChild<TFileNameEdit *>(u"UpgradeFile"_s)->SetFileName(file);
         Form->show();
     }
@@ -208,6 +220,8 @@ public:
     int Warnings = 0;
     bool ConfirmAnswer = true;
     QString ReportPath;
+    QList<int> CloseAsked; // the count of devices being verified, each time it asked
+    bool CloseAnswer = false;
 
 private:
     TFakeCommandFactory m_factory;
@@ -229,6 +243,10 @@ private Q_SLOTS:
     void stopFinishesTheUploadUnderWay();
     void saveReport_data();
     void saveReport();
+    void sharedAddressWithAnUnchosenDeviceIsSkipped();
+    void configurationListEndsBack();
+    void verifyOffEndsSent();
+    void closeWhileVerifying();
 
 private:
     // Runs the mixed fleet to its outcomes: Comes Verified (from a new address), Same
@@ -491,6 +509,135 @@ void TestUpgradeDevicesForm::saveReport()
         QVERIFY(lines.at(1).contains(Comes.Name.toUtf8()));
         QVERIFY(lines.at(2).contains(Ftp.Name.toUtf8()));
     }
+}
+
+// A chosen device whose address an unchosen one (or one the grid's filter hides) holds too
+// is never sent the file: whichever won ARP would take it.
+void TestUpgradeDevicesForm::sharedAddressWithAnUnchosenDeviceIsSkipped()
+{
+    TDevice twin = Same;
+    twin.Ip = Comes.Ip;
+    TFleetHarness h;
+    h.Open({Comes, Gone}, m_firmware, {twin});
+    QCOMPARE(h.State(0), FleetStateText(TFleetState::Skipped));
+    QVERIFY2(h.Note(0).contains(u"Another device answers from 10.77.9.1"_s) &&
+                 h.Note(0).contains(u"same firmware"_s),
+             qPrintable(h.Note(0)));
+    QCOMPARE(h.State(1), FleetStateText(TFleetState::Waiting));
+
+    QSignalSpy ended(h.Form.get(), &TUpgradeDevicesForm::RunEnded);
+    h.Form->findChild<QCheckBox *>(u"VerifyCheck"_s)->setChecked(false);
+    h.Click("StartButton");
+    QTRY_VERIFY(h.Upload(Gone.Ip));
+    h.Send(Gone.Ip);
+    QTRY_COMPARE(ended.count(), 1);
+    QCOMPARE(h.UploadsTo(Comes.Ip), 0);
+    QCOMPARE(h.State(0), FleetStateText(TFleetState::Skipped));
+}
+
+// A configuration list need not change the firmware text: back and answering is its success.
+void TestUpgradeDevicesForm::configurationListEndsBack()
+{
+    const QString list = m_dir.filePath(u"site.cfg"_s);
+    QVERIFY(makeFile(m_dir.filePath(u"a.cfg"_s)));
+    {
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("a.cfg\n") == 6);
+    }
+    TFleetHarness h(4, true, LongWaitMs);
+    h.Open({Ftp}, list);
+    QCOMPARE(h.State(0), FleetStateText(TFleetState::Waiting));
+    QSignalSpy ended(h.Form.get(), &TUpgradeDevicesForm::RunEnded);
+    h.Click("StartButton");
+    QTRY_VERIFY(h.Upload(Ftp.Ip));
+    h.Send(Ftp.Ip);
+    QTRY_COMPARE(h.State(0), FleetStateText(TFleetState::Restarting));
+    // Silent through one scan (its restart), then back with the same text.
+    QTRY_VERIFY(!h.Running().isEmpty());
+    h.AnswerScans([] { return TAnswerList(); });
+    QTRY_VERIFY((h.AnswerScans([] {
+        TAnswerList answers;
+        answers.push_back(answerOf(Ftp, Ftp.Ip, Ftp.Firmware));
+        return answers;
+    }),
+                 ended.count() == 1));
+    QCOMPARE(h.State(0), FleetStateText(TFleetState::Back));
+    QCOMPARE(h.Cell(0, TFleetTableModel::ColumnFirmwareAfter), Ftp.Firmware);
+    QVERIFY(h.Form->Run().AllSucceeded());
+}
+
+// The dialog's verify choice: off, a programmed device is Sent and never looked for.
+void TestUpgradeDevicesForm::verifyOffEndsSent()
+{
+    TFleetHarness h;
+    h.Open({Comes}, m_firmware);
+    auto *verify = h.Form->findChild<QCheckBox *>(u"VerifyCheck"_s);
+    QVERIFY(verify->isChecked());
+    verify->setChecked(false);
+    QSignalSpy ended(h.Form.get(), &TUpgradeDevicesForm::RunEnded);
+    h.Click("StartButton");
+    QTRY_VERIFY(h.Upload(Comes.Ip));
+    h.Send(Comes.Ip);
+    QTRY_COMPARE(ended.count(), 1);
+    QCOMPARE(h.State(0), FleetStateText(TFleetState::Sent));
+    QVERIFY2(h.Note(0).contains(u"Not verified"_s), qPrintable(h.Note(0)));
+    QVERIFY(h.Running().isEmpty());
+}
+
+// Closing while devices are only being verified: after the confirmation their rows are Sent,
+// "Not verified (closed)", in the report; without it the run goes on. An upload under way
+// keeps the dialog open without asking.
+void TestUpgradeDevicesForm::closeWhileVerifying()
+{
+    TFleetHarness h(4, true, LongWaitMs);
+    h.ReportPath = m_dir.filePath(u"closed.csv"_s);
+    h.Open({Comes, Same, Gone}, m_firmware);
+    h.Click("StartButton");
+    QTRY_VERIFY(h.Upload(Comes.Ip) && h.Upload(Same.Ip) && h.Upload(Gone.Ip));
+    h.Send(Comes.Ip);
+    h.Send(Same.Ip);
+    QTRY_COMPARE(h.State(1), FleetStateText(TFleetState::Restarting));
+    QVERIFY(!h.Button("CloseButton")->isEnabled());
+    QVERIFY(!h.CanClose());
+    QVERIFY(h.CloseAsked.isEmpty());
+
+    h.Send(Gone.Ip);
+    QTRY_COMPARE(h.State(2), FleetStateText(TFleetState::Restarting));
+    QVERIFY(h.Button("CloseButton")->isEnabled());
+    // Comes is back; the other two are still looked for.
+    QTRY_VERIFY((h.AnswerScans([] {
+        TAnswerList answers;
+        answers.push_back(answerOf(Comes, u"10.77.9.11"_s, u"2.5.0"_s));
+        return answers;
+    }),
+                 h.State(0) == FleetStateText(TFleetState::Verified)));
+
+    h.CloseAnswer = false;
+    QVERIFY(!h.CanClose());
+    QCOMPARE(h.CloseAsked, QList<int>{2});
+    QVERIFY(h.Form->IsRunning());
+    QCOMPARE(h.State(1), FleetStateText(TFleetState::Restarting));
+    QVERIFY(!QFile::exists(h.ReportPath));
+
+    QSignalSpy ended(h.Form.get(), &TUpgradeDevicesForm::RunEnded);
+    h.CloseAnswer = true;
+    h.Click("CloseButton");
+    QVERIFY(!h.Form->isVisible());
+    QCOMPARE(h.CloseAsked.size(), 2);
+    QTRY_COMPARE(ended.count(), 1);
+    QVERIFY(!h.Form->IsRunning());
+    QCOMPARE(h.State(0), FleetStateText(TFleetState::Verified));
+    for (int row : {1, 2}) {
+        QCOMPARE(h.State(row), FleetStateText(TFleetState::Sent));
+        QCOMPARE(h.Note(row), u"Not verified (closed)"_s);
+    }
+    QFile report(h.ReportPath);
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = report.readAll().trimmed().split('\n');
+    QCOMPARE(lines.size(), 4);
+    for (int line : {2, 3})
+        QVERIFY2(lines.at(line).contains("Not verified (closed)"), lines.at(line).constData());
+    QVERIFY(h.Errors.isEmpty());
 }
 
 QTEST_MAIN(TestUpgradeDevicesForm)
