@@ -375,10 +375,12 @@ void TSiteController::ActionReplaceExecute()
     if (!current || !m_replaceWith || m_window.IsBusy())
         return;
     const TSiteDevice old = *current;
-    // The replacement is written to the file: what this window has not saved yet goes first,
-    // as reading the file back would drop it.
-    if (const auto error = m_remembered.Save())
-        ShowError(*error);
+    // What this window has not saved yet goes first, as reading the file back would drop it;
+    // a file that cannot take it now could not take the replacement either.
+    if (const auto error = m_remembered.Save()) {
+        ShowError(*error + u" Nothing was sent."_s);
+        return;
+    }
     if (!m_replaceWith(old, m_lastDevices, m_remembered.Path()))
         return;
     // The replacement was written to the site's file: the grid shows the site as it is now.

@@ -81,6 +81,7 @@ private Q_SLOTS:
     void newSiteNamesTheWindow();
     void openRecentAndReopenLast();
     void forgetAsksFirst();
+    void replaceKeepsWhatTheSiteCouldNotTakeYet();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -506,6 +507,50 @@ void TestFormMainSite::forgetAsksFirst()
     auto *count = h.Window->findChild<QLabel *>(u"MarksCount"_s);
     QCOMPARE(count->text(), u"since opened: 0 new, 0 changed, 0 missing"_s);
     QVERIFY2(h.Errors.isEmpty(), qPrintable(h.Errors.join(u'\n')));
+}
+
+// A note the site could not take (its file damaged under the window) waits for the next save.
+// A replacement, which reads the site back once recorded, must not drop it.
+void TestFormMainSite::replaceKeepsWhatTheSiteCouldNotTakeYet()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"customer.json"_s);
+    TSite site;
+    site.Insert(Remembered(0x1, u"10.0.0.1"_s, u"gone box"_s));
+    site.Insert(Remembered(0x2, u"10.0.0.2"_s, u"here box"_s));
+    QCOMPARE(SaveSiteFile(path, site), std::nullopt);
+
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    int replaced = 0;
+    h.Window->Site().SetReplaceWith([&replaced](const TSiteDevice &, const QList<TInfo> &,
+                                                const QString &) { return ++replaced, true; });
+    h.Window->OpenSite(path);
+    h.Scan(Answers({{0x2, u"10.0.0.2"_s, u"here box"_s}}));
+    const QByteArray whole = Read(path);
+    const auto write = [&path](const QByteArray &content) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(content) == content.size();
+    };
+    QVERIFY(write(whole.left(whole.size() / 2)));
+    QVERIFY(h.Grid()->model()->setData(h.Grid()->model()->index(0, TDeviceTableModel::ColumnNote),
+                                       u"by the gate"_s));
+    QCOMPARE(h.Errors.size(), 1);
+
+    h.ClickRow(1);
+    h.Action("ActionReplace")->trigger();
+    QCOMPARE(replaced, 0);
+    QCOMPARE(h.Errors.size(), 2);
+    QVERIFY2(h.Errors[1].contains(u"is damaged"_s), qPrintable(h.Errors[1]));
+
+    // Mended, the site takes the note with the next scan.
+    QVERIFY(write(whole));
+    h.Scan(Answers({{0x2, u"10.0.0.2"_s, u"here box"_s}}));
+    QCOMPARE(h.Errors.size(), 2);
+    const TSiteLoad saved = LoadSiteFile(path);
+    QCOMPARE(saved.Error, std::nullopt);
+    QCOMPARE(saved.Site.Find(0x2)->Note, u"by the gate"_s);
 }
 
 QTEST_MAIN(TestFormMainSite)
