@@ -375,6 +375,13 @@ void TSiteController::ActionReplaceExecute()
     if (!current || !m_replaceWith || m_window.IsBusy())
         return;
     const TSiteDevice old = *current;
+    // The replacement is recorded in the site's file, and only there: a site kept in none
+    // would never hear of it.
+    if (m_remembered.Path().isEmpty()) {
+        ShowError(u"A replacement is recorded in the site's file, and this site is kept in none: "
+                  "save it with File > Save Site As first. Nothing was sent."_s);
+        return;
+    }
     // What this window has not saved yet goes first, as reading the file back would drop it;
     // a file that cannot take it now could not take the replacement either.
     if (const auto error = m_remembered.Save()) {
@@ -384,10 +391,8 @@ void TSiteController::ActionReplaceExecute()
     if (!m_replaceWith(old, m_lastDevices, m_remembered.Path()))
         return;
     // The replacement was written to the site's file: the grid shows the site as it is now.
-    if (!m_remembered.Path().isEmpty()) {
-        if (const auto error = m_remembered.Open(m_remembered.Path()))
-            ShowError(*error);
-    }
+    if (const auto error = m_remembered.Open(m_remembered.Path()))
+        ShowError(*error);
     m_window.Model->RememberedDevicesChanged();
     m_window.StartScan();
 }

@@ -82,6 +82,7 @@ private Q_SLOTS:
     void openRecentAndReopenLast();
     void forgetAsksFirst();
     void replaceKeepsWhatTheSiteCouldNotTakeYet();
+    void replaceNeedsASiteFileToRecordIn();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -551,6 +552,38 @@ void TestFormMainSite::replaceKeepsWhatTheSiteCouldNotTakeYet()
     const TSiteLoad saved = LoadSiteFile(path);
     QCOMPARE(saved.Error, std::nullopt);
     QCOMPARE(saved.Site.Find(0x2)->Note, u"by the gate"_s);
+}
+
+// A replacement is recorded in the site's file: where the site is kept in none (a list opened
+// without one), nothing is sent rather than a replacement the site never hears of.
+void TestFormMainSite::replaceNeedsASiteFileToRecordIn()
+{
+    QTemporaryDir dir;
+    const QString list = dir.filePath(u"list.csv"_s);
+    TInfo a;
+    a.MAC = 0xA;
+    a.IPAddress = u"10.0.0.10"_s;
+    a.Options[OptionSlot::DeviceType] = TOptionValue::fromU32(TypeClass3);
+    a.Options[OptionSlot::DeviceName] = TOptionValue::fromText(u"listed"_s);
+    QCOMPARE(SaveDeviceList(list, {a}, std::nullopt), std::nullopt);
+
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    QStringList sitePaths;
+    h.Window->Site().SetReplaceWith(
+        [&sitePaths](const TSiteDevice &, const QList<TInfo> &, const QString &sitePath) {
+            sitePaths << sitePath;
+            return true;
+        });
+    h.Window->SetSiteFileDialog([&](TSiteFileRequest) { return list; });
+    h.Action("ActionOpenList")->trigger();
+    h.Scan(Answers({{0xB, u"192.168.0.100"_s, u"spare"_s}}));
+    h.ClickRow(1);
+    QCOMPARE(Cell(h, 1, TDeviceTableModel::ColumnName), u"listed"_s);
+    h.Action("ActionReplace")->trigger();
+    QCOMPARE(sitePaths, QStringList());
+    QCOMPARE(h.Errors.size(), 1);
+    QVERIFY2(h.Errors[0].contains(u"Save Site As"_s), qPrintable(h.Errors[0]));
 }
 
 QTEST_MAIN(TestFormMainSite)
