@@ -388,7 +388,11 @@ void TSiteController::ActionReplaceExecute()
         ShowError(*error + u" Nothing was sent."_s);
         return;
     }
-    if (!m_replaceWith(old, m_lastDevices, m_remembered.Path()))
+    // The dialog sends and rescans on the locator port, which a watch scan would hold.
+    m_watch->Pause();
+    const bool replaced = m_replaceWith(old, m_lastDevices, m_remembered.Path());
+    m_watch->Resume();
+    if (!replaced)
         return;
     // The replacement was written to the site's file: the grid shows the site as it is now.
     if (const auto error = m_remembered.Open(m_remembered.Path()))

@@ -83,6 +83,7 @@ private Q_SLOTS:
     void forgetAsksFirst();
     void replaceKeepsWhatTheSiteCouldNotTakeYet();
     void replaceNeedsASiteFileToRecordIn();
+    void watchWaitsWhileReplacing();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -584,6 +585,46 @@ void TestFormMainSite::replaceNeedsASiteFileToRecordIn()
     QCOMPARE(sitePaths, QStringList());
     QCOMPARE(h.Errors.size(), 1);
     QVERIFY2(h.Errors[0].contains(u"Save Site As"_s), qPrintable(h.Errors[0]));
+}
+
+// The replacement sends and rescans on the locator port: a watch scan started meanwhile would
+// hold that port, and the replacement would end Not confirmed with its settings already sent.
+void TestFormMainSite::watchWaitsWhileReplacing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"customer.json"_s);
+    TSite site;
+    site.Insert(Remembered(0x1, u"10.0.0.1"_s, u"gone box"_s));
+    site.Insert(Remembered(0x2, u"10.0.0.2"_s, u"here box"_s));
+    QCOMPARE(SaveSiteFile(path, site), std::nullopt);
+
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    h.Window->SetWatchInterval(20ms);
+    qsizetype scansWhileReplacing = -1;
+    h.Window->Site().SetReplaceWith(
+        [&](const TSiteDevice &, const QList<TInfo> &, const QString &) {
+            const qsizetype before = h.Commands.Created();
+            // The dialog's own event loop runs as long as the user looks at it.
+            QTest::qWait(200);
+            scansWhileReplacing = h.Commands.Created() - before;
+            return false;
+        });
+    h.Window->OpenSite(path);
+    h.Scan(Answers({{0x2, u"10.0.0.2"_s, u"here box"_s}}));
+    h.Action("ActionWatch")->trigger();
+    h.Commands.Last()->Deliver(Answers({{0x2, u"10.0.0.2"_s, u"here box"_s}}));
+    h.Commands.Last()->Finish();
+    QVERIFY(!h.Window->IsBusy());
+
+    h.ClickRow(1);
+    h.Action("ActionReplace")->trigger();
+    QCOMPARE(scansWhileReplacing, 0);
+    // The dialog closed, the watch goes on.
+    const qsizetype before = h.Commands.Created();
+    QTRY_VERIFY_WITH_TIMEOUT(h.Commands.Created() > before, 2000);
+    QVERIFY(h.Window->IsWatching());
+    QVERIFY2(h.Errors.isEmpty(), qPrintable(h.Errors.join(u'\n')));
 }
 
 QTEST_MAIN(TestFormMainSite)
