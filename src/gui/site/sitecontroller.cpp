@@ -170,6 +170,13 @@ QString TSiteController::SiteName() const
 
 void TSiteController::OpenSite(const QString &path)
 {
+    // What the window could not save yet waits for its site's next save: opening another
+    // site would drop it.
+    if (const auto error = m_remembered.Save()) {
+        ShowError(*error + u" \"%1\" was not opened, so that this site keeps what it could not "
+                           "save yet."_s.arg(QDir::toNativeSeparators(path)));
+        return;
+    }
     const auto error = m_remembered.Open(path);
     m_marks.Begin(m_remembered.Site());
     ShowSiteColumns();

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void replaceKeepsWhatTheSiteCouldNotTakeYet();
     void replaceNeedsASiteFileToRecordIn();
     void watchWaitsWhileReplacing();
+    void openingAnotherSiteKeepsWhatWasNotSaved();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -625,6 +626,45 @@ void TestFormMainSite::watchWaitsWhileReplacing()
     QTRY_VERIFY_WITH_TIMEOUT(h.Commands.Created() > before, 2000);
     QVERIFY(h.Window->IsWatching());
     QVERIFY2(h.Errors.isEmpty(), qPrintable(h.Errors.join(u'\n')));
+}
+
+// A note the site could not take yet is kept for the next save: opening another site first
+// must not drop it.
+void TestFormMainSite::openingAnotherSiteKeepsWhatWasNotSaved()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"customer.json"_s);
+    const QString other = dir.filePath(u"other.json"_s);
+    TSite site;
+    site.Insert(Remembered(0x2, u"10.0.0.2"_s, u"here box"_s));
+    QCOMPARE(SaveSiteFile(path, site), std::nullopt);
+    QCOMPARE(SaveSiteFile(other, TSite()), std::nullopt);
+
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    h.Window->OpenSite(path);
+    h.Scan(Answers({{0x2, u"10.0.0.2"_s, u"here box"_s}}));
+    const QByteArray whole = Read(path);
+    const auto write = [&path](const QByteArray &content) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(content) == content.size();
+    };
+    QVERIFY(write(whole.left(whole.size() / 2)));
+    QVERIFY(h.Grid()->model()->setData(h.Grid()->model()->index(0, TDeviceTableModel::ColumnNote),
+                                       u"by the gate"_s));
+    QCOMPARE(h.Errors.size(), 1);
+
+    h.Window->OpenSite(other);
+    QCOMPARE(h.Errors.size(), 2);
+    QVERIFY2(h.Errors[1].contains(u"is damaged"_s), qPrintable(h.Errors[1]));
+    QCOMPARE(h.Window->Remembered().Path(), path);
+
+    QVERIFY(write(whole));
+    h.Window->OpenSite(other);
+    QCOMPARE(h.Errors.size(), 2);
+    QCOMPARE(h.Window->Remembered().Path(), other);
+    QCOMPARE(LoadSiteFile(path).Site.Find(0x2)->Note, u"by the gate"_s);
 }
 
 QTEST_MAIN(TestFormMainSite)
