@@ -197,6 +197,18 @@ void TSiteController::SiteOpened(const QString &path)
     ShowRecentSites();
 }
 
+bool TSiteController::MayClose()
+{
+    const auto error = m_remembered.Save();
+    if (!error)
+        return true;
+    const QString question = *error + u" Close all the same? What it could not take is lost."_s;
+    return m_window.Services->Confirm ? m_window.Services->Confirm(question)
+                                      : QMessageBox::question(m_window.Window, u"Close"_s, question,
+                                                              QMessageBox::Yes | QMessageBox::No,
+                                                              QMessageBox::No) == QMessageBox::Yes;
+}
+
 void TSiteController::OpenDefaultSite()
 {
     OpenSite(DefaultSitePath(m_window.Title));

@@ -85,6 +85,7 @@ private Q_SLOTS:
     void replaceNeedsASiteFileToRecordIn();
     void watchWaitsWhileReplacing();
     void openingAnotherSiteKeepsWhatWasNotSaved();
+    void closingAsksBeforeDroppingWhatWasNotSaved();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -664,6 +665,43 @@ void TestFormMainSite::openingAnotherSiteKeepsWhatWasNotSaved()
     h.Window->OpenSite(other);
     QCOMPARE(h.Errors.size(), 2);
     QCOMPARE(h.Window->Remembered().Path(), other);
+    QCOMPARE(LoadSiteFile(path).Site.Find(0x2)->Note, u"by the gate"_s);
+}
+
+// Closing the window is the last save: what the site still cannot take is lost only once the
+// user said so.
+void TestFormMainSite::closingAsksBeforeDroppingWhatWasNotSaved()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"customer.json"_s);
+    TSite site;
+    site.Insert(Remembered(0x2, u"10.0.0.2"_s, u"here box"_s));
+    QCOMPARE(SaveSiteFile(path, site), std::nullopt);
+
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    h.Window->OpenSite(path);
+    h.Scan(Answers({{0x2, u"10.0.0.2"_s, u"here box"_s}}));
+    const QByteArray whole = Read(path);
+    const auto write = [&path](const QByteArray &content) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(content) == content.size();
+    };
+    QVERIFY(write(whole.left(whole.size() / 2)));
+    QVERIFY(h.Grid()->model()->setData(h.Grid()->model()->index(0, TDeviceTableModel::ColumnNote),
+                                       u"by the gate"_s));
+    QCOMPARE(h.Errors.size(), 1);
+
+    h.ConfirmAnswer = false;
+    QVERIFY(!h.Window->close());
+    QCOMPARE(h.Questions.size(), 1);
+    QVERIFY2(h.Questions[0].contains(u"is damaged"_s), qPrintable(h.Questions[0]));
+    QVERIFY(h.Window->isVisible());
+
+    QVERIFY(write(whole));
+    QVERIFY(h.Window->close());
+    QCOMPARE(h.Questions.size(), 1);
     QCOMPARE(LoadSiteFile(path).Site.Find(0x2)->Note, u"by the gate"_s);
 }
 
