@@ -135,6 +135,9 @@ int RunReplaceVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
         err << u"marivolen-cli: "_s << *load.Error << Qt::endl;
         return CliExit::Usage;
     }
+    // The settings sent come from the backup then, and the damaged file is written over.
+    if (load.Notice)
+        err << u"marivolen-cli: "_s << *load.Notice << Qt::endl;
     TDeviceList devices;
     if (!ScanDevices(args, devices, err))
         return CliExit::ConnectionError;

@@ -157,6 +157,22 @@ class Replace(unittest.TestCase):
         self.assertEqual(run.requests(command=WRITE), [], run)
         self.assertEqual(read(main_site), before)
 
+    def test_a_site_opened_from_its_backup_says_so_before_it_is_written_over(self):
+        # The site cut by a crash mid-rewrite, its previous copy beside it: the replacement
+        # works from that copy, and the user hears it before the damaged file is replaced.
+        site = self.work.site("site.json", {OLD: remembered()})
+        whole = read(site)
+        with open(site + ".bak", "w", encoding="utf-8") as f:
+            f.write(whole)
+        with open(site, "w", encoding="utf-8") as f:
+            f.write(whole[:len(whole) // 2])
+        run = self.work.run([f"replace {OLD} {NEW} --site {site} --yes"])
+        self.assertEqual(run.out.splitlines()[-1], "rc=0", run)
+        self.assertIn(f'marivolen-cli: The site "{site}" is damaged (', run.err)
+        self.assertIn(f'Its previous copy "{site}.bak"', run.err)
+        with open(site, encoding="utf-8") as f:
+            self.assertEqual(json.load(f)["devices"][OLD]["replacedBy"], NEW)
+
 
 if __name__ == "__main__":
     main()

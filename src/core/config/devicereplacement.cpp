@@ -7,6 +7,9 @@
 #include "core/site/site.h"
 #include "core/text/mactext.h"
 
+#include <optional>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -91,6 +94,30 @@ TReplacementCheck Refuse(const QString &reason)
     return check;
 }
 
+// A site's address read back as the scan writes it. A site edited by hand may hold anything
+// there: sent as it is, an unreadable address reaches the device as 0.0.0.0, and one with a
+// leading zero escapes the check of the addresses other devices hold.
+bool IsUsableAddress(const QString &text)
+{
+    return IPToText(TextToIP(text)) == text;
+}
+
+std::optional<QString> UnusableAddress(const TSiteDevice &old)
+{
+    const QList<std::pair<QString, QString>> addresses{{u"IP address"_s, old.IP},
+                                                       {u"subnet mask"_s, old.Mask},
+                                                       {u"gateway"_s, old.Gateway},
+                                                       {u"DNS server 1"_s, old.DNS1},
+                                                       {u"DNS server 2"_s, old.DNS2}};
+    for (const auto &[name, text] : addresses) {
+        const bool usable = name == u"IP address" ? IsUsableAddress(text) && TextToIP(text) != 0
+                                                  : text.isEmpty() || IsUsableAddress(text);
+        if (!usable)
+            return u"the site's %1 of %2, \"%3\", is not usable"_s.arg(name, Mac(old.MAC), text);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 TOptions TReplacementPlan::NewOptions() const
@@ -109,6 +136,8 @@ TReplacementCheck CheckReplacement(const TSiteDevice &old, quint64 newMac,
         return Refuse(u"%1 was replaced by %2 already"_s.arg(Mac(old.MAC), Mac(old.ReplacedBy)));
     if (old.IP.isEmpty())
         return Refuse(u"the site remembers no address of %1"_s.arg(Mac(old.MAC)));
+    if (const auto unusable = UnusableAddress(old))
+        return Refuse(*unusable);
     const TInfo *found = nullptr;
     for (const TInfo &device : answering) {
         if (device.MAC == old.MAC)

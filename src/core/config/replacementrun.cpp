@@ -9,6 +9,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 QString ReplacementStateText(TReplacementState state)
@@ -145,8 +147,16 @@ void TReplacementRun::ScanAnswers(const TAnswerList &answers)
         return;
     for (const auto &answer : answers) {
         // The acknowledgement of the request says nothing of where the device answers now.
-        if (answer->Command == WireCommand::WriteSettings || answer->MAC != m_plan.New.MAC)
+        if (answer->Command == WireCommand::WriteSettings)
             continue;
+        // A device that missed the scan the plan was checked against may hold the old address
+        // as well: the whole rescan is heard before the new device counts as there alone.
+        if (answer->MAC != m_plan.New.MAC) {
+            if (answer->PeerIP == m_plan.Old.IP)
+                m_sharedWith =
+                    answer->MAC ? MacToText(u":"_s, answer->MAC) : u"a device without a MAC"_s;
+            continue;
+        }
         if (!ShowsReplacement(m_plan, answer->PeerIP, answer->Options)) {
             m_seen = ReplacementSeenText(m_plan, answer->PeerIP, answer->Options);
             continue;
@@ -156,23 +166,7 @@ void TReplacementRun::ScanAnswers(const TAnswerList &answers)
         seen.IPAddress = answer->PeerIP;
         seen.Options = answer->Options;
         seen.AlsoAt.clear();
-        SetState(TReplacementState::Replaced);
-        Record(seen);
-        // The rest of the rescan would tell nothing new. A worker deleted while it runs is
-        // abandoned and goes at its next wait; the run ends with it, so that the port is free
-        // when Finished is said.
-        ILocatorCommand *scan = m_command;
-        if (!scan) {
-            Finish();
-            return;
-        }
-        disconnect(scan, nullptr, this, nullptr);
-        connect(scan, &QObject::destroyed, this, [this] {
-            m_command = nullptr;
-            Finish();
-        });
-        scan->deleteLater();
-        return;
+        m_shown = seen;
     }
 }
 
@@ -181,6 +175,21 @@ void TReplacementRun::ScanEnded(const TCommandOutcome &outcome)
     m_command = nullptr;
     if (m_state != TReplacementState::Confirming)
         return;
+    const std::optional<TInfo> shown = std::exchange(m_shown, std::nullopt);
+    const QString sharedWith = std::exchange(m_sharedWith, QString());
+    if (shown && !sharedWith.isEmpty()) {
+        SetState(TReplacementState::NotConfirmed,
+                 u"it answers from %1, and so does %2: two devices share the address"_s.arg(
+                     m_plan.Old.IP, sharedWith));
+        Finish();
+        return;
+    }
+    if (shown) {
+        SetState(TReplacementState::Replaced);
+        Record(*shown);
+        Finish();
+        return;
+    }
     if (outcome.Failed()) {
         SetState(TReplacementState::NotConfirmed, u"the rescan failed: "_s + outcome.Message);
         Finish();

@@ -94,6 +94,10 @@ private:
     bool m_acknowledged = false;
     int m_scans = 0;
     QString m_seen; // what the last rescan that heard the new device saw of it
+    // Of the rescan under way: the new device as it showed the plan, and another device that
+    // answered from the old address too.
+    std::optional<TInfo> m_shown;
+    QString m_sharedWith;
     // The adapters the request went out from, by local address: the site names them.
     QMap<QString, QString> m_adapters;
     TReplacementState m_state = TReplacementState::Ready;

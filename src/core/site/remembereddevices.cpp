@@ -4,6 +4,8 @@
 #include "core/site/sitefile.h"
 #include "core/text/mactext.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -29,8 +31,25 @@ std::optional<QString> TRememberedDevices::Open(const QString &path)
     return std::nullopt;
 }
 
+namespace {
+
+bool IsSameFile(const QString &a, const QString &b)
+{
+    const QFileInfo x(a);
+    const QFileInfo y(b);
+    if (x.exists() && y.exists())
+        return x.canonicalFilePath() == y.canonicalFilePath();
+    return QDir::cleanPath(x.absoluteFilePath()) == QDir::cleanPath(y.absoluteFilePath());
+}
+
+} // namespace
+
 std::optional<QString> TRememberedDevices::SaveAs(const QString &path)
 {
+    // Onto the site's own file it is a save: a whole write would drop what another window or
+    // a CLI wrote there since this one read it.
+    if (!m_path.isEmpty() && QFileInfo::exists(m_path) && IsSameFile(path, m_path))
+        return Save();
     const TSite site = m_site;
     TSite written;
     if (auto error = UpdateSiteFile(

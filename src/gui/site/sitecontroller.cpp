@@ -170,6 +170,13 @@ QString TSiteController::SiteName() const
 
 void TSiteController::OpenSite(const QString &path)
 {
+    // What the window could not save yet waits for its site's next save: opening another
+    // site would drop it.
+    if (const auto error = m_remembered.Save()) {
+        ShowError(*error + u" \"%1\" was not opened, so that this site keeps what it could not "
+                           "save yet."_s.arg(QDir::toNativeSeparators(path)));
+        return;
+    }
     const auto error = m_remembered.Open(path);
     m_marks.Begin(m_remembered.Site());
     ShowSiteColumns();
@@ -188,6 +195,18 @@ void TSiteController::SiteOpened(const QString &path)
 {
     WriteSiteOpened(m_window.Title, QFileInfo(path).absoluteFilePath());
     ShowRecentSites();
+}
+
+bool TSiteController::MayClose()
+{
+    const auto error = m_remembered.Save();
+    if (!error)
+        return true;
+    const QString question = *error + u" Close all the same? What it could not take is lost."_s;
+    return m_window.Services->Confirm ? m_window.Services->Confirm(question)
+                                      : QMessageBox::question(m_window.Window, u"Close"_s, question,
+                                                              QMessageBox::Yes | QMessageBox::No,
+                                                              QMessageBox::No) == QMessageBox::Yes;
 }
 
 void TSiteController::OpenDefaultSite()
@@ -375,17 +394,28 @@ void TSiteController::ActionReplaceExecute()
     if (!current || !m_replaceWith || m_window.IsBusy())
         return;
     const TSiteDevice old = *current;
-    // The replacement is written to the file: what this window has not saved yet goes first,
-    // as reading the file back would drop it.
-    if (const auto error = m_remembered.Save())
-        ShowError(*error);
-    if (!m_replaceWith(old, m_lastDevices, m_remembered.Path()))
+    // The replacement is recorded in the site's file, and only there: a site kept in none
+    // would never hear of it.
+    if (m_remembered.Path().isEmpty()) {
+        ShowError(u"A replacement is recorded in the site's file, and this site is kept in none: "
+                  "save it with File > Save Site As first. Nothing was sent."_s);
+        return;
+    }
+    // What this window has not saved yet goes first, as reading the file back would drop it;
+    // a file that cannot take it now could not take the replacement either.
+    if (const auto error = m_remembered.Save()) {
+        ShowError(*error + u" Nothing was sent."_s);
+        return;
+    }
+    // The dialog sends and rescans on the locator port, which a watch scan would hold.
+    m_watch->Pause();
+    const bool replaced = m_replaceWith(old, m_lastDevices, m_remembered.Path());
+    m_watch->Resume();
+    if (!replaced)
         return;
     // The replacement was written to the site's file: the grid shows the site as it is now.
-    if (!m_remembered.Path().isEmpty()) {
-        if (const auto error = m_remembered.Open(m_remembered.Path()))
-            ShowError(*error);
-    }
+    if (const auto error = m_remembered.Open(m_remembered.Path()))
+        ShowError(*error);
     m_window.Model->RememberedDevicesChanged();
     m_window.StartScan();
 }

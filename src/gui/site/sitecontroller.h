@@ -90,6 +90,9 @@ public:
     // The site open when the window was last used; the user's own one when none was.
     void OpenLastSite();
     const TRememberedDevices &Remembered() const { return m_remembered; }
+    // Saves what the site could not take yet; where it still cannot, asks whether to close all
+    // the same.
+    bool MayClose();
     // The name in the window's title: empty for the user's own site and without a site.
     QString SiteName() const;
 

@@ -35,6 +35,14 @@ public:
     // scan saw nothing and counts as no missed scan for any device; when the watch never had a
     // scan that ended well, it ends the watch instead.
     QList<TWatchEvent> ScanEnded(const QList<TSiteDevice> &seen, bool failed);
+    // No scan of the watch starts while paused (a replacement holds the locator port), and
+    // the pause begins anew on Resume.
+    void Pause() { m_timer.stop(); }
+    void Resume()
+    {
+        if (m_watch)
+            m_timer.start(m_interval);
+    }
 
 private:
     void Tick();

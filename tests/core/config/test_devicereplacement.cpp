@@ -136,7 +136,50 @@ INSTANTIATE_TEST_SUITE_P(
                          old.IP.clear();
                          site.Insert(old);
                      },
-                     u"the site remembers no address of 00:50:C2:7A:10:42"_s}),
+                     u"the site remembers no address of 00:50:C2:7A:10:42"_s},
+        // An address edited by hand would reach the device as 0.0.0.0, or as an address the
+        // check of the held ones does not recognise.
+        TRefusalCase{"error_old_address_not_an_address",
+                     [](TSite &site, quint64 &, quint64 &, QList<TInfo> &) {
+                         TSiteDevice old = OldRouter();
+                         old.IP = u"10.77.10.4x"_s;
+                         site.Insert(old);
+                     },
+                     u"the site's IP address of 00:50:C2:7A:10:42, \"10.77.10.4x\", is not "
+                     u"usable"_s},
+        TRefusalCase{"error_old_address_with_a_leading_zero_held",
+                     [](TSite &site, quint64 &, quint64 &, QList<TInfo> &answering) {
+                         TSiteDevice old = OldRouter();
+                         old.IP = u"10.77.10.021"_s;
+                         site.Insert(old);
+                         answering.first().IPAddress = u"10.77.10.21"_s;
+                     },
+                     u"the site's IP address of 00:50:C2:7A:10:42, \"10.77.10.021\", is not "
+                     u"usable"_s},
+        TRefusalCase{"error_old_address_none",
+                     [](TSite &site, quint64 &, quint64 &, QList<TInfo> &) {
+                         TSiteDevice old = OldRouter();
+                         old.IP = u"0.0.0.0"_s;
+                         site.Insert(old);
+                     },
+                     u"the site's IP address of 00:50:C2:7A:10:42, \"0.0.0.0\", is not "
+                     u"usable"_s},
+        TRefusalCase{"error_old_mask_not_an_address",
+                     [](TSite &site, quint64 &, quint64 &, QList<TInfo> &) {
+                         TSiteDevice old = OldRouter();
+                         old.Mask = u"255.255.O.0"_s;
+                         site.Insert(old);
+                     },
+                     u"the site's subnet mask of 00:50:C2:7A:10:42, \"255.255.O.0\", is not "
+                     u"usable"_s},
+        TRefusalCase{"error_old_dns_not_an_address",
+                     [](TSite &site, quint64 &, quint64 &, QList<TInfo> &) {
+                         TSiteDevice old = OldRouter();
+                         old.DNS2 = u" 10.77.0.54"_s;
+                         site.Insert(old);
+                     },
+                     u"the site's DNS server 2 of 00:50:C2:7A:10:42, \" 10.77.0.54\", is not "
+                     u"usable"_s}),
     [](const testing::TestParamInfo<TRefusalCase> &row) { return std::string(row.param.Name); });
 
 QStringList Rows(const QList<TReplacementSetting> &settings)

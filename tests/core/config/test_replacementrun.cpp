@@ -31,6 +31,8 @@ struct TFakeNetwork
     QList<quint64> Written;
     QList<QStringList> SendAddresses;
     int Scans = 0;
+    // Other devices answering each rescan, after the new one, by MAC and address.
+    QList<std::pair<quint64, QString>> Neighbours;
 };
 
 // One command at a time, as the worker runs it: ends on the next turn of the event loop.
@@ -76,6 +78,14 @@ private:
             answer->PeerIP = m_network.IP;
             answer->Options = m_network.Options;
             answers.push_back(std::move(answer));
+            for (const auto &[mac, ip] : m_network.Neighbours) {
+                auto neighbour = std::make_unique<TLocatorAnswer>();
+                neighbour->Command = WireCommand::Scan;
+                neighbour->Source = MakeMacForm(mac);
+                neighbour->MAC = mac;
+                neighbour->PeerIP = ip;
+                answers.push_back(std::move(neighbour));
+            }
             m_onAnswers(answers);
         }
         Q_EMIT Terminated(outcome);
@@ -207,6 +217,20 @@ TEST_F(ReplacementRun, NotConfirmedSaysWhatWasSeenAndLeavesTheSiteAlone)
     EXPECT_TRUE(run.Reason().startsWith(
         u"it answers from 192.168.0.100, subnet mask 255.255.255.0 (not 255.255.0.0)"_s))
         << run.Reason().toStdString();
+    EXPECT_EQ(SiteBytes(), before);
+}
+
+// A device that missed the scan the replacement was checked against answers the rescan from
+// the old address too: two devices now share it, which is no replacement.
+TEST_F(ReplacementRun, ANeighbourAtTheOldAddressIsNotConfirmed)
+{
+    const QByteArray before = SiteBytes();
+    m_network.Neighbours = {{0x0050'C27A'1021ULL, u"10.77.10.42"_s}};
+    TReplacementRun run(m_plan, SitePath(), Factory(), m_options);
+    Run(run);
+    EXPECT_EQ(run.State(), TReplacementState::NotConfirmed);
+    EXPECT_EQ(run.Reason(), u"it answers from 10.77.10.42, and so does 00:50:C2:7A:10:21: two "
+                            u"devices share the address"_s);
     EXPECT_EQ(SiteBytes(), before);
 }
 

@@ -130,6 +130,31 @@ TEST(SiteMerge, ForgetAndReplacementSurviveAnotherWriter)
     EXPECT_EQ(b.Site(), site);
 }
 
+// Save Site As onto the site's own file (by another spelling of its path, too) is a save: it
+// keeps what another window wrote there meanwhile, as every other save does.
+TEST(SiteMerge, SaveAsOntoItsOwnFileKeepsAnotherWindowsWork)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u"site.json"_s);
+    ASSERT_EQ(SaveSiteFile(path, SiteOf({Answered(MacA, u"10.0.0.5"_s)})), std::nullopt);
+    TRememberedDevices a;
+    TRememberedDevices b;
+    ASSERT_EQ(a.Open(path), std::nullopt);
+    ASSERT_EQ(b.Open(path), std::nullopt);
+
+    b.ScanEnded({Answered(MacB, u"10.0.0.6"_s)}, Tuesday, {});
+    b.SetNote(*b.Site().Find(MacA), u"left of the door"_s);
+    ASSERT_EQ(b.Save(), std::nullopt);
+    a.ScanEnded({Answered(MacC, u"10.0.0.7"_s)}, Tuesday, {});
+    ASSERT_EQ(a.SaveAs(dir.filePath(u"./site.json"_s)), std::nullopt);
+
+    const TSite site = LoadSiteFile(path).Site;
+    ASSERT_EQ(site.size(), 3);
+    EXPECT_EQ(site.Find(MacA)->Note, u"left of the door"_s);
+    EXPECT_EQ(a.Site(), site);
+}
+
 // A site another program holds the lock of is neither read half-written nor written: the
 // save says which lock is held, and the file keeps its bytes.
 TEST(SiteMerge, HeldLockRefusesTheSave)

@@ -81,6 +81,11 @@ private Q_SLOTS:
     void newSiteNamesTheWindow();
     void openRecentAndReopenLast();
     void forgetAsksFirst();
+    void replaceKeepsWhatTheSiteCouldNotTakeYet();
+    void replaceNeedsASiteFileToRecordIn();
+    void watchWaitsWhileReplacing();
+    void openingAnotherSiteKeepsWhatWasNotSaved();
+    void closingAsksBeforeDroppingWhatWasNotSaved();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -506,6 +511,198 @@ void TestFormMainSite::forgetAsksFirst()
     auto *count = h.Window->findChild<QLabel *>(u"MarksCount"_s);
     QCOMPARE(count->text(), u"since opened: 0 new, 0 changed, 0 missing"_s);
     QVERIFY2(h.Errors.isEmpty(), qPrintable(h.Errors.join(u'\n')));
+}
+
+// A note the site could not take (its file damaged under the window) waits for the next save.
+// A replacement, which reads the site back once recorded, must not drop it.
+void TestFormMainSite::replaceKeepsWhatTheSiteCouldNotTakeYet()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"customer.json"_s);
+    TSite site;
+    site.Insert(Remembered(0x1, u"10.0.0.1"_s, u"gone box"_s));
+    site.Insert(Remembered(0x2, u"10.0.0.2"_s, u"here box"_s));
+    QCOMPARE(SaveSiteFile(path, site), std::nullopt);
+
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    int replaced = 0;
+    h.Window->Site().SetReplaceWith([&replaced](const TSiteDevice &, const QList<TInfo> &,
+                                                const QString &) { return ++replaced, true; });
+    h.Window->OpenSite(path);
+    h.Scan(Answers({{0x2, u"10.0.0.2"_s, u"here box"_s}}));
+    const QByteArray whole = Read(path);
+    const auto write = [&path](const QByteArray &content) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(content) == content.size();
+    };
+    QVERIFY(write(whole.left(whole.size() / 2)));
+    QVERIFY(h.Grid()->model()->setData(h.Grid()->model()->index(0, TDeviceTableModel::ColumnNote),
+                                       u"by the gate"_s));
+    QCOMPARE(h.Errors.size(), 1);
+
+    h.ClickRow(1);
+    h.Action("ActionReplace")->trigger();
+    QCOMPARE(replaced, 0);
+    QCOMPARE(h.Errors.size(), 2);
+    QVERIFY2(h.Errors[1].contains(u"is damaged"_s), qPrintable(h.Errors[1]));
+
+    // Mended, the site takes the note with the next scan.
+    QVERIFY(write(whole));
+    h.Scan(Answers({{0x2, u"10.0.0.2"_s, u"here box"_s}}));
+    QCOMPARE(h.Errors.size(), 2);
+    const TSiteLoad saved = LoadSiteFile(path);
+    QCOMPARE(saved.Error, std::nullopt);
+    QCOMPARE(saved.Site.Find(0x2)->Note, u"by the gate"_s);
+}
+
+// A replacement is recorded in the site's file: where the site is kept in none (a list opened
+// without one), nothing is sent rather than a replacement the site never hears of.
+void TestFormMainSite::replaceNeedsASiteFileToRecordIn()
+{
+    QTemporaryDir dir;
+    const QString list = dir.filePath(u"list.csv"_s);
+    TInfo a;
+    a.MAC = 0xA;
+    a.IPAddress = u"10.0.0.10"_s;
+    a.Options[OptionSlot::DeviceType] = TOptionValue::fromU32(TypeClass3);
+    a.Options[OptionSlot::DeviceName] = TOptionValue::fromText(u"listed"_s);
+    QCOMPARE(SaveDeviceList(list, {a}, std::nullopt), std::nullopt);
+
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    QStringList sitePaths;
+    h.Window->Site().SetReplaceWith(
+        [&sitePaths](const TSiteDevice &, const QList<TInfo> &, const QString &sitePath) {
+            sitePaths << sitePath;
+            return true;
+        });
+    h.Window->SetSiteFileDialog([&](TSiteFileRequest) { return list; });
+    h.Action("ActionOpenList")->trigger();
+    h.Scan(Answers({{0xB, u"192.168.0.100"_s, u"spare"_s}}));
+    h.ClickRow(1);
+    QCOMPARE(Cell(h, 1, TDeviceTableModel::ColumnName), u"listed"_s);
+    h.Action("ActionReplace")->trigger();
+    QCOMPARE(sitePaths, QStringList());
+    QCOMPARE(h.Errors.size(), 1);
+    QVERIFY2(h.Errors[0].contains(u"Save Site As"_s), qPrintable(h.Errors[0]));
+}
+
+// The replacement sends and rescans on the locator port: a watch scan started meanwhile would
+// hold that port, and the replacement would end Not confirmed with its settings already sent.
+void TestFormMainSite::watchWaitsWhileReplacing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"customer.json"_s);
+    TSite site;
+    site.Insert(Remembered(0x1, u"10.0.0.1"_s, u"gone box"_s));
+    site.Insert(Remembered(0x2, u"10.0.0.2"_s, u"here box"_s));
+    QCOMPARE(SaveSiteFile(path, site), std::nullopt);
+
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    h.Window->SetWatchInterval(20ms);
+    qsizetype scansWhileReplacing = -1;
+    h.Window->Site().SetReplaceWith(
+        [&](const TSiteDevice &, const QList<TInfo> &, const QString &) {
+            const qsizetype before = h.Commands.Created();
+            // The dialog's own event loop runs as long as the user looks at it.
+            QTest::qWait(200);
+            scansWhileReplacing = h.Commands.Created() - before;
+            return false;
+        });
+    h.Window->OpenSite(path);
+    h.Scan(Answers({{0x2, u"10.0.0.2"_s, u"here box"_s}}));
+    h.Action("ActionWatch")->trigger();
+    h.Commands.Last()->Deliver(Answers({{0x2, u"10.0.0.2"_s, u"here box"_s}}));
+    h.Commands.Last()->Finish();
+    QVERIFY(!h.Window->IsBusy());
+
+    h.ClickRow(1);
+    h.Action("ActionReplace")->trigger();
+    QCOMPARE(scansWhileReplacing, 0);
+    // The dialog closed, the watch goes on.
+    const qsizetype before = h.Commands.Created();
+    QTRY_VERIFY_WITH_TIMEOUT(h.Commands.Created() > before, 2000);
+    QVERIFY(h.Window->IsWatching());
+    QVERIFY2(h.Errors.isEmpty(), qPrintable(h.Errors.join(u'\n')));
+}
+
+// A note the site could not take yet is kept for the next save: opening another site first
+// must not drop it.
+void TestFormMainSite::openingAnotherSiteKeepsWhatWasNotSaved()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"customer.json"_s);
+    const QString other = dir.filePath(u"other.json"_s);
+    TSite site;
+    site.Insert(Remembered(0x2, u"10.0.0.2"_s, u"here box"_s));
+    QCOMPARE(SaveSiteFile(path, site), std::nullopt);
+    QCOMPARE(SaveSiteFile(other, TSite()), std::nullopt);
+
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    h.Window->OpenSite(path);
+    h.Scan(Answers({{0x2, u"10.0.0.2"_s, u"here box"_s}}));
+    const QByteArray whole = Read(path);
+    const auto write = [&path](const QByteArray &content) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(content) == content.size();
+    };
+    QVERIFY(write(whole.left(whole.size() / 2)));
+    QVERIFY(h.Grid()->model()->setData(h.Grid()->model()->index(0, TDeviceTableModel::ColumnNote),
+                                       u"by the gate"_s));
+    QCOMPARE(h.Errors.size(), 1);
+
+    h.Window->OpenSite(other);
+    QCOMPARE(h.Errors.size(), 2);
+    QVERIFY2(h.Errors[1].contains(u"is damaged"_s), qPrintable(h.Errors[1]));
+    QCOMPARE(h.Window->Remembered().Path(), path);
+
+    QVERIFY(write(whole));
+    h.Window->OpenSite(other);
+    QCOMPARE(h.Errors.size(), 2);
+    QCOMPARE(h.Window->Remembered().Path(), other);
+    QCOMPARE(LoadSiteFile(path).Site.Find(0x2)->Note, u"by the gate"_s);
+}
+
+// Closing the window is the last save: what the site still cannot take is lost only once the
+// user said so.
+void TestFormMainSite::closingAsksBeforeDroppingWhatWasNotSaved()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"customer.json"_s);
+    TSite site;
+    site.Insert(Remembered(0x2, u"10.0.0.2"_s, u"here box"_s));
+    QCOMPARE(SaveSiteFile(path, site), std::nullopt);
+
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    h.Window->OpenSite(path);
+    h.Scan(Answers({{0x2, u"10.0.0.2"_s, u"here box"_s}}));
+    const QByteArray whole = Read(path);
+    const auto write = [&path](const QByteArray &content) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(content) == content.size();
+    };
+    QVERIFY(write(whole.left(whole.size() / 2)));
+    QVERIFY(h.Grid()->model()->setData(h.Grid()->model()->index(0, TDeviceTableModel::ColumnNote),
+                                       u"by the gate"_s));
+    QCOMPARE(h.Errors.size(), 1);
+
+    h.ConfirmAnswer = false;
+    QVERIFY(!h.Window->close());
+    QCOMPARE(h.Questions.size(), 1);
+    QVERIFY2(h.Questions[0].contains(u"is damaged"_s), qPrintable(h.Questions[0]));
+    QVERIFY(h.Window->isVisible());
+
+    QVERIFY(write(whole));
+    QVERIFY(h.Window->close());
+    QCOMPARE(h.Questions.size(), 1);
+    QCOMPARE(LoadSiteFile(path).Site.Find(0x2)->Note, u"by the gate"_s);
 }
 
 QTEST_MAIN(TestFormMainSite)

@@ -132,6 +132,9 @@ private Q_SLOTS:
         answer->Options = stored;
         answers.push_back(std::move(answer));
         scan->Deliver(answers);
+        // The whole rescan is heard: another device might answer from the address too.
+        QVERIFY(dialog.IsRunning());
+        scan->Finish();
         QTRY_COMPARE(finished.size(), 1);
         QVERIFY(dialog.Replaced());
         QVERIFY(dialog.StatusText().startsWith(u"Replaced: "_s));
