@@ -167,7 +167,7 @@ int RunFleet(const CliArguments &args, QTextStream &out, QTextStream &err)
     if (const int *status = std::get_if<int>(&chosen))
         return *status;
     if (catalogue) {
-        if (const auto error = catalogue->CheckDevices(std::get<QList<TInfo>>(chosen))) {
+        if (const auto error = catalogue->CheckDevices(std::get<TChosenDevices>(chosen).Chosen)) {
             err << u"marivolen-cli: "_s << ReplaceControlCharacters(catalogue->FormatError(*error))
                 << Qt::endl;
             return CliExit::Usage;
