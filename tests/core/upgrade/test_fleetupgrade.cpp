@@ -772,7 +772,8 @@ TEST_F(FleetCatalogueTest, EachDeviceGetsTheFileAndVersionOfItsType)
     ASSERT_EQ(m_sentTo.size(), 3);
     for (int i = 0; i < m_sentTo.size(); ++i) {
         const bool isFtp = m_sentTo[i] == ftp.IPAddress;
-        EXPECT_EQ(m_sentBytes[i].left(8), isFtp ? "ftp-imag" : "tftp.bin") << m_sentTo[i].toStdString();
+        EXPECT_EQ(m_sentBytes[i].left(8), isFtp ? "ftp-imag" : "tftp.bin")
+            << m_sentTo[i].toStdString();
     }
     // Both TFTP devices got the same bytes, taken once.
     const int a = int(m_sentTo.indexOf(tftpA.IPAddress));
