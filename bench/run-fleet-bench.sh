@@ -6,7 +6,10 @@
 # CLI's peak memory. Every device restarts 2 seconds after its upload request and comes back
 # with another firmware text, so each run verifies every device. Beside them, in the same run,
 # curl sends the same file to every device by TFTP, one after another and 4 at a time: the
-# transfers alone, without the handshakes, the programming wait or the verification. Needs root.
+# transfers alone, without the handshakes, the programming wait or the verification. A third
+# run, --staged --parallel 4, upgrades and verifies one device first and then the others (all
+# are of one type): its time against parallel 4 is the price of the first device's restart.
+# Needs root.
 #
 #   bench/run-fleet-bench.sh [DEVICES]
 #
@@ -27,22 +30,25 @@ now_ms() {
 # Inside the PC namespace: one fleet run, then (in the second network) the curl uploads.
 # Writes its figures as "<what> <fields>" lines on stdout.
 if [[ "${1:-}" == --inside ]]; then
-    work=$2 parallel=$3
+    work=$2 parallel=$3 label=$3 staged=()
+    if [[ "${4:-}" == staged ]]; then
+        label=staged staged=(--staged)
+    fi
     cli=$(marivolen_program marivolen-cli) || exit 2
     status=0
-    /usr/bin/python3 "$PCSIDE" measure "$work/measure-$parallel" -- \
-        "$cli" upgrade "$work/fleet.bin" --all --yes --parallel "$parallel" \
+    /usr/bin/python3 "$PCSIDE" measure "$work/measure-$label" -- \
+        "$cli" upgrade "$work/fleet.bin" --all --yes --parallel "$parallel" "${staged[@]}" \
         --wait-restart "$WAIT_RESTART" --json \
-        >"$work/report-$parallel.json" 2>"$work/stderr-$parallel" || status=$?
-    read -r ms kib <"$work/measure-$parallel"
-    echo "fleet-$parallel ms=$ms peak-kib=$kib status=$status"
+        >"$work/report-$label.json" 2>"$work/stderr-$label" || status=$?
+    read -r ms kib <"$work/measure-$label"
+    echo "fleet-$label ms=$ms peak-kib=$kib status=$status"
     # What the devices hold before curl sends the same file again.
     intact=0
-    for dir in "$work/tftp-$parallel"/*/; do
+    for dir in "$work/tftp-$label"/*/; do
         cmp -s "$work/fleet.bin" "$dir/firmware.bin" && intact=$((intact + 1))
     done
-    echo "arrived-$parallel intact=$intact"
-    if ((parallel > 1)); then
+    echo "arrived-$label intact=$intact"
+    if ((parallel > 1)) && [[ -z "${4:-}" ]]; then
         curl_put() {
             curl -sS -o /dev/null -T "$1" --tftp-blksize 1500 "tftp://$2/%2F"
         }
@@ -90,11 +96,12 @@ with open(os.path.join(work, "addresses"), "w") as f:
 PY
 export work
 
-for parallel in 1 4; do
-    mkdir "$work/tftp-$parallel"
+for label in 1 4 staged; do
+    parallel=${label/staged/4}
+    mkdir "$work/tftp-$label"
     "$here/../scripts/testnet.sh" --devices "$work/devices.json" --devsim "$devsim" \
-        --tftp-root "$work/tftp-$parallel" \
-        -- "${BASH_SOURCE[0]}" --inside "$work" "$parallel" >>"$work/results"
+        --tftp-root "$work/tftp-$label" \
+        -- "${BASH_SOURCE[0]}" --inside "$work" "$parallel" "${label/[0-9]*/}" >>"$work/results"
 done
 
 /usr/bin/python3 - "$work" "$count" <<'PY'
@@ -123,7 +130,7 @@ print(f"Fleet upgrade of {count} simulated devices, 8 MiB each by TFTP (tftpd-hp
       f"each device restarting for 2 s")
 print(f"{'marivolen-cli upgrade --all':30}{'wall s':>9}{'peak MiB':>10}{'exit':>6}  outcomes")
 seconds = {}
-for parallel in (1, 4):
+for parallel in (1, 4, "staged"):
     r = runs[f"fleet-{parallel}"]
     seconds[parallel] = int(r["ms"]) / 1000
     try:
@@ -131,7 +138,8 @@ for parallel in (1, 4):
     except (OSError, ValueError) as e:
         states = f"unreadable --json output ({e})"
     intact = runs[f"arrived-{parallel}"]["intact"]
-    print(f"{'  --parallel ' + str(parallel):30}{seconds[parallel]:9.1f}"
+    what = "  --staged --parallel 4" if parallel == "staged" else f"  --parallel {parallel}"
+    print(f"{what:30}{seconds[parallel]:9.1f}"
           f"{int(r['peak-kib']) / 1024:10.1f}{r['status']:>6}  {states}; "
           f"{intact}/{count} files arrived intact")
     if r["status"] not in ("0", "1"):
@@ -142,6 +150,8 @@ valid = all(runs[f"fleet-{p}"]["status"] in ("0", "1") for p in (1, 4))
 print(f"parallel 4 / parallel 1: {ratio:.2f} (goal: at most 0.40: "
       f"{'met' if ratio <= 0.4 else 'NOT met'})" +
       ("" if valid else "; a run did not get going, so the ratio means nothing"))
+print(f"staged / parallel 4: {seconds['staged'] / seconds[4]:.2f} (the first device's upload and "
+      f"restart alone, then the other {count - 1})")
 for parallel in (1, 4):
     r = runs.get(f"curl-{parallel}")
     if r:

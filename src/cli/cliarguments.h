@@ -69,6 +69,7 @@ struct CliArguments
     int RestartWaitSeconds = 300;      // upgrade: how long a restarting device may stay silent
     QString ExpectVersion;             // upgrade: the firmware text the file brings
     bool Force = false;                // upgrade: send to devices already at ExpectVersion
+    bool Staged = false;               // upgrade: one device of each type first
     bool Watch = false;                // scan: rescan until interrupted, printing what changed
     int IntervalSeconds = 30;          // scan --watch: the pause between two scans
     QString CompareFile;               // scan: the saved list or site to compare the scan with

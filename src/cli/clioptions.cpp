@@ -105,6 +105,7 @@ const TCliOption Options[] = {
     {u"no-verify"_s, {}},
     {u"expect-version"_s, u"text"_s},
     {u"force"_s, {}},
+    {u"staged"_s, {}},
     {u"watch"_s, {}},
     {u"interval"_s, u"seconds"_s},
     {u"compare"_s, u"file"_s},

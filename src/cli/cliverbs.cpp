@@ -105,9 +105,6 @@ QString ReadUpgradeOptions(const QCommandLineParser &parser, CliArguments &args)
         if (args.ExpectVersion.isEmpty())
             return u"--expect-version needs the firmware text the file brings"_s;
     }
-    args.Force = parser.isSet(u"force"_s);
-    if (args.Force && args.ExpectVersion.isEmpty())
-        return u"--force goes with --expect-version"_s;
     if (parser.isSet(u"from"_s)) {
         args.FromFile = parser.value(u"from"_s);
         if (args.FromFile.isEmpty())
@@ -117,7 +114,18 @@ QString ReadUpgradeOptions(const QCommandLineParser &parser, CliArguments &args)
         args.Catalogue = parser.value(u"catalogue"_s);
         if (args.Catalogue.isEmpty())
             return u"--catalogue needs a file name"_s;
+        if (!args.ExpectVersion.isEmpty())
+            return u"the catalogue names the version of each type; --expect-version goes with FILE"_s;
     }
+    args.Force = parser.isSet(u"force"_s);
+    if (args.Force && args.ExpectVersion.isEmpty() && args.Catalogue.isEmpty())
+        return u"--force goes with --expect-version or --catalogue"_s;
+    args.Staged = parser.isSet(u"staged"_s);
+    if (args.Staged && !args.IsFleet())
+        return u"--staged goes with --to, --all or --from"_s;
+    if (args.Staged && parser.isSet(u"no-verify"_s))
+        return u"--staged waits for the first device of each type to be verified; it does not "
+               u"go with --no-verify"_s;
     if (!args.IsFleet()) {
         // One device is upgraded as before unless asked to look for it again.
         if (parser.isSet(u"parallel"_s))
@@ -394,7 +402,7 @@ Exit status: 0 printed and logged, 1 connection error, 2 usage error,
      u"upgrade"_s,
      {u"yes"_s, u"send-wait"_s, u"finish-wait"_s, u"interface"_s, u"to"_s, u"all"_s, u"from"_s,
       u"parallel"_s, u"wait-restart"_s, u"verify"_s, u"no-verify"_s, u"json"_s, u"catalogue"_s,
-      u"expect-version"_s, u"force"_s},
+      u"expect-version"_s, u"force"_s, u"staged"_s},
      UpgradeOperands,
      ReadUpgradeOptions,
      uR"(  upgrade IP FILE [--yes]  send a firmware image, configuration list or archive
@@ -410,9 +418,10 @@ Exit status: 0 printed and logged, 1 connection error, 2 usage error,
        marivolen-cli upgrade FILE --to IP[,IP...] | --all | --from LIST
                              [--parallel N] [--wait-restart SECONDS]
                              [--no-verify] [--expect-version TEXT [--force]]
-                             [--json] [--yes]
+                             [--staged] [--json] [--yes]
        marivolen-cli upgrade --catalogue CATALOGUE.csv
-                             --to IP[,IP...] | --all | --from LIST [...]
+                             --to IP[,IP...] | --all | --from LIST [--staged]
+                             [--force] [...]
 
 Send a firmware image, configuration list or archive to the device at IP, or
 to many devices in one run: those at the addresses of --to, every device that
@@ -436,7 +445,11 @@ command: devices already at the expected version are skipped.
                             device acknowledged counts as done (Sent)
   --expect-version TEXT     the firmware text the file brings: devices already
                             reporting it are Skipped, and Verified needs it
-  --force                   send to devices already at --expect-version too
+  --force                   send to devices already at --expect-version (or at
+                            their catalogue version) too
+  --staged                  one device of each type first: the others of its
+                            type start only once it is Verified, and are
+                            Skipped when it is not; other types go on
   --parallel N              uploads at once (1..16, default 4)
   --wait-restart SECONDS    how long a device may stay silent after its
                             upload (default 300)

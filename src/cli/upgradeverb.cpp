@@ -68,6 +68,7 @@ TFleetOptions FleetOptions(const CliArguments &args)
     options.Verify = args.Verify;
     options.ExpectedVersion = args.ExpectVersion;
     options.Force = args.Force;
+    options.Staged = args.Staged;
     options.SendWait = args.SendWait;
     options.FinishWait = args.FinishWait;
     // The FTP logins are the window program's settings.
@@ -175,13 +176,16 @@ int RunFleet(const CliArguments &args, QTextStream &out, QTextStream &err)
     }
     TFleetUpgrade run(FleetOptions(args));
     const TChosenDevices &devices = std::get<TChosenDevices>(chosen);
-    run.SetRun(devices.Chosen, args.File, devices.Answering);
+    if (catalogue)
+        run.SetRun(devices.Chosen, *catalogue, devices.Answering);
+    else
+        run.SetRun(devices.Chosen, args.File, devices.Answering);
     const auto mode = args.Json            ? TFleetDisplay::TMode::Json
                       : IsTerminal(stdout) ? TFleetDisplay::TMode::Steps
                                            : TFleetDisplay::TMode::Outcomes;
     TFleetDisplay display(out, mode, run);
     display.ShowOutcomesSoFar();
-    if (run.FileRefusedByAll()) {
+    if (!catalogue && run.FileRefusedByAll()) {
         // As for one device: the file is wrong, not the devices.
         err << u"marivolen-cli: no device of the run takes "_s << run.FileName()
             << u"; nothing was sent"_s << Qt::endl;

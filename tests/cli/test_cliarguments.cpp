@@ -97,6 +97,8 @@ void expectSame(const CliArguments &actual, const CliArguments &wanted)
     EXPECT_EQ(actual.Interfaces, wanted.Interfaces);
     EXPECT_EQ(actual.File, wanted.File);
     EXPECT_EQ(actual.Catalogue, wanted.Catalogue);
+    EXPECT_EQ(actual.Staged, wanted.Staged);
+    EXPECT_EQ(actual.Force, wanted.Force);
     EXPECT_EQ(actual.Yes, wanted.Yes);
     EXPECT_EQ(actual.FinishWait, wanted.FinishWait);
     EXPECT_EQ(actual.IP, wanted.IP);
@@ -236,6 +238,21 @@ INSTANTIATE_TEST_SUITE_P(
                            a.To = {u"10.77.0.10"_s};
                            a.Verify = true;
                        })},
+        TArgsCase{"ok_upgrade_catalogue_staged_forced",
+                  "upgrade --catalogue site.csv --all --staged --force",
+                  with(upgrade(""),
+                       [](CliArguments &a) {
+                           a.Catalogue = u"site.csv"_s;
+                           a.All = true;
+                           a.Verify = true;
+                           a.Staged = true;
+                           a.Force = true;
+                       })},
+        TArgsCase{"error_staged_for_one", "upgrade 10.77.0.10 dev.bin --staged", std::nullopt},
+        TArgsCase{"error_staged_without_verify", "upgrade dev.bin --all --staged --no-verify",
+                  std::nullopt},
+        TArgsCase{"error_catalogue_and_expected_version",
+                  "upgrade --catalogue site.csv --all --expect-version 2.5.0", std::nullopt},
         TArgsCase{"error_catalogue_and_file", "upgrade dev.bin --catalogue site.csv --all",
                   std::nullopt},
         TArgsCase{"error_catalogue_for_one", "upgrade --catalogue site.csv 10.77.0.10",

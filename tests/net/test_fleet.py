@@ -22,6 +22,7 @@ SERVERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "servers")
 
 DEVICES = "fleet-devices.json"
 VERDICT_DEVICES = "fleet-verdict.json"
+CATALOGUE_DEVICES = "fleet-catalogue.json"
 FILE = "new.image.bin"  # a TFTP device takes any *.bin, an FTP firmware device *image.bin too
 TFTP_NAME = "firmware.bin"  # where the server's remap rule stores the remote name "/"
 FTP_NAME = "image.bin"
@@ -266,6 +267,77 @@ class Fleet(unittest.TestCase):
                                   f"not exist (looked for {self.dir}/missing-image.bin)\n", run)
         self.assertEqual(run.out, "")
         self.assertEqual(run.requests(), [], run)
+
+    def catalogue(self):
+        """A catalogue for the devices of CATALOGUE_DEVICES, beside its files (one in a folder);
+        returns its path and the bytes of each type's file."""
+        files = {"0x08050200": ("press.bin", 1000), "0x08050300": ("scale/scale.bin", 70_001),
+                 "Gateway type": ("gw-image.bin", 5000)}
+        os.makedirs(os.path.join(self.dir, "scale"))
+        data = {code: read(self.local(name, size)) for code, (name, size) in files.items()}
+        path = os.path.join(self.dir, "site.csv")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("type,file,version,remark\n0x08050200,press.bin,2.5.0,presses\n"
+                    "0x08050300,scale/scale.bin,6.0,scales\n0x04030200,gw-image.bin,3.1.0,\n")
+        return path, {"0x08050200": data["0x08050200"], "0x08050300": data["0x08050300"],
+                      "0x04030200": data["Gateway type"]}
+
+    def test_a_catalogue_gives_each_device_the_file_and_version_of_its_type(self):
+        catalogue, data = self.catalogue()
+        run = self.cli("--catalogue", catalogue, "--to",
+                       "10.77.13.1,10.77.13.2,10.77.13.3,10.77.13.4,10.77.13.5", "--json",
+                       devices=CATALOGUE_DEVICES)
+        self.assertEqual(run.rc, 1, run)  # one was Skipped
+        rows = {row["ip"]: row for row in map(json.loads, run.out.splitlines())}
+        # ip -> (type, state, note, server)
+        want = {
+            "10.77.13.1": ("0x08050200", "verified", "2.4.1 -> 2.5.0", "tftp"),
+            "10.77.13.2": ("0x08050200", "verified", "2.4.1 -> 2.5.0", "tftp"),
+            "10.77.13.3": ("0x08050300", "skipped", "already at 6.0", None),
+            "10.77.13.4": ("0x08050300", "verified", "5.0 -> 6.0", "tftp"),
+            "10.77.13.5": ("0x04030200", "verified", "3.0.0 -> 3.1.0", "ftp"),
+        }
+        self.assertEqual(sorted(rows), sorted(want), run)
+        names = {"0x08050200": "press.bin", "0x08050300": "scale/scale.bin",
+                 "0x04030200": "gw-image.bin"}
+        versions = {"0x08050200": "2.5.0", "0x08050300": "6.0", "0x04030200": "3.1.0"}
+        for ip, (code, state, note, root) in want.items():
+            with self.subTest(ip):
+                row = rows[ip]
+                self.assertEqual(row["state"], state, row)
+                self.assertTrue(row["note"].startswith(note), row)
+                self.assertEqual(row["file"], os.path.join(self.dir, names[code]), row)
+                self.assertEqual(row["sha256"], hashlib.sha256(data[code]).hexdigest(), row)
+                self.assertEqual(row["expected_version"], versions[code], row)
+                stored = {"tftp": {}, "ftp": {}}
+                if root is not None:
+                    stored[root] = {TFTP_NAME if root == "tftp" else FTP_NAME: data[code]}
+                self.assertEqual(self.stored("tftp", ip), stored["tftp"])
+                self.assertEqual(self.stored("ftp", ip), stored["ftp"])
+        self.assertEqual(run.requests(command=UPLOAD, device="10.77.13.3"), [])
+
+    def test_staged_skips_the_others_of_a_type_whose_first_device_is_not_verified(self):
+        catalogue, data = self.catalogue()
+        # 10.77.13.6 is the first of its type and never comes back; 10.77.13.4 is of its type.
+        run = self.cli("--catalogue", catalogue, "--staged", "--to",
+                       "10.77.13.6,10.77.13.1,10.77.13.4,10.77.13.2,10.77.13.5",
+                       devices=CATALOGUE_DEVICES)
+        self.assertEqual(run.rc, 1, run)
+        got = sorted(run.out.splitlines())
+        want = ["10.77.13.1 Verified 2.4.1 -> 2.5.0", "10.77.13.2 Verified 2.4.1 -> 2.5.0",
+                "10.77.13.4 Skipped the first device of this type was not verified",
+                "10.77.13.5 Verified 3.0.0 -> 3.1.0", "10.77.13.6 Not seen again"]
+        self.assertEqual(len(got), len(want), run)
+        for line, start in zip(got, want):
+            self.assertTrue(line.startswith(start), (line, run))
+        self.assertEqual(run.requests(command=UPLOAD, device="10.77.13.4"), [], run)
+        self.assertEqual(self.stored("tftp", "10.77.13.6"), {TFTP_NAME: data["0x08050300"]})
+        # The second press was sent to only once the first was back with its new firmware.
+        order = [(e["event"], e.get("device"), e.get("command")) for e in run.log]
+        back = order.index(("restarted", "10.77.13.1", None))
+        second = [i for i, e in enumerate(run.log) if e["event"] == "request"
+                  and e.get("command") == UPLOAD and "10.77.13.2" in e.get("devices", [])]
+        self.assertTrue(second and second[0] > back, run.log)
 
     def test_the_single_device_is_looked_for_again_with_verify(self):
         cases = [

@@ -6,6 +6,7 @@
 #include "core/locator/locatorthread.h"
 #include "core/logging/logcategories.h"
 #include "core/text/mactext.h"
+#include "core/upgrade/firmwarecatalogue.h"
 #include "core/upgrade/fleetdevice.h"
 #include "core/upgrade/scanadapters.h"
 #include "core/upgrade/upgradecommand.h"
@@ -55,6 +56,14 @@ QStringList FilesOf(const TFleetDevice &device)
             files.append(file);
     }
     return files;
+}
+
+// The group of a staged run: devices of one type code, or of one type name where the type table
+// does not know the code.
+QString StageGroup(const TInfo &device)
+{
+    return device.TypeCode() != 0 ? TypeCodeText(device.TypeCode())
+                                  : device.Options[OptionSlot::TypeName].toText().toLower();
 }
 
 } // namespace
@@ -212,6 +221,30 @@ QString TFleetUpgrade::SharedAddressProblem(const TInfo &device, const QList<TIn
         device.IPAddress, others.join(u", "_s));
 }
 
+std::unique_ptr<TFleetDevice> TFleetUpgrade::Assign(const TInfo &info, const QString &fileName,
+                                                    const QString &expected, const QString &missing,
+                                                    const QList<TInfo> &holders)
+{
+    auto device = std::make_unique<TFleetDevice>(info);
+    device->FileName = fileName;
+    device->Expected = expected;
+    const TFleetRow &row = device->Row();
+    if (const QString problem = SharedAddressProblem(info, holders); !problem.isEmpty()) {
+        device->Skip(problem);
+    } else if (!missing.isEmpty()) {
+        device->Skip(missing);
+    } else if (fileName.isEmpty()) {
+        device->Skip(u"No file chosen."_s);
+    } else if (!expected.isEmpty() && row.FirmwareBefore == expected && !m_options.Force) {
+        device->Skip(u"already at %1"_s.arg(expected));
+    } else {
+        device->Check = CheckUpgradeFile(info.TypeCode(), fileName);
+        if (!device->Check.Accepted())
+            device->Skip(device->Check.Message, true);
+    }
+    return device;
+}
+
 void TFleetUpgrade::SetRun(const QList<TInfo> &devices, const QString &fileName,
                            const QList<TInfo> &answering)
 {
@@ -219,28 +252,33 @@ void TFleetUpgrade::SetRun(const QList<TInfo> &devices, const QString &fileName,
         return;
     m_fileName = fileName.isEmpty() ? QString() : QFileInfo(fileName).absoluteFilePath();
     m_sha256 = m_fileName.isEmpty() ? QString() : ::FileSha256(m_fileName);
+    m_fileSha256.clear();
+    m_firstOfType.clear();
     m_devices.clear();
     // The chosen devices count too: a caller may hand in no scan of its own.
     const QList<TInfo> holders = answering + devices;
+    for (const TInfo &info : devices)
+        m_devices.push_back(Assign(info, m_fileName, m_options.ExpectedVersion, {}, holders));
+}
 
+void TFleetUpgrade::SetRun(const QList<TInfo> &devices, const TFirmwareCatalogue &catalogue,
+                           const QList<TInfo> &answering)
+{
+    if (m_running)
+        return;
+    m_fileName.clear();
+    m_sha256.clear();
+    m_fileSha256.clear();
+    m_firstOfType.clear();
+    m_devices.clear();
+    const QList<TInfo> holders = answering + devices;
     for (const TInfo &info : devices) {
-        auto device = std::make_unique<TFleetDevice>(info);
-        device->FileName = m_fileName;
-        device->Expected = m_options.ExpectedVersion;
-        const TFleetRow &row = device->Row();
-        if (const QString problem = SharedAddressProblem(info, holders); !problem.isEmpty()) {
-            device->Skip(problem);
-        } else if (m_fileName.isEmpty()) {
-            device->Skip(u"No file chosen."_s);
-        } else if (!device->Expected.isEmpty() && row.FirmwareBefore == device->Expected &&
-                   !m_options.Force) {
-            device->Skip(u"already at %1"_s.arg(device->Expected));
-        } else {
-            device->Check = CheckUpgradeFile(info.TypeCode(), m_fileName);
-            if (!device->Check.Accepted())
-                device->Skip(device->Check.Message, true);
-        }
-        m_devices.push_back(std::move(device));
+        const TFirmwareCatalogue::TLookup found = catalogue.FileFor(info);
+        const QString file = found.Entry ? found.Entry->File : QString();
+        if (!file.isEmpty() && !m_fileSha256.contains(file))
+            m_fileSha256.insert(file, ::FileSha256(file));
+        m_devices.push_back(Assign(info, file, found.Entry ? found.Entry->Version : QString(),
+                                   found.Entry ? QString() : found.SkipReason, holders));
     }
 }
 
@@ -291,7 +329,8 @@ QList<TFleetRow> TFleetUpgrade::Rows() const
             row.SentFiles = FilesSentTo(*device);
         row.Sha256 = device->Data && !device->Data->Files().isEmpty()
                          ? device->Data->Files().constFirst().Sha256
-                         : (device->FileName == m_fileName ? m_sha256 : QString());
+                     : device->FileName == m_fileName ? m_sha256
+                                                      : m_fileSha256.value(device->FileName);
         rows.append(row);
     }
     return rows;
@@ -365,6 +404,14 @@ std::optional<QString> TFleetUpgrade::Start()
         return std::nullopt;
     if (auto error = Begin())
         return error;
+    m_firstOfType.clear();
+    if (m_options.Staged) {
+        for (int i = 0; i < Count(); ++i) {
+            const QString group = StageGroup(Row(i).Device);
+            if (Row(i).State == TFleetState::Waiting && !m_firstOfType.contains(group))
+                m_firstOfType.insert(group, i);
+        }
+    }
     qCDebug(lcUpgrade).noquote() << u"upgrade of %1 devices with %2 (sha256 %3), %4 at once"_s.arg(
         QString::number(Count()), m_fileName, FileSha256(), QString::number(m_options.Parallel));
     // Finished must reach a receiver connected after Start returns, even when nothing is to do.
@@ -562,13 +609,28 @@ void TFleetUpgrade::Pump()
             ++underWay;
     }
     for (int i = 0; i < Count() && !m_stopping && underWay < m_options.Parallel; ++i) {
-        if (Row(i).State == TFleetState::Waiting) {
+        if (Row(i).State == TFleetState::Waiting && MayStart(i)) {
             StartUpload(i);
             ++underWay;
         }
     }
     ScheduleScan();
     FinishIfIdle();
+}
+
+bool TFleetUpgrade::MayStart(int row)
+{
+    if (!m_options.Staged)
+        return true;
+    const auto first = m_firstOfType.constFind(StageGroup(Row(row).Device));
+    if (first == m_firstOfType.cend() || *first == row)
+        return true;
+    const TFleetState firstState = Row(*first).State;
+    if (firstState == TFleetState::Verified || firstState == TFleetState::Back)
+        return true;
+    if (IsFleetOutcome(firstState))
+        Move(row, TFleetState::Skipped, u"the first device of this type was not verified"_s);
+    return false;
 }
 
 void TFleetUpgrade::StartUpload(int row)

@@ -23,6 +23,7 @@
 #include <optional>
 #include <vector>
 
+class TFirmwareCatalogue;
 class TFleetDevice;
 class TLocatorSession;
 
@@ -86,6 +87,9 @@ struct TFleetOptions
     // Force), and Verified needs it. Empty: not known.
     QString ExpectedVersion;
     bool Force = false;
+    // One device of each type first: the others of its type start only once it is Verified
+    // (Back for a configuration list), and are Skipped when it is not.
+    bool Staged = false;
     int SendWait = 1000;    // each command's wait after a request
     int FinishWait = 10000; // each upload's wait after its done report
     int ScanGapMs = 2000;   // the pause between two scans that look for restarted devices
@@ -118,6 +122,11 @@ public:
     // chosen ones) is Skipped with the reason. The file is made absolute. Rows start Waiting
     // otherwise. Only while nothing runs.
     void SetRun(const QList<TInfo> &devices, const QString &fileName,
+                const QList<TInfo> &answering = {});
+    // As SetRun, each device with the file and version of its type's catalogue row (in place of
+    // the options' expected version); a device whose type has no row is Skipped. The catalogue
+    // must be free of faults, CheckDevices included.
+    void SetRun(const QList<TInfo> &devices, const TFirmwareCatalogue &catalogue,
                 const QList<TInfo> &answering = {});
     // The run's options; SetRun applies them anew. Only while nothing runs.
     const TFleetOptions &Options() const { return m_options; }
@@ -190,13 +199,22 @@ private:
     ILocatorCommand *CreateCommand();
     std::optional<QString> TakeBytes();
     std::optional<QString> Begin();
+    // The rules applied to one device of SetRun; `missing`: why it has no file at all.
+    std::unique_ptr<TFleetDevice> Assign(const TInfo &info, const QString &fileName,
+                                         const QString &expected, const QString &missing,
+                                         const QList<TInfo> &holders);
+    // Whether a Waiting row may start now; a staged run's holds and skips happen here.
+    bool MayStart(int row);
     // Why the device's address cannot be sent to alone, or an empty text.
     static QString SharedAddressProblem(const TInfo &device, const QList<TInfo> &holders);
 
     TFleetOptions m_options;
     std::vector<std::unique_ptr<TFleetDevice>> m_devices;
     QString m_fileName;
-    QString m_sha256; // of the file as chosen, until the run takes its bytes
+    QString m_sha256;                     // of the file as chosen, until the run takes its bytes
+    QHash<QString, QString> m_fileSha256; // file -> its hash as chosen, for a catalogue run
+    // Staged: the type -> the row that goes first; set at Start.
+    QHash<QString, int> m_firstOfType;
     bool m_running = false;
     bool m_stopping = false;
     bool m_retryScan = false; // the scan under way is a retry's rescan

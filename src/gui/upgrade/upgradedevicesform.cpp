@@ -12,6 +12,8 @@
 #include "core/upgrade/fleetreport.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -58,8 +60,14 @@ TUpgradeDevicesForm::TUpgradeDevicesForm(TUpgradeDevicesServices services, QWidg
         m_services.ChooseReportFile = [this] {
             return ChooseCsvOrJsonFile(this, u"Save report"_s, u"upgrade-report.csv"_s);
         };
+    if (!m_services.ChooseCatalogueFile)
+        m_services.ChooseCatalogueFile = [this] {
+            return QFileDialog::getOpenFileName(this, u"Use a catalogue"_s, QString(),
+                                                u"Firmware catalogues (*.csv);;All files (*)"_s);
+        };
 
     m_ui->setupUi(this);
+    m_ui->CatalogueLabel->hide();
     m_ui->UpgradeFile->SetMustExist(true);
     m_ui->UpgradeFile->SetDialogTitle(u"Choose the upgrade file"_s);
     m_ui->UpgradeFile->SetNameFilters(UpgradeFileFilters());
@@ -70,6 +78,7 @@ TUpgradeDevicesForm::TUpgradeDevicesForm(TUpgradeDevicesServices services, QWidg
     m_ui->VerifyCheck->setChecked(m_services.Fleet.Verify);
     m_ui->ExpectedVersion->setText(m_services.Fleet.ExpectedVersion);
     m_ui->ForceCheck->setChecked(m_services.Fleet.Force);
+    m_ui->StagedCheck->setChecked(m_services.Fleet.Staged);
     m_run = new TFleetUpgrade(m_services.Fleet, this);
     m_model = new TFleetTableModel(*m_run, this);
     m_ui->DevicesTable->setModel(m_model);
@@ -80,8 +89,17 @@ TUpgradeDevicesForm::TUpgradeDevicesForm(TUpgradeDevicesServices services, QWidg
 
     connect(m_run, &TFleetUpgrade::RowChanged, this, &TUpgradeDevicesForm::RunRowChanged);
     connect(m_run, &TFleetUpgrade::Finished, this, &TUpgradeDevicesForm::RunFinished);
-    connect(m_ui->UpgradeFile, &TFileNameEdit::changed, this,
-            &TUpgradeDevicesForm::UpgradeFileChange);
+    connect(m_ui->UpgradeFile, &TFileNameEdit::changed, this, [this] {
+        // A file chosen after a catalogue is the run's one file again.
+        if (m_catalogue && !m_ui->UpgradeFile->FileName().isEmpty()) {
+            m_catalogue.reset();
+            m_ui->CatalogueLabel->hide();
+        }
+        UpgradeFileChange();
+    });
+    connect(m_ui->CatalogueButton, &QPushButton::clicked, this,
+            &TUpgradeDevicesForm::CatalogueClick);
+    connect(m_ui->StagedCheck, &QCheckBox::toggled, this, &TUpgradeDevicesForm::UpgradeFileChange);
     // The choices change which rows are skipped: the table shows it before Start.
     connect(m_ui->ExpectedVersion, &QLineEdit::textChanged, this,
             &TUpgradeDevicesForm::UpgradeFileChange);
@@ -138,11 +156,51 @@ void TUpgradeDevicesForm::UpgradeFileChange()
         options.Verify = m_ui->VerifyCheck->isChecked();
         options.ExpectedVersion = m_ui->ExpectedVersion->text().trimmed();
         options.Force = m_ui->ForceCheck->isChecked();
+        // The first device of a type counts only once verified.
+        options.Staged = m_ui->StagedCheck->isChecked() && options.Verify;
         m_run->SetOptions(options);
-        m_run->SetRun(m_devices, fileName, m_answering);
+        if (m_catalogue)
+            m_run->SetRun(m_devices, *m_catalogue, m_answering);
+        else
+            m_run->SetRun(m_devices, fileName, m_answering);
         m_model->RunReset();
     }
     UpdateEnabled();
+}
+
+void TUpgradeDevicesForm::CatalogueClick()
+{
+    if (IsRunning() || m_started)
+        return;
+    const QString path = m_services.ChooseCatalogueFile();
+    if (path.isEmpty())
+        return;
+    // A refused catalogue changes nothing: the run keeps what it had.
+    TFirmwareCatalogue catalogue = TFirmwareCatalogue::Load(path);
+    if (catalogue.Error()) {
+        m_services.ShowError(catalogue.ErrorText());
+        return;
+    }
+    if (const auto error = catalogue.CheckDevices(m_devices)) {
+        m_services.ShowError(catalogue.FormatError(*error));
+        return;
+    }
+    m_catalogue = std::move(catalogue);
+    m_ui->CatalogueLabel->setText(
+        u"Each device gets the file and version of its type from %1"_s.arg(
+            QDir::toNativeSeparators(m_catalogue->FileName())));
+    m_ui->CatalogueLabel->show();
+    {
+        // The catalogue stands in for the one file.
+        const QSignalBlocker blocker(m_ui->UpgradeFile);
+        m_ui->UpgradeFile->SetFileName(QString());
+    }
+    UpgradeFileChange();
+}
+
+bool TUpgradeDevicesForm::HasFiles() const
+{
+    return m_catalogue || IsExistingFile(m_ui->UpgradeFile->FileName());
 }
 
 void TUpgradeDevicesForm::StartClick()
@@ -233,11 +291,12 @@ void TUpgradeDevicesForm::UpdateEnabled()
 {
     const bool running = IsRunning();
     m_ui->UpgradeFile->setEnabled(!running && !m_started);
-    m_ui->ExpectedVersion->setEnabled(!running && !m_started);
+    m_ui->ExpectedVersion->setEnabled(!running && !m_started && !m_catalogue);
+    m_ui->CatalogueButton->setEnabled(!running && !m_started);
+    m_ui->StagedCheck->setEnabled(!running && !m_started && m_ui->VerifyCheck->isChecked());
     m_ui->ForceCheck->setEnabled(!running && !m_started);
     m_ui->VerifyCheck->setEnabled(!running && !m_started);
-    m_ui->StartButton->setEnabled(!running && !m_started && m_run->HasWork() &&
-                                  IsExistingFile(m_ui->UpgradeFile->FileName()));
+    m_ui->StartButton->setEnabled(!running && !m_started && m_run->HasWork() && HasFiles());
     m_ui->StopButton->setEnabled(running && !m_stopping);
     m_ui->RetryButton->setEnabled(!running && m_started && HasFailedRows());
     m_ui->SaveReportButton->setEnabled(!running && m_started);
@@ -257,7 +316,7 @@ QString TUpgradeDevicesForm::StatusText() const
     const QList<TFleetRow> rows = m_run->Rows();
     if (rows.isEmpty())
         return u"No device to upgrade."_s;
-    if (!m_started && !IsExistingFile(m_ui->UpgradeFile->FileName()))
+    if (!m_started && !HasFiles())
         return u"Choose the file to send to the %1 devices."_s.arg(rows.size());
     QStringList counts;
     for (TFleetState state : StatesShown) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/devices/deviceinfo.h"
+#include "core/upgrade/firmwarecatalogue.h"
 #include "core/upgrade/fleetupgrade.h"
 
 #include <QDialog>
@@ -29,15 +30,18 @@ struct TUpgradeDevicesServices
     // Asks before closing while `verifying` devices are still looked for after their upload;
     // true when the user chose to close anyway.
     std::function<bool(int verifying)> ConfirmCloseWhileVerifying;
+    // Asks for a firmware catalogue; an empty path when the user cancelled.
+    std::function<QString()> ChooseCatalogueFile;
 };
 
 // The "Upgrade devices" dialog: one file for several selected devices. Each row shows a
 // device, what the upgrade rules say of the file for it before anything is sent, and then where
 // it stands and how it came back. The expected version, and whether to verify at all, are
-// chosen with the file. One run per opening, with retries of the rows that failed;
-// while uploads run the dialog cannot be closed, and Stop lets the uploads under way finish;
-// once only the devices' restarts are awaited, it closes after a confirmation and reports those
-// devices as not verified.
+// chosen with the file; a catalogue gives each device the file of its type instead, and the run
+// may take one device of each type first. One run per opening, with retries of the rows that
+// failed; while uploads run the dialog cannot be closed, and Stop lets the uploads under way
+// finish; once only the devices' restarts are awaited, it closes after a confirmation and
+// reports those devices as not verified.
 class TUpgradeDevicesForm final : public QDialog
 {
     Q_OBJECT
@@ -69,6 +73,9 @@ Q_SIGNALS:
 
 private:
     void UpgradeFileChange();
+    void CatalogueClick();
+    // Whether Start has what it sends: an existing file, or a catalogue.
+    bool HasFiles() const;
     void StartClick();
     void StopClick();
     void RetryClick();
@@ -86,6 +93,8 @@ private:
     TFleetTableModel *m_model = nullptr;
     QList<TInfo> m_devices;
     QList<TInfo> m_answering;
+    // "Use a catalogue...": each device's file and version from it, in place of the one file.
+    std::optional<TFirmwareCatalogue> m_catalogue;
     bool m_started = false;
     bool m_stopping = false;
     bool m_closeBoxEnabled = true;

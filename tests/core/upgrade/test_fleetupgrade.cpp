@@ -1,4 +1,5 @@
 #include "core/locator/locatordatagram.h"
+#include "core/upgrade/firmwarecatalogue.h"
 #include "core/upgrade/fleetreport.h"
 #include "core/upgrade/fleetupgrade.h"
 
@@ -24,9 +25,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr quint32 TftpType = 0x08050200;    // firmware by TFTP, takes .bin
-constexpr quint32 ArchiveType = 0x00000101; // archives only: refuses a .bin
-constexpr quint32 FtpType = 0x04030200;     // firmware by FTP, or a configuration list
+constexpr quint32 TftpType = 0x08050200;      // firmware by TFTP, takes .bin
+constexpr quint32 ArchiveType = 0x00000101;   // archives only: refuses a .bin
+constexpr quint32 FtpType = 0x04030200;       // firmware by FTP, or a configuration list
+constexpr quint32 OtherTftpType = 0x08050300; // no row in the tests' catalogue
 
 TInfo Device(const QString &ip, quint64 mac, const QString &firmware, quint32 type = TftpType)
 {
@@ -711,6 +713,148 @@ TEST_F(FleetUpgradeTest, AFileEveryDeviceRefusesIsSaidSo)
 }
 
 } // namespace
+
+// A catalogue beside its files: the TFTP type gets tftp.bin (2.5.0), the FTP type
+// ftp-image.bin (7.1).
+class FleetCatalogueTest : public FleetUpgradeTest
+{
+protected:
+    TFirmwareCatalogue Catalogue()
+    {
+        for (const QString &name : {u"tftp.bin"_s, u"ftp-image.bin"_s}) {
+            QFile file(m_dir.filePath(name));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(name.toUtf8() + m_image);
+        }
+        TFirmwareCatalogue catalogue = TFirmwareCatalogue::Read(
+            "type,file,version\n0x08050200,tftp.bin,2.5.0\n0x04030200,ftp-image.bin,7.1\n",
+            m_dir.path());
+        EXPECT_FALSE(catalogue.Error());
+        return catalogue;
+    }
+    static QString Sha(const QString &path)
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return QString::fromLatin1(
+            QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+    }
+};
+
+TEST_F(FleetCatalogueTest, EachDeviceGetsTheFileAndVersionOfItsType)
+{
+    const TInfo tftpA = Device(u"10.0.0.1"_s, 0x1, u"2.4.1"_s);
+    const TInfo tftpB = Device(u"10.0.0.2"_s, 0x2, u"2.4.1"_s);
+    const TInfo ftp = Device(u"10.0.0.3"_s, 0x3, u"7.0"_s, FtpType);
+    const TInfo current = Device(u"10.0.0.4"_s, 0x4, u"7.1"_s, FtpType);
+    const TInfo noRow = Device(u"10.0.0.5"_s, 0x5, u"1.0"_s, OtherTftpType);
+    m_behaviour[tftpA.IPAddress].After = Device(tftpA.IPAddress, 0x1, u"2.5.0"_s);
+    m_behaviour[tftpB.IPAddress].After = Device(tftpB.IPAddress, 0x2, u"2.5.0"_s);
+    // Back with the TFTP file's version: not what its own row expects.
+    m_behaviour[ftp.IPAddress].After = Device(ftp.IPAddress, 0x3, u"2.5.0"_s, FtpType);
+
+    TFleetUpgrade fleet(Options(2));
+    m_fleet = &fleet;
+    fleet.SetRun({tftpA, tftpB, ftp, current, noRow}, Catalogue());
+    const QString tftpFile = m_dir.filePath(u"tftp.bin"_s);
+    const QString ftpFile = m_dir.filePath(u"ftp-image.bin"_s);
+    EXPECT_EQ(RowOf(fleet, current.IPAddress).Note, u"already at 7.1"_s);
+    EXPECT_EQ(RowOf(fleet, noRow.IPAddress).Note, u"no firmware for 0x08050300 in the catalogue"_s);
+    EXPECT_EQ(RowOf(fleet, ftp.IPAddress).Sha256, Sha(ftpFile)); // known before Start too
+    ASSERT_EQ(fleet.Start(), std::nullopt);
+    RunToEnd(fleet);
+
+    EXPECT_EQ(StateOf(fleet, tftpA.IPAddress), TFleetState::Verified);
+    EXPECT_EQ(StateOf(fleet, tftpB.IPAddress), TFleetState::Verified);
+    EXPECT_EQ(StateOf(fleet, ftp.IPAddress), TFleetState::UnexpectedVersion);
+    EXPECT_EQ(StateOf(fleet, current.IPAddress), TFleetState::Skipped);
+    EXPECT_EQ(StateOf(fleet, noRow.IPAddress), TFleetState::Skipped);
+    ASSERT_EQ(m_sentTo.size(), 3);
+    for (int i = 0; i < m_sentTo.size(); ++i) {
+        const bool isFtp = m_sentTo[i] == ftp.IPAddress;
+        EXPECT_EQ(m_sentBytes[i].left(8), isFtp ? "ftp-imag" : "tftp.bin")
+            << m_sentTo[i].toStdString();
+    }
+    // Both TFTP devices got the same bytes, taken once.
+    const int a = int(m_sentTo.indexOf(tftpA.IPAddress));
+    const int b = int(m_sentTo.indexOf(tftpB.IPAddress));
+    EXPECT_EQ(m_files[a], m_files[b]);
+
+    const QJsonArray devices =
+        QJsonDocument::fromJson(FleetReportJson(fleet)).object()[u"devices"_s].toArray();
+    ASSERT_EQ(devices.size(), 5);
+    const QJsonObject tftpRow = devices[0].toObject();
+    EXPECT_EQ(tftpRow[u"file"_s].toString(), QFileInfo(tftpFile).absoluteFilePath());
+    EXPECT_EQ(tftpRow[u"sha256"_s].toString(), Sha(tftpFile));
+    EXPECT_EQ(tftpRow[u"expected_version"_s].toString(), u"2.5.0"_s);
+    const QJsonObject ftpRow = devices[2].toObject();
+    EXPECT_EQ(ftpRow[u"file"_s].toString(), QFileInfo(ftpFile).absoluteFilePath());
+    EXPECT_EQ(ftpRow[u"sha256"_s].toString(), Sha(ftpFile));
+    EXPECT_EQ(ftpRow[u"expected_version"_s].toString(), u"7.1"_s);
+}
+
+// Staged: three devices of the TFTP type and two of the FTP type, two uploads at once.
+TEST_F(FleetCatalogueTest, StagedRunsTheOthersOfATypeOnlyAfterItsFirstIsVerified)
+{
+    struct TCase
+    {
+        const char *Name;
+        bool FirstComesBack;
+    };
+    for (const TCase &c : {TCase{"verified", true}, TCase{"never back", false}}) {
+        SCOPED_TRACE(c.Name);
+        m_behaviour.clear();
+        m_sentTo.clear();
+        m_mostRunning = 0;
+        const QList<TInfo> tftp = {Device(u"10.0.0.1"_s, 0x1, u"2.4.1"_s),
+                                   Device(u"10.0.0.2"_s, 0x2, u"2.4.1"_s),
+                                   Device(u"10.0.0.3"_s, 0x3, u"2.4.1"_s)};
+        const QList<TInfo> ftp = {Device(u"10.0.0.4"_s, 0x4, u"2.4.1"_s, FtpType),
+                                  Device(u"10.0.0.5"_s, 0x5, u"2.4.1"_s, FtpType)};
+        for (const TInfo &d : tftp + ftp) {
+            TInfo after = d;
+            after.Options[OptionSlot::FirmwareVersion] =
+                TOptionValue::fromText(d.TypeCode() == FtpType ? u"7.1"_s : u"2.5.0"_s);
+            m_behaviour[d.IPAddress].After = after;
+        }
+        if (!c.FirstComesBack)
+            m_behaviour[tftp[0].IPAddress].After.reset();
+        // No other device of the first's type starts while it is on its way.
+        QStringList startedWhileFirstOpen;
+        TFleetOptions options = Options(2);
+        options.Staged = true;
+        TFleetUpgrade fleet(options);
+        m_fleet = &fleet;
+        QObject::connect(&fleet, &TFleetUpgrade::RowChanged, [&](int row) {
+            const TFleetRow &r = fleet.Row(row);
+            if (row != 0 && row < 3 && r.State == TFleetState::Sending &&
+                !IsFleetOutcome(fleet.Row(0).State))
+                startedWhileFirstOpen.append(r.Device.IPAddress);
+        });
+        fleet.SetRun(tftp + ftp, Catalogue());
+        ASSERT_EQ(fleet.Start(), std::nullopt);
+        RunToEnd(fleet);
+
+        EXPECT_TRUE(startedWhileFirstOpen.isEmpty())
+            << startedWhileFirstOpen.join(u' ').toStdString();
+        EXPECT_LE(m_mostRunning, 2);
+        for (const TInfo &d : ftp)
+            EXPECT_EQ(StateOf(fleet, d.IPAddress), TFleetState::Verified);
+        if (c.FirstComesBack) {
+            for (const TInfo &d : tftp)
+                EXPECT_EQ(StateOf(fleet, d.IPAddress), TFleetState::Verified);
+            EXPECT_EQ(m_sentTo.size(), 5);
+        } else {
+            EXPECT_EQ(StateOf(fleet, tftp[0].IPAddress), TFleetState::NotSeenAgain);
+            for (const TInfo &d : tftp.mid(1)) {
+                EXPECT_EQ(StateOf(fleet, d.IPAddress), TFleetState::Skipped);
+                EXPECT_EQ(RowOf(fleet, d.IPAddress).Note,
+                          u"the first device of this type was not verified"_s);
+                EXPECT_FALSE(m_sentTo.contains(d.IPAddress));
+            }
+        }
+    }
+}
 
 int main(int argc, char *argv[])
 {

@@ -126,6 +126,7 @@ public:
             CloseAsked.append(verifying);
             return CloseAnswer;
         };
+        services.ChooseCatalogueFile = [this] { return CataloguePath; };
         Form = std::make_unique<TUpgradeDevicesForm>(std::move(services));
     }
 
@@ -222,6 +223,7 @@ public:
     QString ReportPath;
     QList<int> CloseAsked; // the count of devices being verified, each time it asked
     bool CloseAnswer = false;
+    QString CataloguePath;
 
 private:
     TFakeCommandFactory m_factory;
@@ -247,6 +249,8 @@ private Q_SLOTS:
     void configurationListEndsBack();
     void verifyOffEndsSent();
     void closeWhileVerifying();
+    void aRefusedCatalogueChangesNothing();
+    void catalogueGivesEachTypeItsFileAndStagedWaitsForTheFirst();
 
 private:
     // Runs the mixed fleet to its outcomes: Comes Verified (from a new address), Same
@@ -638,6 +642,74 @@ void TestUpgradeDevicesForm::closeWhileVerifying()
     for (int line : {2, 3})
         QVERIFY2(lines.at(line).contains("Not verified (closed)"), lines.at(line).constData());
     QVERIFY(h.Errors.isEmpty());
+}
+
+namespace {
+
+// A catalogue in `dir` with the TFTP type's and the FTP type's files; `extra` adds rows.
+QString writeCatalogue(const QTemporaryDir &dir, const QByteArray &extra = {})
+{
+    makeFile(dir.filePath(u"tftp.bin"_s));
+    makeFile(dir.filePath(u"ftp-image.bin"_s));
+    const QString path = dir.filePath(u"site.csv"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("type,file,version\n0x08050200,tftp.bin,2.5.0\n0x04030200,ftp-image.bin,1.1\n" +
+               extra);
+    return path;
+}
+
+} // namespace
+
+void TestUpgradeDevicesForm::aRefusedCatalogueChangesNothing()
+{
+    TFleetHarness h;
+    h.Open({Comes, Ftp}, QString());
+    h.CataloguePath = writeCatalogue(m_dir, "0x08050300,missing.bin,1.0\n");
+    h.Click("CatalogueButton");
+    QCOMPARE(h.Errors.size(), 1);
+    QVERIFY2(h.Errors[0].startsWith(h.CataloguePath + u":4: "_s), qPrintable(h.Errors[0]));
+    QVERIFY(!h.Button("StartButton")->isEnabled());
+    h.Click("StartButton");
+    QVERIFY(!h.Form->Started());
+}
+
+void TestUpgradeDevicesForm::catalogueGivesEachTypeItsFileAndStagedWaitsForTheFirst()
+{
+    TFleetHarness h;
+    h.Open({Comes, Same, Ftp}, m_firmware);
+    h.CataloguePath = writeCatalogue(m_dir);
+    h.Form->findChild<QCheckBox *>(u"StagedCheck"_s)->setChecked(true);
+    h.Click("CatalogueButton");
+    QVERIFY2(h.Errors.isEmpty(), qPrintable(h.Errors.join(u'\n')));
+    const QList<TFleetRow> rows = h.Form->Run().Rows();
+    QCOMPARE(rows[0].FileName, m_dir.filePath(u"tftp.bin"_s));
+    QCOMPARE(rows[0].ExpectedVersion, u"2.5.0"_s);
+    QCOMPARE(rows[2].FileName, m_dir.filePath(u"ftp-image.bin"_s));
+    QCOMPARE(rows[2].ExpectedVersion, u"1.1"_s);
+    QCOMPARE(h.State(2), FleetStateText(TFleetState::Waiting)); // the one file refused it
+
+    h.Click("StartButton");
+    QVERIFY(h.Form->Started());
+    // The first of each type goes; the second TFTP device waits for the first's verdict.
+    QTRY_VERIFY(h.Upload(Comes.Ip) && h.Upload(Ftp.Ip));
+    QCOMPARE(h.Upload(Same.Ip), nullptr);
+    h.Send(Comes.Ip);
+    QCOMPARE(h.Upload(Same.Ip), nullptr);
+    const auto scanRuns = [&h] {
+        const auto running = h.Running();
+        return std::any_of(running.cbegin(), running.cend(),
+                           [](const auto *c) { return c->Prepared == Kind::Scan; });
+    };
+    QTRY_VERIFY(scanRuns());
+    h.AnswerScans([] {
+        TAnswerList answers;
+        answers.push_back(answerOf(Comes, Comes.Ip, u"2.5.0"_s));
+        return answers;
+    });
+    QCOMPARE(h.State(0), FleetStateText(TFleetState::Verified));
+    QTRY_VERIFY(h.Upload(Same.Ip));
 }
 
 QTEST_MAIN(TestUpgradeDevicesForm)
