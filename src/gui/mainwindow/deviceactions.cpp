@@ -182,8 +182,10 @@ void TDeviceActions::UpgradeSelectedDevices(const QList<qsizetype> &chosen)
         if (!fleet.RunProcess)
             fleet.RunProcess = m_context.Services->RunProcess;
         // Modal, with its own commands, as the dialog for one device.
-        TUpgradeDevicesForm form({std::move(fleet), m_context.Services->ShowError, {}, {}, {}},
-                                 m_context.Window);
+        TUpgradeDevicesServices services;
+        services.Fleet = std::move(fleet);
+        services.ShowError = m_context.Services->ShowError;
+        TUpgradeDevicesForm form(std::move(services), m_context.Window);
         started = form.Execute(selected, m_context.Devices->Devices());
     }
     if (started)
