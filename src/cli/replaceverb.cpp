@@ -2,6 +2,7 @@
 
 #include "cli/commandrun.h"
 #include "cli/scanverb.h"
+#include "cli/terminal.h"
 #include "core/config/replacementrun.h"
 #include "core/locator/udplocatortransport.h"
 #include "core/site/sitefile.h"
@@ -18,23 +19,9 @@
 
 #include <cstdio>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-bool IsTerminal(FILE *stream)
-{
-#ifdef Q_OS_UNIX
-    return ::isatty(::fileno(stream)) != 0;
-#else
-    Q_UNUSED(stream);
-    return false;
-#endif
-}
 
 QString Mac(quint64 mac)
 {

@@ -5,6 +5,7 @@
 #include "cli/fleettargets.h"
 #include "cli/runinterrupt.h"
 #include "cli/scanverb.h"
+#include "cli/terminal.h"
 #include "cli/upgradeprogress.h"
 #include "core/branding/edition.h"
 #include "core/devices/devicelist.h"
@@ -24,23 +25,9 @@
 #include <optional>
 #include <variant>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-bool IsTerminal(FILE *stream)
-{
-#ifdef Q_OS_UNIX
-    return ::isatty(::fileno(stream)) != 0;
-#else
-    Q_UNUSED(stream);
-    return false;
-#endif
-}
 
 bool AcceptsWarning(const CliArguments &args, QTextStream &err)
 {
