@@ -108,6 +108,24 @@ class SharedAddress(unittest.TestCase):
         self.assertEqual(run.requests(command=WRITE), [])
         self.assertEqual(len(run.requests(command=DROPBEAR, device="10.77.2.7")), 1)
 
+    def test_an_upgrade_by_mac_skips_a_device_whose_address_an_unlisted_one_holds(self):
+        # The list names unit 1 alone; unit 2, not listed, answers from the same address.
+        # Whichever of them won ARP would take the file, so unit 1 is skipped with the reason.
+        site = Site([device(1), device(2), device(3, ip="10.77.2.7")])
+        self.addCleanup(site.close)
+        firmware = site.csv("router.zip", "not really an archive")
+        scan = testnet(site.devices, [CLI, "scan", "--json", "--send-wait", "100"])
+        saved = json.loads(scan.out)
+        saved["devices"] = [d for d in saved["devices"] if d["mac"] == mac(1)]
+        listing = site.csv("list.json", json.dumps(saved))
+        run = site.run([f"upgrade {firmware} --from {listing} --yes --json --no-verify"])
+        (out, rc), = parts(run.out)
+        self.assertEqual(rc, 1, run)
+        rows = [json.loads(line) for line in out.splitlines()]
+        self.assertEqual([(r["mac"], r["state"]) for r in rows], [(mac(1), "skipped")], run)
+        self.assertIn(f"Another device answers from {FACTORY}", rows[0]["note"])
+        self.assertEqual(run.requests(command=UPLOAD), [])
+
     def test_twenty_devices_on_one_factory_address_get_a_range_in_one_apply(self):
         new = [f"10.77.20.{n}" for n in range(1, 21)]
         site = Site([device(n) for n in range(1, 21)], spare=new)
