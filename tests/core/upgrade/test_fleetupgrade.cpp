@@ -247,7 +247,8 @@ protected:
         }
         return TFleetState::Waiting;
     }
-    const TFleetRow &RowOf(const TFleetUpgrade &fleet, const QString &ip) const
+    // A copy: the run hands out its rows as a new list each time.
+    TFleetRow RowOf(const TFleetUpgrade &fleet, const QString &ip) const
     {
         for (const TFleetRow &row : fleet.Rows()) {
             if (row.Device.IPAddress == ip)
