@@ -2,6 +2,7 @@
 
 #include "core/devices/deviceinfo.h"
 #include "core/devices/remembereddevice.h"
+#include "core/site/siteevent.h"
 
 #include <QList>
 #include <QMap>
@@ -40,10 +41,16 @@ public:
     // remembered or the two MACs are the same or none.
     bool RecordReplacement(quint64 oldMac, const TSiteDevice &newDevice, const QDateTime &when);
 
+    // What was done at the site, oldest first. Events are only ever added: a forgotten device
+    // keeps its history.
+    const QList<TSiteEvent> &Events() const { return m_events; }
+    void AddEvent(const TSiteEvent &event) { m_events.append(event); }
+
     bool operator==(const TSite &) const = default;
 
 private:
     QMap<quint64, TSiteDevice> m_devices;
+    QList<TSiteEvent> m_events;
 };
 
 // What a site remembers of a device of a scan, its times and note left empty; a setting the
