@@ -12,8 +12,9 @@ asan=$("$root/scripts/build.sh" asan) || { echo "SUMMARY: FAILED (sanitizer buil
 failures=()
 run_ctest() {
   local name=$1 dir=$2
+  shift 2
   echo "=== ctest: $name ==="
-  if ! (cd "$dir" && ctest --output-on-failure --timeout 600 -j2); then
+  if ! (cd "$dir" && ctest --output-on-failure --timeout 600 -j2 "$@"); then
     failures+=("ctest $name")
   fi
 }
@@ -34,7 +35,11 @@ else
   failures+=("package (${cause:-see $normal/package.log})")
 fi
 
-run_ctest sanitizers "$asan"
+# The network scenarios run once, on the build that ships: under the sanitizers they spend most
+# of their time waiting on the wire, while the same code paths are driven through fake
+# transports by the unit and window tests, which do run here.
+run_ctest sanitizers "$asan" -LE '^net$'
+
 
 echo "=== fuzz targets (${fuzz_seconds}s each) ==="
 fuzzed=$(grep -c . "$asan/fuzzers.txt" 2>/dev/null || echo 0)
