@@ -95,8 +95,21 @@ QString UpgradeOperands(const QString &name, const QStringList &operands,
     return {};
 }
 
+// --site FILE: the site that records what the verb saw or did, in the name of --technician.
+QString ReadSiteOption(const QCommandLineParser &parser, CliArguments &args)
+{
+    args.SiteFile = parser.value(u"site"_s);
+    if (parser.isSet(u"site"_s) && args.SiteFile.isEmpty())
+        return u"--site needs a file name"_s;
+    if (parser.isSet(u"technician"_s) && args.SiteFile.isEmpty())
+        return u"--technician goes with --site"_s;
+    return {};
+}
+
 QString ReadUpgradeOptions(const QCommandLineParser &parser, CliArguments &args)
 {
+    if (QString error = ReadSiteOption(parser, args); !error.isEmpty())
+        return error;
     if (parser.isSet(u"verify"_s) && parser.isSet(u"no-verify"_s))
         return u"--verify and --no-verify cannot be given together"_s;
     args.All = parser.isSet(u"all"_s);
@@ -153,9 +166,8 @@ QString ReadScanOptions(const QCommandLineParser &parser, CliArguments &args)
     }
     if (args.Watch && !args.CompareFile.isEmpty())
         return u"--watch and --compare cannot be given together"_s;
-    args.SiteFile = parser.value(u"site"_s);
-    if (parser.isSet(u"site"_s) && args.SiteFile.isEmpty())
-        return u"--site needs a file name"_s;
+    if (QString error = ReadSiteOption(parser, args); !error.isEmpty())
+        return error;
     if ((args.Watch || !args.CompareFile.isEmpty()) && args.Csv)
         return u"--csv cannot be given with --%1"_s.arg(args.Watch ? u"watch"_s : u"compare"_s);
     return {};
@@ -197,8 +209,8 @@ QString ReadConfigureOptions(const QCommandLineParser &parser, CliArguments &arg
 {
     if (!parser.isSet(u"from"_s)) {
         if (args.Json || parser.isSet(u"dry-run"_s) || parser.isSet(u"site"_s) ||
-            parser.isSet(u"wait"_s))
-            return u"--json, --dry-run, --site and --wait go with --from"_s;
+            parser.isSet(u"wait"_s) || parser.isSet(u"technician"_s))
+            return u"--json, --dry-run, --site, --technician and --wait go with --from"_s;
         return ReadConfigChanges(parser, args.Changes);
     }
     for (const QString &name : SettingOptions) {
@@ -209,9 +221,8 @@ QString ReadConfigureOptions(const QCommandLineParser &parser, CliArguments &arg
     if (args.FromFile.isEmpty())
         return u"--from needs a file name"_s;
     args.DryRun = parser.isSet(u"dry-run"_s);
-    args.SiteFile = parser.value(u"site"_s);
-    if (parser.isSet(u"site"_s) && args.SiteFile.isEmpty())
-        return u"--site needs a file name"_s;
+    if (QString error = ReadSiteOption(parser, args); !error.isEmpty())
+        return error;
     if (parser.isSet(u"wait"_s))
         return ReadNumber(u"wait"_s, parser.value(u"wait"_s), 0, 3600, args.ConfirmWaitSeconds);
     return {};
@@ -260,7 +271,7 @@ const TCliVerb Verbs[] = {
     {CliVerb::Scan,
      u"scan"_s,
      {u"json"_s, u"csv"_s, u"send-wait"_s, u"interface"_s, u"watch"_s, u"interval"_s, u"compare"_s,
-      u"site"_s},
+      u"site"_s, u"technician"_s},
      NoOperands,
      ReadScanOptions,
      uR"(  scan [--json | --csv]    list the devices on the local network, then say on
@@ -309,7 +320,7 @@ site or connection error, 3 the comparison or the site could not be written.
      RunScanVerb},
     {CliVerb::Configure, u"configure"_s,
      SettingOptions + QStringList{u"send-wait"_s, u"interface"_s, u"from"_s, u"dry-run"_s,
-                                  u"json"_s, u"site"_s, u"wait"_s},
+                                  u"json"_s, u"site"_s, u"wait"_s, u"technician"_s},
      ConfigureOperands, ReadConfigureOptions,
      uR"(  configure IP [OPTIONS]   change the network settings of the device at IP
   configure --from FILE.csv [--site FILE] [--dry-run] [--json] [--wait SECONDS]
@@ -402,7 +413,7 @@ Exit status: 0 printed and logged, 1 connection error, 2 usage error,
      u"upgrade"_s,
      {u"yes"_s, u"send-wait"_s, u"finish-wait"_s, u"interface"_s, u"to"_s, u"all"_s, u"from"_s,
       u"parallel"_s, u"wait-restart"_s, u"verify"_s, u"no-verify"_s, u"json"_s, u"catalogue"_s,
-      u"expect-version"_s, u"force"_s, u"staged"_s},
+      u"expect-version"_s, u"force"_s, u"staged"_s, u"site"_s, u"technician"_s},
      UpgradeOperands,
      ReadUpgradeOptions,
      uR"(  upgrade IP FILE [--yes]  send a firmware image, configuration list or archive
@@ -482,7 +493,8 @@ its closing exchange unanswered, 130 cancelled by a second interrupt.
      RunUpgradeVerb},
     {CliVerb::Replace,
      u"replace"_s,
-     {u"site"_s, u"dry-run"_s, u"json"_s, u"yes"_s, u"wait"_s, u"send-wait"_s, u"interface"_s},
+     {u"site"_s, u"dry-run"_s, u"json"_s, u"yes"_s, u"wait"_s, u"send-wait"_s, u"interface"_s,
+      u"technician"_s},
      ReplaceOperands,
      ReadReplaceOptions,
      uR"(  replace OLD-MAC NEW-MAC --site FILE [--dry-run] [--json] [--yes]
