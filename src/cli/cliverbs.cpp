@@ -317,7 +317,8 @@ was set aside and from which adapters the requests went out.
                             know and a Missing event for each remembered
                             device that did not answer, once until it
                             answers again (with --interface: only those
-                            behind the adapters scanned)
+                            behind the adapters scanned; with --watch: once
+                            it is gone)
   --technician NAME         the name the site's events carry (default: the
                             window's Options, else the login name)
 

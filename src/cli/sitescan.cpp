@@ -25,7 +25,8 @@ bool CheckScanSite(const QString &path, QTextStream &err)
 }
 
 std::optional<QString> RecordScanInSite(const CliArguments &args, const QList<TInfo> &devices,
-                                        const QMap<QString, QString> &adapters)
+                                        const QMap<QString, QString> &adapters,
+                                        const std::function<bool(quint64 mac)> &mayBeBack)
 {
     const QDateTime seen = QDateTime::currentDateTimeUtc();
     const QString technician = CliTechnician(args);
@@ -37,8 +38,10 @@ std::optional<QString> RecordScanInSite(const CliArguments &args, const QList<TI
     return UpdateSiteFile(args.SiteFile, [&](TSite &site) {
         for (const TSiteEvent &event : ScanEvents(site, answered, technician, seen)) {
             const TSiteDevice *known = site.Find(event.MAC);
-            if (event.What == TSiteEvent::Kind::Missing && !args.Interfaces.isEmpty() && known &&
-                !known->Adapter.isEmpty() && !scanned.contains(known->Adapter))
+            if (event.What == TSiteEvent::Kind::Missing &&
+                ((mayBeBack && mayBeBack(event.MAC)) ||
+                 (!args.Interfaces.isEmpty() && known && !known->Adapter.isEmpty() &&
+                  !scanned.contains(known->Adapter))))
                 continue;
             site.AddEvent(event);
         }
