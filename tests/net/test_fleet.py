@@ -155,6 +155,9 @@ class Fleet(unittest.TestCase):
               "10.77.11.5 Sent Not verified after the restart."], 0),
             ("one unchanged", ["--to", "10.77.11.1", "--to", "10.77.11.4"],
              ["10.77.11.1 Verified 2.4.1 -> 2.5.0", "10.77.11.4 Unchanged Still 3.0.0"], 1),
+            # Upgraded, but its site cannot be written: one line says so.
+            ("site not written", ["--to", "10.77.11.1", "--site", "/proc/marivolen/site.json"],
+             ["10.77.11.1 Verified 2.4.1 -> 2.5.0"], 5),
         ]
         for name, options, lines, status in cases:
             with self.subTest(name):
@@ -164,6 +167,9 @@ class Fleet(unittest.TestCase):
                 self.assertEqual(len(got), len(lines), run)
                 for line, start in zip(got, lines):
                     self.assertTrue(line.startswith(start), (line, run))
+                if status == 5:
+                    self.assertEqual(run.err.count("marivolen-cli: The site was not saved"), 1,
+                                     run)
 
     def test_a_named_device_that_does_not_answer_stops_the_run_before_anything_is_sent(self):
         run = self.cli(self.file, "--to", "10.77.11.1,10.77.11.99,10.77.11.98")
