@@ -2,16 +2,27 @@
 
 #include "core/settings/propertiessettings.h"
 
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 QString LoginName()
 {
-    // The variables a login sets, the Windows one last; none is there for a service.
+    // The variables a login sets, the Windows one last.
     for (const char *name : {"USER", "LOGNAME", "USERNAME"}) {
         const QString value = qEnvironmentVariable(name).trimmed();
         if (!value.isEmpty())
             return value;
     }
+#ifdef Q_OS_UNIX
+    // A program started with a cleared environment (sudo, a test network, a service) still runs
+    // as someone.
+    if (const passwd *user = ::getpwuid(::geteuid()); user && user->pw_name)
+        return QString::fromLocal8Bit(user->pw_name);
+#endif
     return {};
 }
 

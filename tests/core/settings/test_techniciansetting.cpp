@@ -7,6 +7,11 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 // The name falls back to the login name while the setting is unset, empty or no text, and
@@ -27,4 +32,17 @@ TEST(TechnicianSetting, FallsBackToTheLoginName)
     EXPECT_EQ(ReadTechnicianSetting(title), u"jdoe"_s);
     OpenProperties(title)->setValue(TechnicianValueName, QStringList{u"a"_s, u"b"_s});
     EXPECT_EQ(ReadTechnicianSetting(title), u"jdoe"_s);
+}
+
+// Without the variables a login sets (a service, a program started with a cleared environment)
+// the name is the one the system's user database gives the running user.
+TEST(TechnicianSetting, LoginNameWithoutTheLoginVariables)
+{
+    for (const char *name : {"USER", "LOGNAME", "USERNAME"})
+        qunsetenv(name);
+#ifdef Q_OS_UNIX
+    const passwd *user = ::getpwuid(::geteuid());
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(LoginName(), QString::fromLocal8Bit(user->pw_name));
+#endif
 }
