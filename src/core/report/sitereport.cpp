@@ -3,6 +3,7 @@
 #include "core/text/controlcharacters.h"
 #include "core/text/mactext.h"
 
+#include <QCollator>
 #include <QMap>
 
 #include <algorithm>
@@ -174,12 +175,15 @@ TSiteReport BuildSiteReport(const TSite &site, const TReportOptions &options)
             continue;
         report.Devices.append(ReportDevice(device, options.Since));
     }
+    // "Door 2" before "Door 10", as a technician numbers them.
+    QCollator collator;
+    collator.setNumericMode(true);
     std::stable_sort(report.Devices.begin(), report.Devices.end(),
-                     [](const TReportDevice &a, const TReportDevice &b) {
+                     [&collator](const TReportDevice &a, const TReportDevice &b) {
                          if (a.TypeName != b.TypeName)
                              return a.TypeName < b.TypeName;
-                         if (a.Name != b.Name)
-                             return a.Name.localeAwareCompare(b.Name) < 0;
+                         if (const int order = collator.compare(a.Name, b.Name); order != 0)
+                             return order < 0;
                          return a.Mac < b.Mac;
                      });
     for (const TReportDevice &device : std::as_const(report.Devices)) {

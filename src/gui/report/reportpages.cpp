@@ -68,8 +68,10 @@ struct TTextBox
                 ++lines;
             }
             layout.endLayout();
-            if (painter)
+            if (painter) {
+                painter->setPen(Qt::black);
                 layout.draw(painter, at);
+            }
             if (MaxLines > 0 && lines == MaxLines)
                 break;
         }
@@ -94,6 +96,9 @@ public:
         m_dpi = device.logicalDpiX();
         m_width = device.width();
         m_body.setPointSizeF(BodyPoints);
+        // A letter spacing turns the shaper's ligatures off: "office" must read back as typed
+        // from the PDF, and a device's name is no prose to set finely.
+        m_body.setLetterSpacing(QFont::AbsoluteSpacing, 0.05);
         m_bold = m_body;
         m_bold.setBold(true);
         m_heading = m_bold;
@@ -308,7 +313,7 @@ void TReportLayout::Devices()
     const int table = NewTable();
     // The MAC column holds the barcode and its quiet zones: 17 characters of set A.
     const double macMm = (11 * 19 + 13 + 2 * QuietModules + 2) * ModuleInches * 25.4 + 2;
-    const std::vector<double> widths = Columns({30, 24, 23, 23, 23, macMm, 16, 22});
+    const std::vector<double> widths = Columns({30, 24, 23, 23, 23, macMm, 16, 26});
     QStringList columns;
     for (const QString &column : ReportDeviceColumns())
         columns << Tr(column.toUtf8().constData());

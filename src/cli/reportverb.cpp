@@ -1,0 +1,82 @@
+#include "cli/reportverb.h"
+
+#include "core/branding/edition.h"
+#include "core/branding/versioninfo.h"
+#include "core/report/sitereport.h"
+#include "core/site/sitefile.h"
+#include "gui/report/reportfiles.h"
+#include "gui/report/reportpages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Whoever runs the program: the technician the report names.
+QString LoginName()
+{
+    for (const char *variable : {"USER", "USERNAME", "LOGNAME"}) {
+        const QString name = qEnvironmentVariable(variable);
+        if (!name.isEmpty())
+            return name;
+    }
+    return {};
+}
+
+QString ProgramVersion()
+{
+    if (Edition().LocatorFamily == 0)
+        InitBranding();
+    const TVersionInfo info;
+    const QString name = info.ProductName.isEmpty() ? u"marivolen-cli"_s : info.ProductName;
+    return info.FileVersion.isEmpty() ? name : name + u' ' + info.FileVersion;
+}
+
+} // namespace
+
+int RunReportVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
+{
+    // A site that is not there is a mistyped name, not an empty first visit as for a scan.
+    if (!QFileInfo(args.SiteFile).isFile()) {
+        err << u"marivolen-cli: Cannot read the site %1: no such file"_s.arg(
+                   QDir::toNativeSeparators(args.SiteFile))
+            << Qt::endl;
+        return CliExit::Usage;
+    }
+    const TSiteLoad load = LoadSiteFile(args.SiteFile);
+    if (load.Error) {
+        err << u"marivolen-cli: "_s << *load.Error << Qt::endl;
+        return CliExit::Usage;
+    }
+    if (load.Notice)
+        err << u"marivolen-cli: "_s << *load.Notice << Qt::endl;
+
+    const QDateTime now = QDateTime::currentDateTime();
+    // The visit is today's: everything since the start of the local day.
+    const QDate first = args.Since.isNull() ? now.date() : args.Since;
+    TReportOptions options;
+    options.SiteName = QFileInfo(args.SiteFile).completeBaseName();
+    options.Technician = LoginName();
+    options.ProgramVersion = ProgramVersion();
+    options.Now = now;
+    options.Since = first.startOfDay();
+    const TSiteReport report = BuildSiteReport(load.Site, options);
+
+    const bool pdf = !args.PdfFile.isEmpty();
+    const QString path = pdf ? args.PdfFile : args.HtmlFile;
+    const std::optional<QString> error =
+        pdf ? SaveSiteReportPdf(report, path, ReportPageSize(QLocale()))
+            : SaveSiteReportHtml(report, path);
+    if (error) {
+        err << u"marivolen-cli: "_s << *error << Qt::endl;
+        return CliExit::ConnectionError;
+    }
+    out << u"Report of %1 devices and %2 changes written to %3"_s.arg(
+               QString::number(report.Devices.size()), QString::number(report.Changes.size()),
+               QDir::toNativeSeparators(path))
+        << Qt::endl;
+    return CliExit::Done;
+}
