@@ -559,15 +559,16 @@ address with those settings; the reason says what was seen instead),
      RunReplaceVerb},
     {CliVerb::Report,
      u"report"_s,
-     {u"site"_s, u"pdf"_s, u"html"_s, u"since"_s, u"visit"_s},
+     {u"site"_s, u"pdf"_s, u"html"_s, u"since"_s, u"visit"_s, u"technician"_s},
      NoOperands,
      ReadReportOptions,
      uR"(  report --site FILE --pdf OUT | --html OUT [--since DATE | --visit]
+                           [--technician NAME]
                            write the site's handover report: its devices and
                            what this visit changed
 )"_s,
      uR"(Usage: marivolen-cli report --site FILE --pdf OUT | --html OUT
-                            [--since DATE | --visit]
+                            [--since DATE | --visit] [--technician NAME]
 
 Write the handover report of a site, for the customer to keep: the site's name,
 the date, the technician and the program's version; the devices of each type
@@ -586,6 +587,8 @@ all.
   --since DATE              the changes from that day (YYYY-MM-DD) on
   --visit                   the changes of this visit: since the start of today
                             (the default)
+  --technician NAME         the technician the report names (default: the
+                            window's setting, else the login name)
 
 Exit status: 0 written, 1 the report could not be written, 2 usage error or a
 site that cannot be read.

@@ -1,8 +1,11 @@
 #include "cli/reportverb.h"
 
+#include "cli/siterecord.h"
+
 #include "core/branding/edition.h"
 #include "core/branding/versioninfo.h"
 #include "core/report/sitereport.h"
+#include "core/site/siteevents.h"
 #include "core/site/sitefile.h"
 #include "gui/report/reportfiles.h"
 #include "gui/report/reportpages.h"
@@ -14,17 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Whoever runs the program: the technician the report names.
-QString LoginName()
-{
-    for (const char *variable : {"USER", "USERNAME", "LOGNAME"}) {
-        const QString name = qEnvironmentVariable(variable);
-        if (!name.isEmpty())
-            return name;
-    }
-    return {};
-}
 
 QString ProgramVersion()
 {
@@ -55,14 +47,13 @@ int RunReportVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
         err << u"marivolen-cli: "_s << *load.Notice << Qt::endl;
 
     const QDateTime now = QDateTime::currentDateTime();
-    // The visit is today's: everything since the start of the local day.
-    const QDate first = args.Since.isNull() ? now.date() : args.Since;
     TReportOptions options;
     options.SiteName = QFileInfo(args.SiteFile).completeBaseName();
-    options.Technician = LoginName();
+    options.Technician = CliTechnician(args);
     options.ProgramVersion = ProgramVersion();
     options.Now = now;
-    options.Since = first.startOfDay();
+    // The visit is today's: everything since the start of the local day.
+    options.Since = args.Since.isNull() ? VisitStart(now) : args.Since.startOfDay();
     const TSiteReport report = BuildSiteReport(load.Site, options);
 
     const bool pdf = !args.PdfFile.isEmpty();
@@ -74,9 +65,10 @@ int RunReportVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
         err << u"marivolen-cli: "_s << *error << Qt::endl;
         return CliExit::ConnectionError;
     }
-    out << u"Report of %1 devices and %2 changes written to %3"_s.arg(
-               QString::number(report.Devices.size()), QString::number(report.Changes.size()),
-               QDir::toNativeSeparators(path))
+    out << u"Report of %1 devices written to %2; changes since %3: %4"_s.arg(
+               QString::number(report.Devices.size()), QDir::toNativeSeparators(path),
+               options.Since.toString(u"yyyy-MM-dd HH:mm"_s),
+               QString::number(report.Changes.size()))
         << Qt::endl;
     return CliExit::Done;
 }

@@ -151,13 +151,20 @@ TEST(CliProcess, FullOutputFailsWithOneLine)
     }
 }
 
-// A site file as an earlier visit left it: two devices, no events.
-const char *const ReportSite = R"({"format": "marivolen-site", "version": 2, "devices": {
+// A site file with two devices and the events of two visits.
+const char *const ReportSite = R"({"format": "marivolen-site", "version": 3, "devices": {
   "00:50:C2:7A:10:11": {"name": "Gate <b>1</b>", "typeName": "Relay 4", "ip": "10.77.10.11",
-                        "mask": "255.255.255.0", "gateway": "10.77.10.1", "firmware": "2.4.1",
-                        "lastSeen": "2026-12-17T09:02:55.000Z"},
+                        "mask": "255.255.255.0", "gateway": "10.77.10.1", "firmware": "2.5.0",
+                        "lastSeen": "2026-12-10T09:02:55.000Z"},
   "00:50:C2:7A:10:12": {"name": "Gate 2", "typeName": "Relay 4", "ip": "10.77.10.12",
-                        "firmware": "2.5.0"}}})";
+                        "firmware": "2.4.1"}},
+  "events": [
+    {"kind": "upgrade", "time": "2026-11-02T09:10:00.000Z", "mac": "00:50:C2:7A:10:12",
+     "outcome": "Verified", "file": "november.bin", "firmwareBefore": "2.3", "firmwareAfter": "2.4.1"},
+    {"kind": "upgrade", "time": "2026-12-10T09:10:00.000Z", "technician": "ana",
+     "mac": "00:50:C2:7A:10:11", "name": "Gate <b>1</b>", "outcome": "Verified",
+     "file": "relay-2.5.0.bin", "sha256": "ab12cd34", "firmwareBefore": "2.4.1",
+     "firmwareAfter": "2.5.0"}]})";
 
 // The report of a site file as PDF and HTML; a site that cannot be read and an output that
 // cannot be written each end in one line and leave no file.
@@ -180,7 +187,11 @@ TEST(CliProcess, ReportWritesASiteFileAsPdfOrHtmlAndFailsWithOneLine)
     const QString html = dir.filePath(u"report.html"_s);
     TRun run = RunCli({u"report"_s, u"--site"_s, site, u"--html"_s, html}, {}, env);
     EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
-    EXPECT_EQ(run.Out, u"Report of 2 devices and 0 changes written to %1\n"_s.arg(html));
+    // The visit is today: the site's changes are older.
+    EXPECT_TRUE(
+        run.Out.startsWith(u"Report of 2 devices written to %1; changes since "_s.arg(html)))
+        << run.Out.toStdString();
+    EXPECT_TRUE(run.Out.endsWith(u" 00:00: 0\n"_s)) << run.Out.toStdString();
     QFile written(html);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QString page = QString::fromUtf8(written.readAll());
@@ -189,9 +200,20 @@ TEST(CliProcess, ReportWritesASiteFileAsPdfOrHtmlAndFailsWithOneLine)
     EXPECT_TRUE(page.contains(u"harbour"_s));
 
     const QString pdf = dir.filePath(u"report.pdf"_s);
-    run = RunCli({u"report"_s, u"--site"_s, site, u"--pdf"_s, pdf, u"--since"_s, u"2026-12-01"_s},
+    run = RunCli({u"report"_s, u"--site"_s, site, u"--pdf"_s, pdf, u"--since"_s, u"2026-12-01"_s,
+                  u"--technician"_s, u"Ana Ruiz"_s},
                  {}, env);
     EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.endsWith(u"changes since 2026-12-01 00:00: 1\n"_s))
+        << run.Out.toStdString();
+    QProcess text;
+    text.start(u"pdftotext"_s, {pdf, u"-"_s});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString paper = QString::fromUtf8(text.readAllStandardOutput());
+    for (const QString &says : {u"Technician: Ana Ruiz"_s, u"2.4.1 -> 2.5.0, Verified"_s,
+                                u"relay-2.5.0.bin"_s, u"SHA-256 ab12cd34"_s, u"Gate <b>1</b>"_s})
+        EXPECT_TRUE(paper.contains(says)) << says.toStdString();
+    EXPECT_FALSE(paper.contains(u"november.bin"_s));
     QFile pdfFile(pdf);
     ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdfFile.read(5) == "%PDF-");

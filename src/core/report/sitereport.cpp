@@ -1,5 +1,6 @@
 #include "core/report/sitereport.h"
 
+#include "core/site/siteevents.h"
 #include "core/text/controlcharacters.h"
 #include "core/text/mactext.h"
 
@@ -44,27 +45,6 @@ TReportDevice ReportDevice(const TSiteDevice &device, const QDateTime &since)
     row.Note = Safe(device.Note);
     row.SeenThisVisit = device.LastSeen.isValid() && (!since.isValid() || device.LastSeen >= since);
     return row;
-}
-
-QString KindText(TSiteEvent::Kind kind)
-{
-    switch (kind) {
-    case TSiteEvent::Kind::Upgrade:
-        return u"Upgrade"_s;
-    case TSiteEvent::Kind::Settings:
-        return u"Settings"_s;
-    case TSiteEvent::Kind::Replacement:
-        return u"Replacement"_s;
-    case TSiteEvent::Kind::Forgotten:
-        return u"Forgotten"_s;
-    case TSiteEvent::Kind::Note:
-        return u"Note"_s;
-    case TSiteEvent::Kind::New:
-        return u"New"_s;
-    case TSiteEvent::Kind::Missing:
-        return u"Missing"_s;
-    }
-    return {};
 }
 
 QStringList ChangeDetails(const TSiteEvent &event)
@@ -114,7 +94,7 @@ TReportChange ReportChange(const TSiteEvent &event)
 {
     TReportChange change;
     change.Time = LocalTime(event.Time);
-    change.Kind = KindText(event.What);
+    change.Kind = EventKindText(event.What);
     change.Mac = event.MAC ? MacToText(u":"_s, event.MAC) : QString();
     change.Device = event.Name.isEmpty() ? change.Mac : Safe(event.Name);
     change.IP = Safe(event.IP);
