@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
@@ -107,6 +108,10 @@ public:
         m_title.setPointSizeF(18);
         m_small = m_body;
         m_small.setPointSizeF(7);
+        // A row is as tall as its text, up to most of a page: a row taller than a page could
+        // never be placed, and only a note of many paragraphs comes near it.
+        const double body = device.height() - Mm(8);
+        m_maxLines = std::max(6, int(0.6 * body / QFontMetricsF(m_body, &device).lineSpacing()));
     }
 
     void Build()
@@ -163,7 +168,7 @@ private:
         const double pad = Mm(0.8);
         double height = 0;
         for (qsizetype i = 0; i < cells.size(); ++i)
-            height = std::max(height, TextHeight(cells[i], font, widths[i] - 2 * pad, 6));
+            height = std::max(height, TextHeight(cells[i], font, widths[i] - 2 * pad, m_maxLines));
         if (barcodeColumn >= 0)
             height = std::max(height, TextHeight(cells[barcodeColumn], font, 1e9, 1) + Mm(1) +
                                           Mm(BarHeightMillimetres));
@@ -178,7 +183,7 @@ private:
                      painter.fillRect(QRectF(0, y, width, height), QColor(0xe8, 0xe8, 0xe8));
                  double x = 0;
                  for (qsizetype i = 0; i < cells.size(); ++i) {
-                     TTextBox{cells[i], font, widths[i] - 2 * pad, 0, 6}.Draw(
+                     TTextBox{cells[i], font, widths[i] - 2 * pad, 0, m_maxLines}.Draw(
                          &painter, device, QPointF(x + pad, y + pad));
                      if (i == barcodeColumn) {
                          const double line = TextHeight(cells[i], font, 1e9, 1);
@@ -236,6 +241,7 @@ private:
     std::vector<TBlock> m_blocks;
     std::map<int, TBlock> m_headers;
     int m_tableCount = 0;
+    int m_maxLines = 6;
 };
 
 void TReportLayout::Header()

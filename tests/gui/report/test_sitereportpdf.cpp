@@ -108,6 +108,30 @@ TEST_F(SiteReportPdf, PaperHoldsEveryDeviceAndChangeAndEveryMacBarcodeReads)
     EXPECT_EQ(Barcodes(pdf, 1, int(pages.size())), expected);
 }
 
+// Every setting a bulk set-up changed is on paper, and a long note too: a row is as tall as its
+// text, never cut.
+TEST_F(SiteReportPdf, ARowHoldsEverySettingOfAChangeAndAWholeNote)
+{
+    TSite site = ReportTestSite(3, Visit);
+    TSiteEvent settings;
+    settings.What = TSiteEvent::Kind::Settings;
+    settings.Time = Visit.addSecs(60).toUTC();
+    settings.MAC = ReportTestMac(1);
+    for (int i = 0; i < 12; ++i)
+        settings.Changes.append({u"Setting %1"_s.arg(i), u"old%1"_s.arg(i), u"new%1"_s.arg(i)});
+    settings.Outcome = u"Applied"_s;
+    site.AddEvent(settings);
+    TSiteDevice device = *site.Find(ReportTestMac(2));
+    for (int i = 0; i < 40; ++i)
+        device.Note += u"word%1 "_s.arg(i);
+    site.Insert(device);
+    const QString text = PdfPages(Save(site, u"long.pdf"_s)).join(u'\f');
+
+    for (int i = 0; i < 12; ++i)
+        EXPECT_TRUE(text.contains(u"Setting %1: old%1 -> new%1"_s.arg(i))) << i;
+    EXPECT_TRUE(text.contains(u"word39"_s));
+}
+
 TEST_F(SiteReportPdf, MarkupAndControlCharactersInADeviceNameArePrintedAsPlainText)
 {
     TSite site = ReportTestSite(3, Visit);
