@@ -10,9 +10,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -190,6 +193,34 @@ TEST_F(SiteReportPdf, AFileThatCannotBeWrittenIsNamedAndLeftAbsent)
     const auto htmlError = SaveSiteReportHtml(report, m_dir.path());
     ASSERT_TRUE(htmlError);
     EXPECT_TRUE(QFileInfo(m_dir.path()).isDir());
+}
+
+// The HTML's barcodes, drawn at 300 dpi as a browser prints them, read as the MACs they stand for.
+TEST_F(SiteReportPdf, EveryBarcodeOfTheHtmlReads)
+{
+    const TSiteReport report = BuildSiteReport(ReportTestSite(4, Visit), Options());
+    const QString html = QString::fromUtf8(FormatSiteReportHtml(report));
+    const QRegularExpression svg(u"<svg class=\"barcode\".*?</svg>"_s);
+    QSet<QString> codes;
+    for (const QRegularExpressionMatch &match : svg.globalMatch(html)) {
+        QSvgRenderer renderer(match.captured(0).toUtf8());
+        ASSERT_TRUE(renderer.isValid());
+        // 61.47 mm wide at 300 dpi.
+        QImage image(726 + 40, 84 + 40, QImage::Format_Grayscale8);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        renderer.render(&painter, QRectF(20, 20, 726, 84));
+        painter.end();
+        const QString file = Path(u"barcode.png"_s);
+        ASSERT_TRUE(image.save(file));
+        for (const QString &line :
+             RunTool(u"zbarimg"_s, {u"--quiet"_s, file}).split(u'\n', Qt::SkipEmptyParts))
+            codes.insert(line);
+    }
+    QSet<QString> expected;
+    for (const TReportDevice &device : report.Devices)
+        expected.insert(u"CODE-128:"_s + device.Barcode);
+    EXPECT_EQ(codes, expected);
 }
 
 TEST(ReportPageSize, LetterWhereTheLocalePrintsOnLetterElseA4)
