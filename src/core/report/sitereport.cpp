@@ -180,7 +180,16 @@ TSiteReport BuildSiteReport(const TSite &site, const TReportOptions &options)
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const TSiteEvent *a, const TSiteEvent *b) { return a->Time < b->Time; });
-    for (const TSiteEvent *event : std::as_const(events))
+    QStringList technicians;
+    for (const TSiteEvent *event : std::as_const(events)) {
         report.Changes.append(ReportChange(*event));
+        const QString &technician = report.Changes.last().Technician;
+        if (!technician.isEmpty() && !technicians.contains(technician))
+            technicians << technician;
+    }
+    // A program that knows no technician (no setting, no login name, as a service) names those
+    // who did the visit's work.
+    if (report.Technician.isEmpty())
+        report.Technician = technicians.join(u", "_s);
     return report;
 }

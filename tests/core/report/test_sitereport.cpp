@@ -78,6 +78,20 @@ TEST(SiteReport, ChangesAreTheEventsOfThePeriodOldestFirstWithTheirDetails)
     EXPECT_EQ(all.Changes[1].Details.value(1), u"early.bin"_s);
 }
 
+// Where the program knows no technician (no setting, no login name: a service), the header names
+// those who recorded the visit's changes.
+TEST(SiteReport, WithoutATechnicianTheHeaderNamesThoseOfTheVisitsChanges)
+{
+    TSite site = ReportTestSite(14, Visit);
+    TSiteEvent other = site.Events().at(1);
+    other.Technician = u"Ben Ode"_s;
+    site.AddEvent(other);
+    TReportOptions options = Options();
+    options.Technician.clear();
+    EXPECT_EQ(BuildSiteReport(site, options).Technician, u"Ana Ruiz, Ben Ode"_s);
+    EXPECT_EQ(BuildSiteReport(site, Options()).Technician, u"Ana Ruiz"_s);
+}
+
 TEST(SiteReport, HtmlIsOneFileWithEveryDeviceTextInertAndEveryMacAsABarcode)
 {
     TSite site = ReportTestSite(8, Visit);
