@@ -14,10 +14,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Every text of the report comes from a device, a file or a user: none may break a line or
-// the page with a control character.
+// the page with a control character, nor turn the text after it around with a direction
+// override ("exe.<RLO>fdp" shown as "pdf.exe").
 QString Safe(const QString &text)
 {
-    return ReplaceControlCharacters(text);
+    QString safe = ReplaceControlCharacters(text);
+    for (QChar &c : safe) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069))
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return safe;
 }
 
 QString LocalTime(const QDateTime &time)

@@ -96,7 +96,8 @@ TEST(SiteReport, HtmlIsOneFileWithEveryDeviceTextInertAndEveryMacAsABarcode)
 {
     TSite site = ReportTestSite(8, Visit);
     const QString hostile[] = {u"<b>bold</b>"_s, u"<script>alert(1)</script>"_s,
-                               u"a\x1b[2Jb\r\nc\u0085d"_s, u"%1 %2 & \"q\" 'q'"_s};
+                               u"a\x1b[2Jb\r\nc\u0085d"_s, u"%1 %2 & \"q\" 'q'"_s,
+                               u"exe.\u202Efdp"_s};
     int i = 0;
     for (const QString &text : hostile) {
         TSiteDevice device = *site.Find(ReportTestMac(i));
@@ -122,6 +123,8 @@ TEST(SiteReport, HtmlIsOneFileWithEveryDeviceTextInertAndEveryMacAsABarcode)
     for (const QChar c : html) {
         const char16_t u = c.unicode();
         EXPECT_FALSE((u < 0x20 && u != u'\n') || (u >= 0x7f && u <= 0x9f)) << int(u);
+        // Nor may a name turn the text after it around on the page.
+        EXPECT_FALSE((u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069)) << int(u);
     }
     // Nothing is fetched: no script, no outside address, no linked file.
     for (const QString &reference : {u"http:"_s, u"https:"_s, u"src="_s, u"href="_s, u"url("_s,
