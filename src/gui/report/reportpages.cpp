@@ -387,6 +387,10 @@ void TReportLayout::Paint()
     }
 
     QPainter painter(&m_device);
+    // A device that takes no painter (a printer gone) gets nothing; the PDF's caller sees no
+    // bytes and says so.
+    if (!painter.isActive())
+        return;
     const QString pageOf = Tr("Page %1 of %2");
     const QString foot = Tr("Site report: %1, %2").arg(m_report.SiteName, m_report.Date);
     for (size_t page = 0; page < pages.size(); ++page) {
