@@ -394,6 +394,26 @@
         <source>File must be *.zip or *.gz</source>
         <translation>Datei muss *.zip oder *.gz sein</translation>
     </message>
+    <message>
+        <source>No file chosen.</source>
+        <translation>Keine Datei gewählt.</translation>
+    </message>
+    <message>
+        <source>The run was stopped before its turn.</source>
+        <translation>Der Lauf wurde angehalten, bevor dieses Gerät an der Reihe war.</translation>
+    </message>
+    <message>
+        <source>Not verified: the run was cancelled.</source>
+        <translation>Nicht verifiziert: Der Lauf wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The upload could not be started.</source>
+        <translation>Der Upload konnte nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <source>Not verified after the restart.</source>
+        <translation>Nach dem Neustart nicht verifiziert.</translation>
+    </message>
 </context>
 <context>
     <name>TDeviceActions</name>

@@ -394,6 +394,26 @@
         <source>File must be *.zip or *.gz</source>
         <translation>El archivo debe ser *.zip o *.gz</translation>
     </message>
+    <message>
+        <source>No file chosen.</source>
+        <translation>No se ha elegido ningún archivo.</translation>
+    </message>
+    <message>
+        <source>The run was stopped before its turn.</source>
+        <translation>La ejecución se detuvo antes de su turno.</translation>
+    </message>
+    <message>
+        <source>Not verified: the run was cancelled.</source>
+        <translation>No verificado: la ejecución se canceló.</translation>
+    </message>
+    <message>
+        <source>The upload could not be started.</source>
+        <translation>No se pudo iniciar la carga.</translation>
+    </message>
+    <message>
+        <source>Not verified after the restart.</source>
+        <translation>No verificado tras el reinicio.</translation>
+    </message>
 </context>
 <context>
     <name>TDeviceActions</name>
@@ -1175,7 +1195,7 @@
     </message>
     <message>
         <source>Upgrade Filename</source>
-        <translation>Archivo de actualización</translation>
+        <translation>Archivo a enviar</translation>
     </message>
     <message>
         <source>IP Address</source>

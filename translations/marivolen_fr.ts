@@ -394,6 +394,26 @@
         <source>File must be *.zip or *.gz</source>
         <translation>Le fichier doit être *.zip ou *.gz</translation>
     </message>
+    <message>
+        <source>No file chosen.</source>
+        <translation>Aucun fichier choisi.</translation>
+    </message>
+    <message>
+        <source>The run was stopped before its turn.</source>
+        <translation>L&apos;exécution a été arrêtée avant son tour.</translation>
+    </message>
+    <message>
+        <source>Not verified: the run was cancelled.</source>
+        <translation>Non vérifié : l&apos;exécution a été annulée.</translation>
+    </message>
+    <message>
+        <source>The upload could not be started.</source>
+        <translation>L&apos;envoi n&apos;a pas pu être démarré.</translation>
+    </message>
+    <message>
+        <source>Not verified after the restart.</source>
+        <translation>Non vérifié après le redémarrage.</translation>
+    </message>
 </context>
 <context>
     <name>TDeviceActions</name>
@@ -561,7 +581,7 @@
     </message>
     <message>
         <source>Upgrade</source>
-        <translation>Mettre à jour</translation>
+        <translation>Mise à jour</translation>
     </message>
 </context>
 <context>
@@ -1167,7 +1187,7 @@
     <name>TUpgradeForm</name>
     <message>
         <source>Upgrade</source>
-        <translation>Mettre à jour</translation>
+        <translation>Mise à jour</translation>
     </message>
     <message>
         <source> Upgrade Parameters </source>
@@ -1175,7 +1195,7 @@
     </message>
     <message>
         <source>Upgrade Filename</source>
-        <translation>Fichier de mise à jour</translation>
+        <translation>Fichier à envoyer</translation>
     </message>
     <message>
         <source>IP Address</source>

@@ -394,6 +394,26 @@
         <source>File must be *.zip or *.gz</source>
         <translation>Il file deve essere *.zip o *.gz</translation>
     </message>
+    <message>
+        <source>No file chosen.</source>
+        <translation>Nessun file scelto.</translation>
+    </message>
+    <message>
+        <source>The run was stopped before its turn.</source>
+        <translation>L&apos;esecuzione è stata fermata prima del suo turno.</translation>
+    </message>
+    <message>
+        <source>Not verified: the run was cancelled.</source>
+        <translation>Non verificato: l&apos;esecuzione è stata annullata.</translation>
+    </message>
+    <message>
+        <source>The upload could not be started.</source>
+        <translation>Impossibile avviare il caricamento.</translation>
+    </message>
+    <message>
+        <source>Not verified after the restart.</source>
+        <translation>Non verificato dopo il riavvio.</translation>
+    </message>
 </context>
 <context>
     <name>TDeviceActions</name>
@@ -1175,7 +1195,7 @@
     </message>
     <message>
         <source>Upgrade Filename</source>
-        <translation>File di aggiornamento</translation>
+        <translation>File da inviare</translation>
     </message>
     <message>
         <source>IP Address</source>

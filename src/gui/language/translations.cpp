@@ -35,6 +35,12 @@ constexpr QStringView TranslationsFolder = u":/i18n";
     QT_TRANSLATE_NOOP("TCoreText", "Failed"),
     QT_TRANSLATE_NOOP("TCoreText", "Sent"),
     QT_TRANSLATE_NOOP("TCoreText", "Not started"),
+    // an upgrade's notes that name nothing of the device
+    QT_TRANSLATE_NOOP("TCoreText", "No file chosen."),
+    QT_TRANSLATE_NOOP("TCoreText", "The run was stopped before its turn."),
+    QT_TRANSLATE_NOOP("TCoreText", "Not verified: the run was cancelled."),
+    QT_TRANSLATE_NOOP("TCoreText", "The upload could not be started."),
+    QT_TRANSLATE_NOOP("TCoreText", "Not verified after the restart."),
     // a settings change's and a replacement's outcomes
     QT_TRANSLATE_NOOP("TCoreText", "Applied"),
     QT_TRANSLATE_NOOP("TCoreText", "Not confirmed"),

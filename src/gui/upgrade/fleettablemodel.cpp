@@ -83,7 +83,7 @@ QVariant TFleetTableModel::data(const QModelIndex &index, int role) const
     case ColumnFirmwareAfter:
         return ReplaceControlCharacters(row.FirmwareAfter);
     case ColumnNote:
-        return ReplaceControlCharacters(row.Note);
+        return ReplaceControlCharacters(TCoreText::Translated(row.Note));
     default:
         return {};
     }

@@ -25,6 +25,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <functional>
 
@@ -178,54 +179,100 @@ void TestTranslations::mainWindow()
                                              u"Status"_s, u"Hinweis"_s}));
 }
 
+namespace {
+
+struct TDialogCase
+{
+    const char *Name;
+    std::function<void()> Open;
+    QString Title; // in German
+    QString Text;  // one of its texts, in German
+};
+
+QList<TDialogCase> DialogCases()
+{
+    const QList<TInfo> two{Device(u"10.0.0.5"_s, 0x0012345678ABull),
+                           Device(u"10.0.0.6"_s, 0x0012345678ACull)};
+    return {
+        {"options",
+         [] {
+             QString path;
+             QString language = u"de"_s;
+             TOptionsForm::Execute(nullptr, path, &language);
+         },
+         u"Optionen"_s, u"Sprache"_s},
+        {"properties",
+         [two] {
+             TConfigForm form;
+             TInfo device = two.first();
+             form.Execute(device);
+         },
+         u"Eigenschaften"_s, u"Subnetzmaske :"_s},
+        {"upgrade",
+         [two] {
+             TUpgradeForm form;
+             form.Execute(two.first());
+         },
+         u"Upgrade"_s, u"Upgrade-Datei"_s},
+        {"upgrade_devices",
+         [two] {
+             TUpgradeDevicesForm form;
+             form.Execute(two);
+         },
+         u"Geräte aktualisieren (2)"_s, u"Jedes Gerät nach dem Neustart verifizieren"_s},
+        {"configure_devices",
+         [two] {
+             TConfigureDevicesForm form;
+             form.Execute(two, two);
+         },
+         u"Geräte konfigurieren (2)"_s, u"Anwenden"_s},
+        {"warning", [] { TFormWarning::Confirm(nullptr); }, u"Warnung"_s, u"Zurück"_s},
+        {"about",
+         [] {
+             TFormAbout about(nullptr, {u"marivolen"_s, [](const QUrl &) { return true; }, {}});
+             about.Execute();
+         },
+         u" Info ..."_s, u"OK"_s},
+    };
+}
+
+} // namespace
+
 void TestTranslations::dialogs_data()
 {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<std::function<void()>>("open");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("text"); // one of its texts, in German
-
-    QTest::newRow("options") << std::function<void()>([] {
-        QString path;
-        QString language = u"de"_s;
-        TOptionsForm::Execute(nullptr, path, &language);
-    }) << u"Optionen"_s << u"Sprache"_s;
-    QTest::newRow("properties") << std::function<void()>([] {
-        TConfigForm form;
-        TInfo device = Device(u"10.0.0.5"_s, 0x0012345678ABull);
-        form.Execute(device);
-    }) << u"Eigenschaften"_s << u"Subnetzmaske :"_s;
-    QTest::newRow("upgrade") << std::function<void()>([] {
-        TUpgradeForm form;
-        form.Execute(Device(u"10.0.0.5"_s, 0x0012345678ABull));
-    }) << u"Upgrade"_s << u"Upgrade-Datei"_s;
-    QTest::newRow("upgrade_devices") << std::function<void()>([] {
-        TUpgradeDevicesForm form;
-        form.Execute(
-            {Device(u"10.0.0.5"_s, 0x0012345678ABull), Device(u"10.0.0.6"_s, 0x0012345678ACull)});
-    }) << u"Geräte aktualisieren (2)"_s
-                                     << u"Jedes Gerät nach dem Neustart verifizieren"_s;
-    QTest::newRow("configure_devices") << std::function<void()>([] {
-        TConfigureDevicesForm form;
-        const QList<TInfo> devices{Device(u"10.0.0.5"_s, 0x0012345678ABull),
-                                   Device(u"10.0.0.6"_s, 0x0012345678ACull)};
-        form.Execute(devices, devices);
-    }) << u"Geräte konfigurieren (2)"_s << u"Anwenden"_s;
-    QTest::newRow("warning") << std::function<void()>([] { TFormWarning::Confirm(nullptr); })
-                             << u"Warnung"_s << u"Zurück"_s;
-    QTest::newRow("about") << std::function<void()>([] {
-        TFormAbout about(nullptr, {u"marivolen"_s, [](const QUrl &) { return true; }, {}});
-        about.Execute();
-    }) << u" Info ..."_s << u"OK"_s;
+    QTest::addColumn<QString>("text");
+    // German is checked word for word; the other languages only for texts that fit.
+    for (const QString &language : {u"de"_s, u"fr"_s, u"es"_s, u"it"_s}) {
+        for (const TDialogCase &dialog : DialogCases()) {
+            const bool german = language == u"de";
+            QTest::addRow("%s_%s", qPrintable(language), dialog.Name)
+                << language << dialog.Open << (german ? dialog.Title : QString())
+                << (german ? dialog.Text : QString());
+        }
+    }
 }
 
 void TestTranslations::dialogs()
 {
+    QFETCH(QString, language);
     QFETCH(std::function<void()>, open);
     QFETCH(QString, title);
     QFETCH(QString, text);
+    // Over the German one installed at start; the dialogs are made anew in this language.
+    QTranslator translator;
+    if (language != u"de") {
+        QVERIFY(translator.load(u":/i18n/marivolen_"_s + language));
+        QCoreApplication::installTranslator(&translator);
+    }
     const TShownDialog shown = InspectModal(open);
-    QCOMPARE(shown.Title, title);
-    QVERIFY2(shown.Texts.contains(text), qPrintable(shown.Texts.join(u" | "_s)));
+    QCoreApplication::removeTranslator(&translator);
+    if (!title.isEmpty()) {
+        QCOMPARE(shown.Title, title);
+        QVERIFY2(shown.Texts.contains(text), qPrintable(shown.Texts.join(u" | "_s)));
+    }
     QVERIFY2(shown.Cut.isEmpty(), qPrintable(shown.Cut.join(u"\n"_s)));
 }
 
