@@ -4,7 +4,7 @@
   fill-translations.py FILE.ts TABLE.tsv [TABLE.tsv ...]
 
 Each line of a table is `source<TAB>translation`, with a tab, a line break and a backslash in
-either written as \\t, \\n and \\\\. An entry whose source text has a line gets that translation
+either written as \\t, \\n and \\\\ (and a carriage return as \\r). An entry whose source text has a line gets that translation
 and is marked finished; an entry with plural forms takes them from one translation whose forms
 are separated by `||`, or the one form for all of them. Entries already finished are left as
 they are. The entries still unfinished are listed on stdout.
@@ -21,7 +21,7 @@ def unescape_field(text):
     out, i = [], 0
     while i < len(text):
         if text[i] == "\\" and i + 1 < len(text):
-            out.append({"t": "\t", "n": "\n", "\\": "\\"}.get(text[i + 1], "\\" + text[i + 1]))
+            out.append({"t": "\t", "n": "\n", "r": "\r", "\\": "\\"}.get(text[i + 1], "\\" + text[i + 1]))
             i += 2
         else:
             out.append(text[i])

@@ -14,14 +14,17 @@ _TYPE = re.compile(r'\stype="([^"]*)"')
 
 
 def text_of(xml):
-    # lupdate writes control characters as numeric references.
-    text = re.sub(r"&#x([0-9a-fA-F]+);", lambda m: chr(int(m.group(1), 16)), xml)
+    # lupdate writes control characters as byte elements or numeric references.
+    text = re.sub(r'<byte value="x([0-9a-fA-F]+)"/>', lambda m: chr(int(m.group(1), 16)), xml)
+    text = re.sub(r"&#x([0-9a-fA-F]+);", lambda m: chr(int(m.group(1), 16)), text)
     text = re.sub(r"&#([0-9]+);", lambda m: chr(int(m.group(1))), text)
     return unescape(text, _ENTITIES)
 
 
 def xml_of(text):
-    return escape(text, {'"': "&quot;", "'": "&apos;"})
+    text = escape(text, {'"': "&quot;", "'": "&apos;"})
+    return re.sub(r"[\x00-\x08\x0b-\x1f]",
+                  lambda m: f'<byte value="x{ord(m.group(0)):x}"/>', text)
 
 
 @dataclass

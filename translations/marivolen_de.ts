@@ -414,6 +414,20 @@
         <source>Not verified after the restart.</source>
         <translation>Nach dem Neustart nicht verifiziert.</translation>
     </message>
+    <message>
+        <source>CAUTION: You selected the function to update the firmware.<byte value="xd"/>
+By updating your firmware, your are taking a risk of flash failure.<byte value="xd"/>
+<byte value="xd"/>
+If your firmware is working stable, and there are no major bugs<byte value="xd"/>
+that had been fixed by a later revision, we recommend that you<byte value="xd"/>
+DO NOT try to upgrade your current version.</source>
+        <translation>ACHTUNG: Sie haben die Funktion zum Aktualisieren der Firmware gewählt.<byte value="xd"/>
+Beim Aktualisieren der Firmware gehen Sie das Risiko eines Flash-Fehlers ein.<byte value="xd"/>
+<byte value="xd"/>
+Wenn Ihre Firmware stabil läuft und keine größeren Fehler enthält,<byte value="xd"/>
+die in einer späteren Version behoben wurden, empfehlen wir Ihnen,<byte value="xd"/>
+Ihre aktuelle Version NICHT zu aktualisieren.</translation>
+    </message>
 </context>
 <context>
     <name>TDeviceActions</name>

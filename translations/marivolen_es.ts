@@ -414,6 +414,20 @@
         <source>Not verified after the restart.</source>
         <translation>No verificado tras el reinicio.</translation>
     </message>
+    <message>
+        <source>CAUTION: You selected the function to update the firmware.<byte value="xd"/>
+By updating your firmware, your are taking a risk of flash failure.<byte value="xd"/>
+<byte value="xd"/>
+If your firmware is working stable, and there are no major bugs<byte value="xd"/>
+that had been fixed by a later revision, we recommend that you<byte value="xd"/>
+DO NOT try to upgrade your current version.</source>
+        <translation>PRECAUCIÓN: ha seleccionado la función de actualización del firmware.<byte value="xd"/>
+Al actualizar el firmware, corre el riesgo de un fallo de la memoria flash.<byte value="xd"/>
+<byte value="xd"/>
+Si su firmware funciona de forma estable y no hay errores importantes<byte value="xd"/>
+corregidos en una revisión posterior, le recomendamos<byte value="xd"/>
+NO intentar actualizar su versión actual.</translation>
+    </message>
 </context>
 <context>
     <name>TDeviceActions</name>

@@ -414,6 +414,20 @@
         <source>Not verified after the restart.</source>
         <translation>Non vérifié après le redémarrage.</translation>
     </message>
+    <message>
+        <source>CAUTION: You selected the function to update the firmware.<byte value="xd"/>
+By updating your firmware, your are taking a risk of flash failure.<byte value="xd"/>
+<byte value="xd"/>
+If your firmware is working stable, and there are no major bugs<byte value="xd"/>
+that had been fixed by a later revision, we recommend that you<byte value="xd"/>
+DO NOT try to upgrade your current version.</source>
+        <translation>ATTENTION : Vous avez choisi la fonction de mise à jour du firmware.<byte value="xd"/>
+En mettant à jour votre firmware, vous prenez le risque d&apos;un échec de l&apos;écriture en flash.<byte value="xd"/>
+<byte value="xd"/>
+Si votre firmware fonctionne de manière stable et qu&apos;aucun bogue majeur<byte value="xd"/>
+n&apos;a été corrigé par une révision ultérieure, nous vous recommandons<byte value="xd"/>
+de NE PAS mettre à jour votre version actuelle.</translation>
+    </message>
 </context>
 <context>
     <name>TDeviceActions</name>

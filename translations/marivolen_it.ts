@@ -414,6 +414,20 @@
         <source>Not verified after the restart.</source>
         <translation>Non verificato dopo il riavvio.</translation>
     </message>
+    <message>
+        <source>CAUTION: You selected the function to update the firmware.<byte value="xd"/>
+By updating your firmware, your are taking a risk of flash failure.<byte value="xd"/>
+<byte value="xd"/>
+If your firmware is working stable, and there are no major bugs<byte value="xd"/>
+that had been fixed by a later revision, we recommend that you<byte value="xd"/>
+DO NOT try to upgrade your current version.</source>
+        <translation>ATTENZIONE: è stata selezionata la funzione di aggiornamento del firmware.<byte value="xd"/>
+Aggiornando il firmware si corre il rischio di un guasto della memoria flash.<byte value="xd"/>
+<byte value="xd"/>
+Se il firmware funziona in modo stabile e non ci sono bug importanti<byte value="xd"/>
+corretti da una revisione successiva, si consiglia di<byte value="xd"/>
+NON tentare di aggiornare la versione attuale.</translation>
+    </message>
 </context>
 <context>
     <name>TDeviceActions</name>

@@ -41,6 +41,14 @@ constexpr QStringView TranslationsFolder = u":/i18n";
     QT_TRANSLATE_NOOP("TCoreText", "Not verified: the run was cancelled."),
     QT_TRANSLATE_NOOP("TCoreText", "The upload could not be started."),
     QT_TRANSLATE_NOOP("TCoreText", "Not verified after the restart."),
+    // the caution before a firmware upgrade
+    QT_TRANSLATE_NOOP("TCoreText",
+                      "CAUTION: You selected the function to update the firmware.\r\n"
+                      "By updating your firmware, your are taking a risk of flash failure.\r\n"
+                      "\r\n"
+                      "If your firmware is working stable, and there are no major bugs\r\n"
+                      "that had been fixed by a later revision, we recommend that you\r\n"
+                      "DO NOT try to upgrade your current version."),
     // a settings change's and a replacement's outcomes
     QT_TRANSLATE_NOOP("TCoreText", "Applied"),
     QT_TRANSLATE_NOOP("TCoreText", "Not confirmed"),
