@@ -1205,7 +1205,7 @@ Ihre aktuelle Version NICHT zu aktualisieren.</translation>
     </message>
     <message>
         <source> Upgrade Parameters </source>
-        <translation> Aktualisierungsparameter </translation>
+        <translation> Upgrade-Parameter </translation>
     </message>
     <message>
         <source>Upgrade Filename</source>
