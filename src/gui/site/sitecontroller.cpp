@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -39,7 +40,8 @@ QString DeviceText(const TSiteDevice &device)
 
 QString SecondsText(std::chrono::milliseconds interval)
 {
-    return QString::number(std::chrono::duration_cast<std::chrono::seconds>(interval).count());
+    return QLocale().toString(
+        qlonglong(std::chrono::duration_cast<std::chrono::seconds>(interval).count()));
 }
 
 } // namespace
