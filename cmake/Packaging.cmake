@@ -139,6 +139,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(TARGET marivolen)
+  # The window shows the buttons of Qt's own dialogs in the user's language from these; the
+  # libraries' dependencies come from dpkg-shlibdeps.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # No maintainer scripts: installing starts no service and reaches no network; the icon cache, menu
 # and manual index are refreshed by the triggers of the packages that own them.

@@ -7,6 +7,8 @@ packages=(
   build-essential cmake ninja-build clang libclang-rt-14-dev binutils pkg-config
   # Qt 6 and libraries
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev libcurl4-openssl-dev
+  # the window's translations: lupdate and lrelease, their CMake functions, Qt's own texts
+  qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   # tests
   libgtest-dev googletest iproute2 python3 xvfb xauth fonts-dejavu-core
   # reading printed labels back: PDF to image, barcode reader

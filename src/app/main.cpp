@@ -1,4 +1,6 @@
+#include "core/settings/languagesetting.h"
 #include "gui/config/configform.h"
+#include "gui/language/translations.h"
 #include "gui/mainwindow/applicationtitle.h"
 #include "gui/mainwindow/formmain.h"
 #include "gui/upgrade/upgradeform.h"
@@ -11,6 +13,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // The title names the window and the setting's key; other windows read it from here.
     QCoreApplication::setApplicationName(ApplicationTitle());
+    // Before any window: their texts are translated as they are made. A language chosen in
+    // Options takes effect here, at the next start.
+    InstallTranslations(ReadLanguageSetting(ApplicationTitle()));
 
     TFormMain formMain;
     // Only now: the window's constructor registers the icon resource.

@@ -74,8 +74,7 @@ bool TFormAbout::Execute()
     // Parented only so that the window system keeps it above the opener; it dies here.
     const auto dialog = std::make_unique<QDialog>(m_owner);
     dialog->setObjectName(u"FormAbout"_s);
-    dialog->setWindowTitle(
-        AboutTexts::smyaboutformcaption.toString().replace(u"%s"_s, m_services.Title));
+    dialog->setWindowTitle(tr(" About ...").replace(u"%s"_s, m_services.Title));
 
     const TVersionInfo version;
     const TEditionSettings &edition = Edition();
@@ -91,8 +90,8 @@ bool TFormAbout::Execute()
     icon->setPixmap(QApplication::windowIcon().pixmap(IconSize, IconSize));
     icon->setGeometry(IconLeft, IconTop, IconSize, IconSize);
 
-    auto *versionLabel = AddLabel(new QLabel(dialog.get()), u"VersionLabel"_s,
-                                  AboutTexts::smyaboutversion.toString() + version.FileVersion);
+    auto *versionLabel =
+        AddLabel(new QLabel(dialog.get()), u"VersionLabel"_s, tr("Version ") + version.FileVersion);
     QFont bold = versionLabel->font();
     bold.setBold(true);
     versionLabel->setFont(bold);
@@ -124,7 +123,7 @@ bool TFormAbout::Execute()
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
 
-    auto *ok = new QPushButton(AboutTexts::smyaboutokbuttoncaption.toString(), dialog.get());
+    auto *ok = new QPushButton(tr("OK"), dialog.get());
     ok->setObjectName(u"OkButton"_s);
     ok->setDefault(true);
     // Enter presses the default button; Escape rejects, which closes the box just the same.
@@ -180,5 +179,5 @@ void TFormAbout::LinkClick(QLabel *label)
 {
     if (!m_services.OpenUrl(QUrl(label->text())))
         m_services.ShowError(label->window(),
-                             u"Could not open %1 in the web browser."_s.arg(label->text()));
+                             tr("Could not open %1 in the web browser.").arg(label->text()));
 }

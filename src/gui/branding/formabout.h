@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringView>
 #include <QUrl>
@@ -9,7 +10,7 @@
 class QLabel;
 class QWidget;
 
-// The about box's own texts.
+// The about box's own texts, in English; the box shows them in the window's language.
 namespace AboutTexts {
 // Formatted with the application's title, which this text does not show.
 inline constexpr QStringView smyaboutformcaption = u" About ...";
@@ -31,6 +32,8 @@ struct TFormAboutServices
 // program as it is now.
 class TFormAbout final
 {
+    Q_DECLARE_TR_FUNCTIONS(TFormAbout)
+
 public:
     explicit TFormAbout(QWidget *owner, TFormAboutServices services = {});
 

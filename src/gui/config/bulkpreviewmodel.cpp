@@ -4,6 +4,7 @@
 #include "core/locator/locatordatagram.h"
 #include "core/text/controlcharacters.h"
 #include "core/text/mactext.h"
+#include "gui/language/translations.h"
 
 #include <QBrush>
 #include <QColor>
@@ -42,13 +43,13 @@ QVariant TBulkPreviewModel::data(const QModelIndex &index, int role) const
     case ColumnAddress:
         return BulkAddressChangeText(row);
     case ColumnCheck:
-        return row.Flags.isEmpty() ? u"ok"_s : row.Flags.join(u"; "_s);
+        return row.Flags.isEmpty() ? tr("ok") : row.Flags.join(u"; "_s);
     case ColumnOutcome:
         if (row.Outcome == TBulkOutcome::Sending || row.Outcome == TBulkOutcome::Confirming)
-            return QString(BulkOutcomeText(row.Outcome) + u"..."_s);
+            return QString(TCoreText::Translated(BulkOutcomeText(row.Outcome)) + u"..."_s);
         if (row.Reason.isEmpty())
-            return BulkOutcomeText(row.Outcome);
-        return QString(BulkOutcomeText(row.Outcome) + u" ("_s +
+            return TCoreText::Translated(BulkOutcomeText(row.Outcome));
+        return QString(TCoreText::Translated(BulkOutcomeText(row.Outcome)) + u" ("_s +
                        ReplaceControlCharacters(row.Reason) + u')');
     default:
         return {};
@@ -59,8 +60,8 @@ QVariant TBulkPreviewModel::headerData(int section, Qt::Orientation orientation,
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const QStringList titles = {u"MAC Address"_s, u"Name"_s, u"IP Address"_s, u"Check"_s,
-                                       u"Outcome"_s};
+    static const QStringList titles = {tr("MAC Address"), tr("Name"), tr("IP Address"), tr("Check"),
+                                       tr("Outcome")};
     return titles.value(section);
 }
 

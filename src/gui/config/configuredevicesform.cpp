@@ -7,12 +7,14 @@
 #include "core/locator/locatorthread.h"
 #include "core/locator/optionaccess.h"
 #include "gui/config/bulkpreviewmodel.h"
+#include "gui/language/translations.h"
 #include "ui_configuredevicesform.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 
 #include <utility>
@@ -37,18 +39,18 @@ TConfigureDevicesForm::TConfigureDevicesForm(TConfigureDevicesServices services,
     m_ui->setupUi(this);
     if (!m_services.ShowError)
         m_services.ShowError = [this](const QString &text) {
-            QMessageBox::critical(this, u"Error"_s, text, QMessageBox::Ok);
+            QMessageBox::critical(this, tr("Error"), text, QMessageBox::Ok);
         };
     if (!m_services.ChooseReportFile)
         m_services.ChooseReportFile = [this] {
-            return QFileDialog::getSaveFileName(this, u"Save Report"_s, u"configure-report.csv"_s,
-                                                u"CSV files (*.csv)"_s);
+            return QFileDialog::getSaveFileName(this, tr("Save Report"), u"configure-report.csv"_s,
+                                                tr("CSV files (*.csv)"));
         };
     if (!m_services.AskUnsavedReport)
         m_services.AskUnsavedReport = [this] {
             switch (QMessageBox::question(
-                this, u"Configure devices"_s,
-                u"The outcomes of the devices are not saved. Save the report first?"_s,
+                this, tr("Configure devices"),
+                tr("The outcomes of the devices are not saved. Save the report first?"),
                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                 QMessageBox::Save)) {
             case QMessageBox::Save:
@@ -134,7 +136,7 @@ void TConfigureDevicesForm::SetDevices(const QList<TInfo> &selected, const QList
     m_ui->PortSpin->setValue(port >= 1 && port <= 65535 ? port : 80);
     m_ui->DhcpCombo->setCurrentIndex(LeaveUnchanged);
     m_ui->AccessCombo->setCurrentIndex(LeaveUnchanged);
-    setWindowTitle(u"Configure devices (%1)"_s.arg(selected.size()));
+    setWindowTitle(tr("Configure devices (%1)").arg(selected.size()));
     UpdatePlan();
 }
 
@@ -157,11 +159,11 @@ void TConfigureDevicesForm::UpdatePlan()
                 m_inputError = what + u": "_s + e.message();
         }
     };
-    address(m_ui->FirstIPUnchanged, m_ui->FirstIPEdit, u"First IP address"_s, settings.FirstIP);
-    address(m_ui->MaskUnchanged, m_ui->MaskEdit, u"Subnet mask"_s, settings.Common.SubnetMask);
-    address(m_ui->GatewayUnchanged, m_ui->GatewayEdit, u"Gateway"_s, settings.Common.Gateway);
-    address(m_ui->Dns1Unchanged, m_ui->Dns1Edit, u"DNS 1"_s, settings.Common.Dns1);
-    address(m_ui->Dns2Unchanged, m_ui->Dns2Edit, u"DNS 2"_s, settings.Common.Dns2);
+    address(m_ui->FirstIPUnchanged, m_ui->FirstIPEdit, tr("First IP address"), settings.FirstIP);
+    address(m_ui->MaskUnchanged, m_ui->MaskEdit, tr("Subnet mask"), settings.Common.SubnetMask);
+    address(m_ui->GatewayUnchanged, m_ui->GatewayEdit, tr("Gateway"), settings.Common.Gateway);
+    address(m_ui->Dns1Unchanged, m_ui->Dns1Edit, tr("DNS 1"), settings.Common.Dns1);
+    address(m_ui->Dns2Unchanged, m_ui->Dns2Edit, tr("DNS 2"), settings.Common.Dns2);
     if (m_ui->DhcpCombo->currentIndex() != LeaveUnchanged)
         settings.Common.Dhcp = m_ui->DhcpCombo->currentIndex() == FirstChoice;
     if (m_ui->PortSpin->isVisibleTo(this) && !m_ui->PortUnchanged->isChecked())
@@ -195,29 +197,28 @@ void TConfigureDevicesForm::UpdateEnabled()
 QString TConfigureDevicesForm::StatusText() const
 {
     if (IsRunning() && m_job->IsStopping())
-        return u"Stopping: nothing more is sent; confirming the settings sent..."_s;
+        return tr("Stopping: nothing more is sent; confirming the settings sent...");
     if (IsRunning())
-        return u"Sending the settings and scanning to confirm them..."_s;
+        return tr("Sending the settings and scanning to confirm them...");
     if (m_applied) {
         int applied = 0;
         for (const TBulkRow &row : Rows())
             applied += row.Outcome == TBulkOutcome::Applied ? 1 : 0;
         const TBulkConfigureJob *job = m_job;
         const qint64 ms = job ? job->ElapsedMs() : 0;
-        return u"%1 of %2 devices Applied in %3 s."_s.arg(applied)
-            .arg(Rows().size())
-            .arg(double(ms) / 1000.0, 0, 'f', 1);
+        return tr("%1 of %n devices Applied in %2 s.", nullptr, int(Rows().size()))
+            .arg(QLocale().toString(applied), QLocale().toString(double(ms) / 1000.0, 'f', 1));
     }
     if (!m_inputError.isEmpty())
         return m_inputError;
     if (!m_hasChange)
-        return u"Choose a setting to change."_s;
+        return tr("Choose a setting to change.");
     int flagged = 0;
     for (const TBulkRow &row : Rows())
         flagged += row.Flags.isEmpty() ? 0 : 1;
     if (flagged > 0)
-        return u"Apply is refused while %1 of the devices are flagged."_s.arg(flagged);
-    return u"Ready: %1 devices."_s.arg(Rows().size());
+        return tr("Apply is refused while %1 of the devices are flagged.").arg(flagged);
+    return tr("Ready: %n devices.", nullptr, int(Rows().size()));
 }
 
 bool TConfigureDevicesForm::Apply()

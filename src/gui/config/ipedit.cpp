@@ -303,8 +303,9 @@ void TIPEdit::fieldChanged(int i)
     if (!text.isEmpty() && text.toInt() > MaxOctet) {
         m_fields[i]->setText(QString::number(MaxOctet));
         field->selectAll();
-        showRangeError(text % u" is not a valid entry. Please specify a value between 0 and "
-                              u"255 for this field."_s);
+        showRangeError(tr("%1 is not a valid entry. Please specify a value between 0 and "
+                          "255 for this field.")
+                           .arg(text));
     } else if (userEdit && i < FieldCount - 1 && text.size() == MaxOctetLength &&
                field->cursorPosition() == MaxOctetLength) {
         // The third digit of an octet moves on to the next one.
@@ -330,5 +331,5 @@ void TIPEdit::showRangeError(const QString &message)
     if (m_rangeErrorPresenter)
         m_rangeErrorPresenter(message);
     else
-        QMessageBox::critical(this, u"Error"_s, message);
+        QMessageBox::critical(this, tr("Error"), message);
 }

@@ -2,6 +2,7 @@
 
 #include "core/files/wholefile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,15 +25,17 @@ std::optional<QString> PdfPlaceProblem(const QString &fileName)
 {
     const QFileInfo info(fileName);
     if (info.isDir())
-        return u"it is a folder"_s;
+        return QCoreApplication::translate("TLabelPrinter", "it is a folder");
     if (info.exists())
-        return info.isWritable() ? std::nullopt : std::optional<QString>(u"permission denied"_s);
+        return info.isWritable() ? std::nullopt
+                                 : std::optional<QString>(QCoreApplication::translate(
+                                       "TLabelPrinter", "permission denied"));
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir())
-        return u"the folder \"%1\" does not exist"_s.arg(
-            QDir::toNativeSeparators(folder.filePath()));
+        return QCoreApplication::translate("TLabelPrinter", "the folder \"%1\" does not exist")
+            .arg(QDir::toNativeSeparators(folder.filePath()));
     if (!folder.isWritable())
-        return u"permission denied"_s;
+        return QCoreApplication::translate("TLabelPrinter", "permission denied");
     return std::nullopt;
 }
 
@@ -52,7 +55,9 @@ TLabelPrintResult PrintMacLabel(QPrinter &printer, const QString &title, const T
     printer.setDocName(title);
     QPainter painter;
     if (!painter.begin(&printer)) {
-        result.Error = u"The printer \"%1\" cannot start the label."_s.arg(PrinterName(printer));
+        result.Error = QCoreApplication::translate("TLabelPrinter",
+                                                   "The printer \"%1\" cannot start the label.")
+                           .arg(PrinterName(printer));
         return result;
     }
     result.Error = PaintMacLabel(painter, label);
@@ -64,9 +69,11 @@ TLabelPrintResult PrintMacLabel(QPrinter &printer, const QString &title, const T
     const bool sent = painter.end() && !aborted;
     if (result.Error.isEmpty() && !sent)
         result.Error =
-            aborted
-                ? u"The print job of the label was aborted."_s
-                : u"The label could not be sent to the printer \"%1\"."_s.arg(PrinterName(printer));
+            aborted ? QCoreApplication::translate("TLabelPrinter",
+                                                  "The print job of the label was aborted.")
+                    : QCoreApplication::translate(
+                          "TLabelPrinter", "The label could not be sent to the printer \"%1\".")
+                          .arg(PrinterName(printer));
     return result;
 }
 
@@ -76,9 +83,12 @@ TLabelPrintResult PrintMacLabelOnDefaultPrinter(const QString &title, const TMac
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
         TLabelPrintResult result;
-        result.Error = QPrinterInfo::availablePrinterNames().isEmpty()
-                           ? u"No printer is installed: the label cannot be printed."_s
-                           : u"No default printer is set: the label cannot be printed."_s;
+        result.Error =
+            QPrinterInfo::availablePrinterNames().isEmpty()
+                ? QCoreApplication::translate(
+                      "TLabelPrinter", "No printer is installed: the label cannot be printed.")
+                : QCoreApplication::translate(
+                      "TLabelPrinter", "No default printer is set: the label cannot be printed.");
         return result;
     }
     // The device's own resolution: a module of the label is a whole number of its dots.
@@ -91,7 +101,9 @@ TLabelPrintResult PrintMacLabelToPdf(const QString &fileName, const QString &tit
 {
     TLabelPrintResult result;
     const auto failed = [&](const QString &reason) {
-        result.Error = u"The PDF \"%1\" cannot be written: %2"_s.arg(fileName, reason);
+        result.Error =
+            QCoreApplication::translate("TLabelPrinter", "The PDF \"%1\" cannot be written: %2")
+                .arg(fileName, reason);
         return result;
     };
     // Checked first, so that an unwritable place stops the job before anything is logged.

@@ -1,6 +1,7 @@
 #include "gui/mainwindow/deviceactions.h"
 
 #include "gui/config/configuredevicesform.h"
+#include "gui/language/translations.h"
 #include "gui/mainwindow/commandrunner.h"
 #include "gui/upgrade/upgradedevicesform.h"
 
@@ -109,13 +110,13 @@ bool TDeviceActions::RefusedForAddressConflict(const QString &what)
     const TInfo &device = devices.Devices().at(m_selected);
     m_context.Services->ShowError(AddressConflictRefusal(
         device, devices.DevicesAt(device.IPAddress), what,
-        u"Properties, or select them all and press F7 for Configure devices"_s));
+        tr("Properties, or select them all and press F7 for Configure devices")));
     return true;
 }
 
 void TDeviceActions::ActionDropbearExecute()
 {
-    if (IsBusy() || !HasSelectedDevice() || RefusedForAddressConflict(u"The Dropbear start"_s))
+    if (IsBusy() || !HasSelectedDevice() || RefusedForAddressConflict(tr("The Dropbear start")))
         return;
     if (ILocatorCommand *worker = m_context.Commands->Begin()) {
         const TInfo &device = m_context.Devices->Devices().at(m_selected);
@@ -147,7 +148,7 @@ bool TDeviceActions::ConfirmSharedAddress()
     const QString question = SharedAddressWebWarning(device, devices.DevicesAt(device.IPAddress));
     if (m_context.Services->Confirm)
         return m_context.Services->Confirm(question);
-    return QMessageBox::warning(m_context.Window, u"Warning"_s, question,
+    return QMessageBox::warning(m_context.Window, tr("Warning"), question,
                                 QMessageBox::Yes | QMessageBox::No,
                                 QMessageBox::No) == QMessageBox::Yes;
 }
@@ -161,7 +162,7 @@ void TDeviceActions::ActionUpdateExecute()
         UpgradeSelectedDevices(chosen);
         return;
     }
-    if (!m_upgradeDialog || RefusedForAddressConflict(u"An upload"_s))
+    if (!m_upgradeDialog || RefusedForAddressConflict(tr("An upload")))
         return;
     // The dialog runs its own worker while it is open; afterwards the list may no longer hold
     // what the device is, so it is rebuilt.
@@ -220,10 +221,10 @@ void TDeviceActions::ActionPrintMacExecute()
         return;
     if (job.Logged.Outcome == TMacLogOutcome::AlreadyLogged) {
         if (services.ShowWarning)
-            services.ShowWarning(MacAlreadyLoggedText());
+            services.ShowWarning(TCoreText::Translated(MacAlreadyLoggedText()));
         else
-            QMessageBox::warning(m_context.Window, u"Warning"_s, MacAlreadyLoggedText(),
-                                 QMessageBox::Ok);
+            QMessageBox::warning(m_context.Window, tr("Warning"),
+                                 TCoreText::Translated(MacAlreadyLoggedText()), QMessageBox::Ok);
     } else if (job.Logged.Outcome == TMacLogOutcome::Failed) {
         services.ShowError(job.Logged.Error);
     }

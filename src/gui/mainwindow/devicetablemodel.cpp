@@ -1,5 +1,6 @@
 #include "gui/mainwindow/devicetablemodel.h"
 
+#include "gui/language/translations.h"
 #include "gui/site/visitmarks.h"
 
 #include "core/site/remembereddevices.h"
@@ -49,7 +50,8 @@ QVariant TDeviceTableModel::ConflictData(const QModelIndex &index, int role) con
     const TInfo &device = m_devices.Devices().at(row);
     switch (role) {
     case Qt::ToolTipRole:
-        return u"%1: %2 devices answer from %3"_s.arg(AddressConflictMark())
+        return tr("%1: %2 devices answer from %3")
+            .arg(TCoreText::Translated(AddressConflictMark()))
             .arg(m_devices.DevicesAt(device.IPAddress))
             .arg(device.IPAddress);
     case Qt::DecorationRole:

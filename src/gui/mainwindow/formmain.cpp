@@ -1,6 +1,7 @@
 #include "gui/mainwindow/formmain.h"
 
 #include "core/settings/propertiessettings.h"
+#include "gui/language/translations.h"
 #include "gui/mainwindow/applicationtitle.h"
 #include "gui/mainwindow/commandrunner.h"
 #include "gui/mainwindow/currentrowselection.h"
@@ -204,8 +205,8 @@ void TFormMain::SetUpMenus()
     m_ui->ToolBar->addWidget(spacer);
     m_filter = new QLineEdit(m_ui->ToolBar);
     m_filter->setObjectName(u"FilterEdit"_s);
-    m_filter->setPlaceholderText(u"Filter"_s);
-    m_filter->setToolTip(u"Show only the devices whose name, type or addresses hold this text"_s);
+    m_filter->setPlaceholderText(tr("Filter"));
+    m_filter->setToolTip(tr("Show only the devices whose name, type or addresses hold this text"));
     m_filter->setClearButtonEnabled(true);
     m_filter->setFixedWidth(FilterWidth);
     m_ui->ToolBar->addWidget(m_filter);
@@ -227,9 +228,11 @@ void TFormMain::SetUpMenus()
 void TFormMain::SetUpGrid()
 {
     QTableView *grid = m_ui->StringGrid;
-    m_model->SetTitles({NamedTexts::nom.toString(), NamedTexts::type.toString(),
-                        NamedTexts::ip_address.toString(), NamedTexts::mac_address.toString(),
-                        u"Status"_s, u"Note"_s, QString()});
+    m_model->SetTitles({TCoreText::Translated(NamedTexts::nom.toString()),
+                        TCoreText::Translated(NamedTexts::type.toString()),
+                        TCoreText::Translated(NamedTexts::ip_address.toString()),
+                        TCoreText::Translated(NamedTexts::mac_address.toString()), tr("Status"),
+                        tr("Note"), QString()});
 
     // Fixed row heights keep a grid of thousands of devices cheap to lay out.
     QHeaderView *rows = grid->verticalHeader();

@@ -8,9 +8,11 @@
 #include "gui/mainwindow/commandrunner.h"
 #include "gui/mainwindow/devicetablemodel.h"
 #include "gui/mainwindow/savelistdialog.h"
+#include "gui/mainwindow/scansummarytext.h"
 #include "gui/options/optionsform.h"
 
 #include "core/devices/devicelistfile.h"
+#include "core/settings/languagesetting.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -52,7 +54,7 @@ void TFormMain::CommandEnding(const TCommandOutcome &outcome)
     // A scan that failed has its error box; a summary would only claim that nothing answered.
     if (m_scanning && !outcome.Failed()) {
         m_lastScan = SummarizeScan(outcome, m_devices);
-        const QString summary = FormatScanSummary(*m_lastScan);
+        const QString summary = TScanSummaryText::Format(*m_lastScan);
         m_scanSummary->setText(summary);
         m_scanSummary->setToolTip(summary);
     }
@@ -69,13 +71,18 @@ void TFormMain::CommandEnded(const TCommandOutcome &outcome)
 void TFormMain::ActionOptionsExecute()
 {
     QString macFileName = m_macFileName;
-    const int result = m_services.OptionsDialog ? m_services.OptionsDialog(macFileName)
-                                                : TOptionsForm::Execute(this, macFileName);
+    // Kept for the next start: the window's texts were made in the language it started in.
+    QString language = ReadLanguageSetting(m_title);
+    const int result = m_services.OptionsDialog
+                           ? m_services.OptionsDialog(macFileName)
+                           : TOptionsForm::Execute(this, macFileName, &language);
     if (result != 1)
         return;
     // Taken as it is: an empty or unusable path shows when the log is next written.
     m_macFileName = macFileName;
     SaveSettings();
+    if (!m_services.OptionsDialog)
+        WriteLanguageSetting(m_title, language);
 }
 
 void TFormMain::ActionSaveListExecute()

@@ -1,13 +1,14 @@
 #include "gui/mainwindow/savelistdialog.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 
 using namespace Qt::StringLiterals;
 
 QString ChooseCsvOrJsonFile(QWidget *parent, const QString &title, const QString &suggested)
 {
-    const QString csv = u"CSV files (*.csv)"_s;
-    const QString json = u"JSON files (*.json)"_s;
+    const QString csv = QCoreApplication::translate("TSaveListDialog", "CSV files (*.csv)");
+    const QString json = QCoreApplication::translate("TSaveListDialog", "JSON files (*.json)");
     QFileDialog dialog(parent, title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -26,5 +27,6 @@ QString ChooseCsvOrJsonFile(QWidget *parent, const QString &title, const QString
 
 QString ChooseDeviceListFile(QWidget *parent)
 {
-    return ChooseCsvOrJsonFile(parent, u"Save List As"_s);
+    return ChooseCsvOrJsonFile(parent,
+                               QCoreApplication::translate("TSaveListDialog", "Save List As"));
 }

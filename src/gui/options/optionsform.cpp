@@ -1,6 +1,9 @@
 #include "gui/options/optionsform.h"
 
+#include "gui/language/translations.h"
 #include "ui_optionsform.h"
+
+#include <algorithm>
 
 namespace {
 // The results the main window expects of the dialog.
@@ -12,6 +15,8 @@ TOptionsForm::TOptionsForm(QWidget *parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TOptionsForm>())
 {
     m_ui->setupUi(this);
+    for (const TLanguageChoice &choice : LanguageChoices())
+        m_ui->LanguageCombo->addItem(choice.Name, choice.Code);
     setFixedSize(size());
     // The file-name edit builds its children before the buttons exist, so it heads the focus
     // chain; the dialog opens on OK, the first of its tab order.
@@ -32,13 +37,29 @@ void TOptionsForm::SetMacFileName(const QString &fileName)
     m_ui->MACFile->SetFileName(fileName);
 }
 
-int TOptionsForm::Execute(QWidget *parent, QString &macFileName)
+QString TOptionsForm::Language() const
+{
+    return m_ui->LanguageCombo->currentData().toString();
+}
+
+void TOptionsForm::SetLanguage(const QString &code)
+{
+    // A code this build does not know, written by hand or by a later version, shows as System.
+    m_ui->LanguageCombo->setCurrentIndex(std::max(0, m_ui->LanguageCombo->findData(code)));
+}
+
+int TOptionsForm::Execute(QWidget *parent, QString &macFileName, QString *language)
 {
     TOptionsForm form(parent);
     form.SetMacFileName(macFileName);
+    if (language)
+        form.SetLanguage(*language);
     // Escape and the title bar's close button reject the dialog: that is Cancel.
     const int result = form.exec() == ModalResultOk ? ModalResultOk : ModalResultCancel;
-    if (result == ModalResultOk)
+    if (result == ModalResultOk) {
         macFileName = form.MacFileName();
+        if (language)
+            *language = form.Language();
+    }
     return result;
 }

@@ -8,8 +8,8 @@ namespace Ui {
 class TOptionsForm;
 }
 
-// The Options dialog: the path of the MAC log. It has no behaviour of its own; the main window
-// fills it and reads it back.
+// The Options dialog: the path of the MAC log and the window's language. It has no behaviour of its
+// own; the main window fills it and reads it back.
 class TOptionsForm final : public QDialog
 {
     Q_OBJECT
@@ -20,10 +20,14 @@ public:
 
     QString MacFileName() const;
     void SetMacFileName(const QString &fileName);
+    // A code of LanguageChoices: empty for the system's language.
+    QString Language() const;
+    void SetLanguage(const QString &code);
 
     // Shows the dialog modally over parent with macFileName in it: 1 for OK, with the path as
-    // typed or chosen put into macFileName, 2 for Cancel, leaving it as it was.
-    static int Execute(QWidget *parent, QString &macFileName);
+    // typed or chosen put into macFileName, 2 for Cancel, leaving it as it was. With a language,
+    // the same for the language's code.
+    static int Execute(QWidget *parent, QString &macFileName, QString *language = nullptr);
 
 private:
     std::unique_ptr<Ui::TOptionsForm> m_ui;

@@ -1,5 +1,6 @@
 #include "gui/site/replacedialog.h"
 
+#include "gui/language/translations.h"
 #include "ui_replacedialog.h"
 
 #include "core/locator/locatorthread.h"
@@ -41,12 +42,13 @@ TReplaceDialog::TReplaceDialog(const TSiteDevice &old, const QList<TInfo> &answe
     m_ui->setupUi(this);
     if (!m_services.ShowError)
         m_services.ShowError = [this](const QString &text) {
-            QMessageBox::critical(this, u"Error"_s, text, QMessageBox::Ok);
+            QMessageBox::critical(this, tr("Error"), text, QMessageBox::Ok);
         };
-    setWindowTitle(u"Replace %1"_s.arg(Mac(old.MAC)));
-    m_ui->HeadingLabel->setText(u"%1 (%2, %3) at %4 is replaced by:"_s.arg(
-        ReplaceControlCharacters(old.Name), ReplaceControlCharacters(old.TypeName), Mac(old.MAC),
-        old.IP));
+    setWindowTitle(tr("Replace %1").arg(Mac(old.MAC)));
+    m_ui->HeadingLabel->setText(tr("%1 (%2, %3) at %4 is replaced by:")
+                                    .arg(ReplaceControlCharacters(old.Name),
+                                         ReplaceControlCharacters(old.TypeName), Mac(old.MAC),
+                                         old.IP));
 
     // A device the site does not know yet is the likely newcomer: those first, each group in
     // the order of the scan.
@@ -66,7 +68,7 @@ TReplaceDialog::TReplaceDialog(const TSiteDevice &old, const QList<TInfo> &answe
         item->setText(ColumnAddress, device->IPAddress);
         item->setText(ColumnName,
                       ReplaceControlCharacters(device->Options[OptionSlot::DeviceName].toText()));
-        item->setText(ColumnSite, site.Find(device->MAC) ? u"remembered"_s : u"new"_s);
+        item->setText(ColumnSite, site.Find(device->MAC) ? tr("remembered") : tr("new"));
         item->setData(ColumnMac, Qt::UserRole, device->MAC);
     }
 
@@ -80,8 +82,8 @@ TReplaceDialog::TReplaceDialog(const TSiteDevice &old, const QList<TInfo> &answe
         m_ui->CandidateTree->setCurrentItem(m_ui->CandidateTree->topLevelItem(0));
     else
         m_ui->StatusLabel->setText(
-            u"No answering device is of the type %1: plug the replacement in and scan again."_s.arg(
-                ReplaceControlCharacters(old.TypeName)));
+            tr("No answering device is of the type %1: plug the replacement in and scan again.")
+                .arg(ReplaceControlCharacters(old.TypeName)));
     UpdateEnabled();
 }
 
@@ -119,16 +121,17 @@ void TReplaceDialog::CandidateChanged()
     m_check =
         CheckReplacement(m_old, item->data(ColumnMac, Qt::UserRole).toULongLong(), m_answering);
     if (m_check.IsRefused()) {
-        m_ui->StatusLabel->setText(u"Not possible: "_s + ReplaceControlCharacters(m_check.Refused));
+        m_ui->StatusLabel->setText(tr("Not possible: ") +
+                                   ReplaceControlCharacters(m_check.Refused));
     } else {
         for (const TReplacementSetting &setting : std::as_const(m_check.Plan.Settings)) {
             auto *row = new QTreeWidgetItem(m_ui->PreviewTree);
             row->setText(0, setting.Name);
             row->setText(1, setting.Now);
-            row->setText(2, setting.Then.isEmpty() ? u"(kept: not remembered)"_s : setting.Then);
+            row->setText(2, setting.Then.isEmpty() ? tr("(kept: not remembered)") : setting.Then);
         }
-        m_ui->StatusLabel->setText(u"Apply gives %1 these settings and looks for it at %2."_s.arg(
-            Mac(m_check.Plan.New.MAC), m_old.IP));
+        m_ui->StatusLabel->setText(tr("Apply gives %1 these settings and looks for it at %2.")
+                                       .arg(Mac(m_check.Plan.New.MAC), m_old.IP));
     }
     UpdateEnabled();
 }
@@ -168,11 +171,11 @@ void TReplaceDialog::RunProgressed()
     switch (m_run->State()) {
     case TReplacementState::Sending:
         m_ui->StatusLabel->setText(
-            u"Sending the settings to %1..."_s.arg(Mac(m_check.Plan.New.MAC)));
+            tr("Sending the settings to %1...").arg(Mac(m_check.Plan.New.MAC)));
         break;
     case TReplacementState::Confirming:
         m_ui->StatusLabel->setText(
-            u"Scanning for %1 at %2..."_s.arg(Mac(m_check.Plan.New.MAC), m_old.IP));
+            tr("Scanning for %1 at %2...").arg(Mac(m_check.Plan.New.MAC), m_old.IP));
         break;
     default:
         break;
@@ -184,13 +187,13 @@ void TReplaceDialog::RunFinished()
 {
     const TReplacementState state = m_run->State();
     if (state == TReplacementState::Replaced) {
-        m_ui->StatusLabel->setText(u"Replaced: %1 answers at %2 with the settings of %3."_s.arg(
-            Mac(m_check.Plan.New.MAC), m_old.IP, Mac(m_old.MAC)));
+        m_ui->StatusLabel->setText(tr("Replaced: %1 answers at %2 with the settings of %3.")
+                                       .arg(Mac(m_check.Plan.New.MAC), m_old.IP, Mac(m_old.MAC)));
         if (m_run->SiteError())
             m_services.ShowError(*m_run->SiteError());
     } else {
-        const QString text =
-            ReplacementStateText(state) + u": "_s + ReplaceControlCharacters(m_run->Reason());
+        const QString text = TCoreText::Translated(ReplacementStateText(state)) + u": "_s +
+                             ReplaceControlCharacters(m_run->Reason());
         m_ui->StatusLabel->setText(text);
         m_services.ShowError(text);
     }

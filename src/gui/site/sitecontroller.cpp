@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -39,7 +40,8 @@ QString DeviceText(const TSiteDevice &device)
 
 QString SecondsText(std::chrono::milliseconds interval)
 {
-    return QString::number(std::chrono::duration_cast<std::chrono::seconds>(interval).count());
+    return QLocale().toString(
+        qlonglong(std::chrono::duration_cast<std::chrono::seconds>(interval).count()));
 }
 
 } // namespace
@@ -48,14 +50,14 @@ TSiteController::TSiteController(TWindow window)
     : QObject(window.Window), m_window(std::move(window))
 {
     QAction *openList =
-        AddAction(u"ActionOpenList"_s, u"Open List..."_s, &TSiteController::ActionOpenListExecute);
+        AddAction(u"ActionOpenList"_s, tr("Open List..."), &TSiteController::ActionOpenListExecute);
     QAction *newSite =
-        AddAction(u"ActionNewSite"_s, u"New Site..."_s, &TSiteController::ActionNewSiteExecute);
+        AddAction(u"ActionNewSite"_s, tr("New Site..."), &TSiteController::ActionNewSiteExecute);
     QAction *openSite =
-        AddAction(u"ActionOpenSite"_s, u"Open Site..."_s, &TSiteController::ActionOpenSiteExecute);
-    QAction *saveSite = AddAction(u"ActionSaveSiteAs"_s, u"Save Site As..."_s,
+        AddAction(u"ActionOpenSite"_s, tr("Open Site..."), &TSiteController::ActionOpenSiteExecute);
+    QAction *saveSite = AddAction(u"ActionSaveSiteAs"_s, tr("Save Site As..."),
                                   &TSiteController::ActionSaveSiteAsExecute);
-    m_recentMenu = new QMenu(u"Open Recent"_s, m_window.Window);
+    m_recentMenu = new QMenu(tr("Open Recent"), m_window.Window);
     m_recentMenu->setObjectName(u"MenuOpenRecent"_s);
     m_recentMenu->menuAction()->setObjectName(u"MenuOpenRecent"_s);
     QMenu *file = m_window.FileMenu;
@@ -66,29 +68,30 @@ TSiteController::TSiteController(TWindow window)
 
     // Only on a remembered device that did not answer: one that answers is no device to drop.
     m_actionForget =
-        AddAction(u"ActionForget"_s, u"Forget"_s, &TSiteController::ActionForgetExecute);
+        AddAction(u"ActionForget"_s, tr("Forget"), &TSiteController::ActionForgetExecute);
     m_actionForget->setShortcut(QKeySequence::Delete);
     m_actionForget->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    m_actionForget->setToolTip(u"Remove the device from the site"_s);
+    m_actionForget->setToolTip(tr("Remove the device from the site"));
     m_window.Grid->addAction(m_actionForget);
-    m_actionReplace =
-        AddAction(u"ActionReplace"_s, u"Replace with..."_s, &TSiteController::ActionReplaceExecute);
+    m_actionReplace = AddAction(u"ActionReplace"_s, tr("Replace with..."),
+                                &TSiteController::ActionReplaceExecute);
     m_actionReplace->setToolTip(
-        u"Give a device that answers this one's settings, as its replacement"_s);
+        tr("Give a device that answers this one's settings, as its replacement"));
     m_popupSeparator = m_window.GridPopup->addSeparator();
     m_popupSeparator->setObjectName(u"SeparatorSite"_s);
     m_window.GridPopup->addActions({m_actionReplace, m_actionForget});
 
-    m_actionWatch = new QAction(u"&Watch"_s, this);
+    m_actionWatch = new QAction(tr("&Watch"), this);
     m_actionWatch->setObjectName(u"ActionWatch"_s);
     m_actionWatch->setCheckable(true);
     m_actionWatch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    m_actionWatch->setToolTip(u"Scan again and again, marking devices that appear, go or change"_s);
+    m_actionWatch->setToolTip(
+        tr("Scan again and again, marking devices that appear, go or change"));
     connect(m_actionWatch, &QAction::toggled, this, &TSiteController::ActionWatchToggled);
-    m_actionClearMarks = AddAction(u"ActionClearMarks"_s, u"Clear Marks"_s,
+    m_actionClearMarks = AddAction(u"ActionClearMarks"_s, tr("Clear Marks"),
                                    &TSiteController::ActionClearMarksExecute);
-    m_actionClearMarks->setToolTip(u"Start the marks of new and changed devices afresh"_s);
-    auto *view = new QMenu(u"&View"_s, m_window.Window);
+    m_actionClearMarks->setToolTip(tr("Start the marks of new and changed devices afresh"));
+    auto *view = new QMenu(tr("&View"), m_window.Window);
     view->setObjectName(u"MenuView"_s);
     view->addActions({m_actionWatch, m_actionClearMarks});
     m_window.Window->menuBar()->insertMenu(m_window.HelpMenu->menuAction(), view);
@@ -173,8 +176,9 @@ void TSiteController::OpenSite(const QString &path)
     // What the window could not save yet waits for its site's next save: opening another
     // site would drop it.
     if (const auto error = m_remembered.Save()) {
-        ShowError(*error + u" \"%1\" was not opened, so that this site keeps what it could not "
-                           "save yet."_s.arg(QDir::toNativeSeparators(path)));
+        ShowError(*error + tr(" \"%1\" was not opened, so that this site keeps what it could not "
+                              "save yet.")
+                               .arg(QDir::toNativeSeparators(path)));
         return;
     }
     const auto error = m_remembered.Open(path);
@@ -202,11 +206,12 @@ bool TSiteController::MayClose()
     const auto error = m_remembered.Save();
     if (!error)
         return true;
-    const QString question = *error + u" Close all the same? What it could not take is lost."_s;
-    return m_window.Services->Confirm ? m_window.Services->Confirm(question)
-                                      : QMessageBox::question(m_window.Window, u"Close"_s, question,
-                                                              QMessageBox::Yes | QMessageBox::No,
-                                                              QMessageBox::No) == QMessageBox::Yes;
+    const QString question = *error + tr(" Close all the same? What it could not take is lost.");
+    return m_window.Services->Confirm
+               ? m_window.Services->Confirm(question)
+               : QMessageBox::question(m_window.Window, tr("Close"), question,
+                                       QMessageBox::Yes | QMessageBox::No,
+                                       QMessageBox::No) == QMessageBox::Yes;
 }
 
 void TSiteController::OpenDefaultSite()
@@ -225,7 +230,7 @@ void TSiteController::ShowRecentSites()
     m_recentMenu->clear();
     const QString own = QFileInfo(DefaultSitePath(m_window.Title)).absoluteFilePath();
     for (const QString &path : ReadRecentSitesSetting(m_window.Title)) {
-        const QString name = path == own ? u"Own site"_s : QFileInfo(path).completeBaseName();
+        const QString name = path == own ? tr("Own site") : QFileInfo(path).completeBaseName();
         QAction *recent = m_recentMenu->addAction(name);
         recent->setToolTip(path);
         recent->setStatusTip(path);
@@ -242,17 +247,17 @@ QString TSiteController::AskSiteFile(TSiteFileRequest request)
 {
     if (m_siteFileDialog)
         return m_siteFileDialog(request);
-    const QString sites = u"Site files (*.json)"_s;
+    const QString sites = tr("Site files (*.json)");
     QWidget *parent = m_window.Window;
     switch (request) {
     case TSiteFileRequest::OpenList:
-        return QFileDialog::getOpenFileName(parent, u"Open List"_s, {},
-                                            u"Device lists (*.csv *.json)"_s);
+        return QFileDialog::getOpenFileName(parent, tr("Open List"), {},
+                                            tr("Device lists (*.csv *.json)"));
     case TSiteFileRequest::OpenSite:
-        return QFileDialog::getOpenFileName(parent, u"Open Site"_s, SitesFolder(m_window.Title),
+        return QFileDialog::getOpenFileName(parent, tr("Open Site"), SitesFolder(m_window.Title),
                                             sites);
     case TSiteFileRequest::SaveSite: {
-        QFileDialog dialog(parent, u"Save Site As"_s, SitesFolder(m_window.Title), sites);
+        QFileDialog dialog(parent, tr("Save Site As"), SitesFolder(m_window.Title), sites);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(u"json"_s);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -273,7 +278,7 @@ void TSiteController::ActionNewSiteExecute()
     } else {
         bool ok = false;
         const QString name = QInputDialog::getText(
-            m_window.Window, u"New Site"_s, u"Name of the site:"_s, QLineEdit::Normal, {}, &ok);
+            m_window.Window, tr("New Site"), tr("Name of the site:"), QLineEdit::Normal, {}, &ok);
         if (ok)
             choice = TNewSiteChoice{name, {}};
     }
@@ -283,16 +288,18 @@ void TSiteController::ActionNewSiteExecute()
     if (path.isEmpty()) {
         const QString folder = SitesFolder(m_window.Title);
         if (!QDir().mkpath(folder)) {
-            ShowError(u"The folder of the sites, %1, cannot be made: the site \"%2\" was not "
-                      "created."_s.arg(QDir::toNativeSeparators(folder), choice->Name.trimmed()));
+            ShowError(tr("The folder of the sites, %1, cannot be made: the site \"%2\" was not "
+                         "created.")
+                          .arg(QDir::toNativeSeparators(folder), choice->Name.trimmed()));
             return;
         }
         path = folder + u'/' + SiteFileName(choice->Name);
     }
     // A new site starts empty: it never takes over another's file.
     if (QFileInfo::exists(path)) {
-        ShowError(u"A site is kept in %1 already: open it with File > Open Site, or give the "
-                  "new site another name."_s.arg(QDir::toNativeSeparators(path)));
+        ShowError(tr("A site is kept in %1 already: open it with File > Open Site, or give the "
+                     "new site another name.")
+                      .arg(QDir::toNativeSeparators(path)));
         return;
     }
     // The file is written with the first scan, as any site's.
@@ -367,13 +374,13 @@ void TSiteController::ActionForgetExecute()
         return;
     const TSiteDevice device = *current;
     const QString site =
-        SiteName().isEmpty() ? u"this site"_s : u"the site \""_s + SiteName() + u'"';
+        SiteName().isEmpty() ? tr("this site") : tr("the site \"%1\"").arg(SiteName());
     const QString question =
-        u"Forget %1 (%2)? It is removed from %3; a scan that finds it again remembers it anew."_s
+        tr("Forget %1 (%2)? It is removed from %3; a scan that finds it again remembers it anew.")
             .arg(ReplaceControlCharacters(DeviceText(device)), MacToText(u":"_s, device.MAC), site);
     const bool yes = m_window.Services->Confirm
                          ? m_window.Services->Confirm(question)
-                         : QMessageBox::question(m_window.Window, u"Forget"_s, question,
+                         : QMessageBox::question(m_window.Window, tr("Forget"), question,
                                                  QMessageBox::Yes | QMessageBox::No,
                                                  QMessageBox::No) == QMessageBox::Yes;
     if (!yes)
@@ -397,14 +404,14 @@ void TSiteController::ActionReplaceExecute()
     // The replacement is recorded in the site's file, and only there: a site kept in none
     // would never hear of it.
     if (m_remembered.Path().isEmpty()) {
-        ShowError(u"A replacement is recorded in the site's file, and this site is kept in none: "
-                  "save it with File > Save Site As first. Nothing was sent."_s);
+        ShowError(tr("A replacement is recorded in the site's file, and this site is kept in none: "
+                     "save it with File > Save Site As first. Nothing was sent."));
         return;
     }
     // What this window has not saved yet goes first, as reading the file back would drop it;
     // a file that cannot take it now could not take the replacement either.
     if (const auto error = m_remembered.Save()) {
-        ShowError(*error + u" Nothing was sent."_s);
+        ShowError(*error + tr(" Nothing was sent."));
         return;
     }
     // The dialog sends and rescans on the locator port, which a watch scan would hold.
@@ -470,7 +477,7 @@ void TSiteController::ActionWatchToggled(bool on)
         m_watchStatus->clear();
         return;
     }
-    m_watchStatus->setText(u"Watching every %1 s"_s.arg(SecondsText(m_watch->Interval())));
+    m_watchStatus->setText(tr("Watching every %1 s").arg(SecondsText(m_watch->Interval())));
     // What is on screen from a scan that ended is what is there now.
     m_watch->Start(m_lastScanEnded ? SiteDevicesOf(m_lastDevices) : QList<TSiteDevice>());
 }
@@ -494,11 +501,12 @@ void TSiteController::ScanEnded(const QList<TInfo> &devices,
         ShowWatchEvents(m_watch->ScanEnded(SiteDevicesOf(devices, adapters), failed));
         if (!m_watch->IsWatching()) {
             m_actionWatch->setChecked(false);
-            m_watchStatus->setText(u"Watch stopped: the scan failed"_s);
+            m_watchStatus->setText(tr("Watch stopped: the scan failed"));
         } else if (failed) {
-            const QString text = u"Watch %1: the scan failed: %2; trying again in %3 s"_s.arg(
-                QTime::currentTime().toString(u"HH:mm:ss"_s), ReplaceControlCharacters(*failure),
-                SecondsText(m_watch->Interval()));
+            const QString text =
+                tr("Watch %1: the scan failed: %2; trying again in %3 s")
+                    .arg(QTime::currentTime().toString(u"HH:mm:ss"_s),
+                         ReplaceControlCharacters(*failure), SecondsText(m_watch->Interval()));
             m_watchStatus->setText(text);
             m_watchStatus->setToolTip(text);
         }
@@ -516,7 +524,7 @@ void TSiteController::ShowSiteNotice()
     if (m_window.Services->ShowWarning)
         m_window.Services->ShowWarning(notice);
     else
-        QMessageBox::warning(m_window.Window, u"Warning"_s, notice, QMessageBox::Ok);
+        QMessageBox::warning(m_window.Window, tr("Warning"), notice, QMessageBox::Ok);
 }
 
 void TSiteController::Notify(const QString &text)
@@ -542,24 +550,24 @@ void TSiteController::ShowWatchEvents(const QList<TWatchEvent> &events)
     for (const TWatchEvent &event : events) {
         switch (event.What) {
         case TWatchEvent::Kind::Appeared:
-            said << u"appeared "_s + DeviceText(event.Device);
-            Notify(u"New device: "_s + DeviceText(event.Device));
+            said << tr("appeared ") + DeviceText(event.Device);
+            Notify(tr("New device: ") + DeviceText(event.Device));
             break;
         case TWatchEvent::Kind::Gone:
             // Marked until it answers again or the marks are cleared, as the visit's others.
             m_marks.MarkGone(event.Device.MAC);
-            said << u"gone "_s + DeviceText(event.Device);
+            said << tr("gone ") + DeviceText(event.Device);
             // A device that drops off a watched site is as much news as a new one.
-            Notify(u"Device gone: "_s + DeviceText(event.Device));
+            Notify(tr("Device gone: ") + DeviceText(event.Device));
             break;
         case TWatchEvent::Kind::Changed:
-            said << u"changed "_s + event.Device.Name + u": "_s + ChangeText(event.Changes);
+            said << tr("changed ") + event.Device.Name + u": "_s + ChangeText(event.Changes);
             break;
         }
     }
     const QString time = QTime::currentTime().toString(u"HH:mm:ss"_s);
-    const QString text = said.isEmpty() ? u"Watching: no change at %1"_s.arg(time)
-                                        : u"Watch %1: %2"_s.arg(time, said.join(u"; "_s));
+    const QString text = said.isEmpty() ? tr("Watching: no change at %1").arg(time)
+                                        : tr("Watch %1: %2").arg(time, said.join(u"; "_s));
     m_watchStatus->setText(text);
     m_watchStatus->setToolTip(text);
 }

@@ -2,6 +2,8 @@
 
 #include "core/site/sitecompare.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 void TVisitMarks::Begin(const TSite &site)
@@ -25,16 +27,17 @@ void TVisitMarks::ScanEnded(const QList<TSiteDevice> &seen, qsizetype missing)
         }
         // A device that changed back keeps its mark of what it went through.
         if (const QList<TFieldChange> changes = ChangedFields(*before, device); !changes.isEmpty())
-            m_changed.insert(device.MAC, u"Changed: "_s + ChangeText(changes));
+            m_changed.insert(device.MAC, QCoreApplication::translate("TVisitMarks", "Changed: ") +
+                                             ChangeText(changes));
     }
 }
 
 QString TVisitMarks::StateOf(quint64 mac) const
 {
     if (m_gone.contains(mac))
-        return u"Gone"_s;
+        return QCoreApplication::translate("TVisitMarks", "Gone");
     if (m_new.contains(mac))
-        return u"New"_s;
+        return QCoreApplication::translate("TVisitMarks", "New");
     return m_changed.value(mac);
 }
 
@@ -42,7 +45,9 @@ QString TVisitMarks::CountText() const
 {
     if (!m_scanned)
         return {};
-    return u"since opened: %1 new, %2 changed, %3 missing"_s.arg(m_new.size())
+    return QCoreApplication::translate("TVisitMarks",
+                                       "since opened: %1 new, %2 changed, %3 missing")
+        .arg(m_new.size())
         .arg(m_changed.size())
         .arg(m_missing);
 }

@@ -2,9 +2,11 @@
 
 #include "core/text/controlcharacters.h"
 #include "core/upgrade/fleetupgrade.h"
+#include "gui/language/translations.h"
 
 #include <QBrush>
 #include <QColor>
+#include <QLocale>
 
 using namespace Qt::StringLiterals;
 
@@ -13,8 +15,9 @@ namespace {
 QString stateText(const TFleetRow &row)
 {
     if (row.State == TFleetState::Sending)
-        return u"%1 %2%"_s.arg(FleetStateText(row.State)).arg(row.Percent);
-    return FleetStateText(row.State);
+        return u"%1 %2"_s.arg(TCoreText::Translated(FleetStateText(row.State)),
+                              QLocale().toString(row.Percent) + QLocale().percent());
+    return TCoreText::Translated(FleetStateText(row.State));
 }
 
 // Outcomes that want the user's attention stand out; rows that were never sent recede.
@@ -80,7 +83,7 @@ QVariant TFleetTableModel::data(const QModelIndex &index, int role) const
     case ColumnFirmwareAfter:
         return ReplaceControlCharacters(row.FirmwareAfter);
     case ColumnNote:
-        return ReplaceControlCharacters(row.Note);
+        return ReplaceControlCharacters(TCoreText::Translated(row.Note));
     default:
         return {};
     }
@@ -91,8 +94,8 @@ QVariant TFleetTableModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     static const QStringList titles = {
-        u"Name"_s,  u"IP Address"_s,     u"Type"_s, u"Firmware before"_s,
-        u"State"_s, u"Firmware after"_s, u"Note"_s};
+        tr("Name"),  tr("IP Address"),     tr("Type"), tr("Firmware before"),
+        tr("State"), tr("Firmware after"), tr("Note")};
     return titles.value(section);
 }
 

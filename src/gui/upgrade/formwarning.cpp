@@ -1,6 +1,7 @@
 #include "gui/upgrade/formwarning.h"
 
 #include "core/upgrade/firmwarewarning.h"
+#include "gui/language/translations.h"
 #include "ui_formwarning.h"
 
 #include <QPainter>
@@ -47,7 +48,7 @@ TFormWarning::TFormWarning(QWidget *parent)
     setFont(font);
 
     // The text keeps its CR LF line ends elsewhere; a label breaks lines at LF alone.
-    m_ui->Label1->setText(FirmwareWarningText().remove(u'\r'));
+    m_ui->Label1->setText(TCoreText::Translated(FirmwareWarningText()).remove(u'\r'));
     FitText();
     m_ui->Image1->setPixmap(warningSign(devicePixelRatioF()));
 

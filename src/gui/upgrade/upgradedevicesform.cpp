@@ -1,5 +1,6 @@
 #include "gui/upgrade/upgradedevicesform.h"
 
+#include "gui/language/translations.h"
 #include "gui/mainwindow/closebox.h"
 #include "gui/mainwindow/errorbox.h"
 #include "gui/mainwindow/savelistdialog.h"
@@ -16,6 +17,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -49,27 +51,27 @@ TUpgradeDevicesForm::TUpgradeDevicesForm(TUpgradeDevicesServices services, QWidg
     if (!m_services.ConfirmCloseWhileVerifying)
         m_services.ConfirmCloseWhileVerifying = [this](int verifying) {
             const QString question =
-                (verifying == 1 ? u"1 device is still being verified."_s
-                                : u"%1 devices are still being verified."_s.arg(verifying)) +
-                u" Close anyway? They are reported as not verified."_s;
+                (verifying == 1 ? tr("1 device is still being verified.")
+                                : tr("%n devices are still being verified.", nullptr, verifying)) +
+                tr(" Close anyway? They are reported as not verified.");
             return QMessageBox::question(this, windowTitle(), question,
                                          QMessageBox::Close | QMessageBox::Cancel,
                                          QMessageBox::Cancel) == QMessageBox::Close;
         };
     if (!m_services.ChooseReportFile)
         m_services.ChooseReportFile = [this] {
-            return ChooseCsvOrJsonFile(this, u"Save report"_s, u"upgrade-report.csv"_s);
+            return ChooseCsvOrJsonFile(this, tr("Save report"), u"upgrade-report.csv"_s);
         };
     if (!m_services.ChooseCatalogueFile)
         m_services.ChooseCatalogueFile = [this] {
-            return QFileDialog::getOpenFileName(this, u"Use a catalogue"_s, QString(),
-                                                u"Firmware catalogues (*.csv);;All files (*)"_s);
+            return QFileDialog::getOpenFileName(this, tr("Use a catalogue"), QString(),
+                                                tr("Firmware catalogues (*.csv);;All files (*)"));
         };
 
     m_ui->setupUi(this);
     m_ui->CatalogueLabel->hide();
     m_ui->UpgradeFile->SetMustExist(true);
-    m_ui->UpgradeFile->SetDialogTitle(u"Choose the upgrade file"_s);
+    m_ui->UpgradeFile->SetDialogTitle(tr("Choose the upgrade file"));
     m_ui->UpgradeFile->SetNameFilters(UpgradeFileFilters());
     // Enter after a typed path starts, as Upgrade does in the dialog for one device; nothing
     // is sent before the warning where the edition wants one.
@@ -136,7 +138,7 @@ void TUpgradeDevicesForm::SetDevices(const QList<TInfo> &devices, const QList<TI
     m_answering = answering;
     m_started = false;
     m_stopping = false;
-    setWindowTitle(u"Upgrade devices (%1)"_s.arg(devices.size()));
+    setWindowTitle(tr("Upgrade devices (%1)").arg(devices.size()));
     UpgradeFileChange();
     FitColumns();
 }
@@ -186,9 +188,8 @@ void TUpgradeDevicesForm::CatalogueClick()
         return;
     }
     m_catalogue = std::move(catalogue);
-    m_ui->CatalogueLabel->setText(
-        u"Each device gets the file and version of its type from %1"_s.arg(
-            QDir::toNativeSeparators(m_catalogue->FileName())));
+    m_ui->CatalogueLabel->setText(tr("Each device gets the file and version of its type from %1")
+                                      .arg(QDir::toNativeSeparators(m_catalogue->FileName())));
     m_ui->CatalogueLabel->show();
     {
         // The catalogue stands in for the one file.
@@ -272,9 +273,11 @@ void TUpgradeDevicesForm::FitColumns()
     table->resizeColumnsToContents();
     // The state changes while the run goes on: its column holds the longest one from the start.
     const QFontMetrics metrics = table->fontMetrics();
-    int widest = metrics.horizontalAdvance(FleetStateText(TFleetState::Sending) + u" 100%"_s);
+    int widest = metrics.horizontalAdvance(
+        TCoreText::Translated(FleetStateText(TFleetState::Sending)) + u" 100 %"_s);
     for (TFleetState state : StatesShown)
-        widest = std::max(widest, metrics.horizontalAdvance(FleetStateText(state)));
+        widest = std::max(widest,
+                          metrics.horizontalAdvance(TCoreText::Translated(FleetStateText(state))));
     const int column = TFleetTableModel::ColumnState;
     table->setColumnWidth(column, std::max(table->columnWidth(column), widest + 12));
 }
@@ -315,25 +318,26 @@ QString TUpgradeDevicesForm::StatusText() const
 {
     const QList<TFleetRow> rows = m_run->Rows();
     if (rows.isEmpty())
-        return u"No device to upgrade."_s;
+        return tr("No device to upgrade.");
     if (!m_started && !HasFiles())
-        return u"Choose the file to send to the %1 devices."_s.arg(rows.size());
+        return tr("Choose the file to send to the %n devices.", nullptr, int(rows.size()));
     QStringList counts;
     for (TFleetState state : StatesShown) {
         const auto count = std::count_if(rows.cbegin(), rows.cend(), [state](const TFleetRow &row) {
             return row.State == state;
         });
         if (count > 0)
-            counts.append(u"%1 %2"_s.arg(count).arg(FleetStateText(state)));
+            counts.append(u"%1 %2"_s.arg(QLocale().toString(qlonglong(count)),
+                                         TCoreText::Translated(FleetStateText(state))));
     }
     const QString tally = counts.join(u", "_s) + u'.';
     if (m_stopping)
-        return u"Stopping: the uploads under way finish, no other starts. "_s + tally;
+        return tr("Stopping: the uploads under way finish, no other starts. ") + tally;
     if (IsRunning())
-        return u"Running: "_s + tally;
+        return tr("Running: ") + tally;
     if (!m_started)
-        return m_run->HasWork() ? u"Ready: "_s + tally : u"Nothing to send: "_s + tally;
-    return u"Done: "_s + tally;
+        return m_run->HasWork() ? tr("Ready: ") + tally : tr("Nothing to send: ") + tally;
+    return tr("Done: ") + tally;
 }
 
 void TUpgradeDevicesForm::reject()
@@ -344,7 +348,7 @@ void TUpgradeDevicesForm::reject()
             return;
         // While the question was open the last devices may have come back and ended the run.
         if (IsRunning()) {
-            if (!m_run->AbandonVerification(u"Not verified (closed)"_s))
+            if (!m_run->AbandonVerification(tr("Not verified (closed)")))
                 return;
             // The rows left unverified are known only here: the report is offered before the
             // dialog goes.

@@ -1,5 +1,6 @@
 #include "gui/upgrade/upgradefilechoice.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -11,9 +12,10 @@ QStringList UpgradeFileFilters()
     // The patterns after the shown text make the upgrade files' entry match names in any case:
     // name filters are case-sensitive where the file system is.
     return {
-        u"Upgrade files (*.bin;*.cfg;*.gz;*.zip) "
-        u"(*.[bB][iI][nN] *.[cC][fF][gG] *.[gG][zZ] *.[zZ][iI][pP])"_s,
-        u"All files (*.*) (*)"_s,
+        QCoreApplication::translate("TUpgradeFileChoice",
+                                    "Upgrade files (*.bin;*.cfg;*.gz;*.zip)") +
+            u" (*.[bB][iI][nN] *.[cC][fF][gG] *.[gG][zZ] *.[zZ][iI][pP])"_s,
+        QCoreApplication::translate("TUpgradeFileChoice", "All files (*.*)") + u" (*)"_s,
     };
 }
 

@@ -59,7 +59,7 @@ TUpgradeForm::TUpgradeForm(TUpgradeFormServices services, QWidget *parent)
     FormCreate();
 
     m_ui->UpgradeFile->SetMustExist(true);
-    m_ui->UpgradeFile->SetDialogTitle(u"Choose the upgrade file"_s);
+    m_ui->UpgradeFile->SetDialogTitle(tr("Choose the upgrade file"));
     m_ui->UpgradeFile->SetNameFilters(UpgradeFileFilters());
     connect(m_ui->UpgradeFile, &TFileNameEdit::changed, this, &TUpgradeForm::UpgradeFileChange);
     connect(m_ui->CancelBtn, &QPushButton::clicked, this, &TUpgradeForm::CancelBtnClick);
@@ -168,7 +168,7 @@ void TUpgradeForm::StartUpgradeWorker(const TUpgradeCheck &check)
         m_ui->UpgradeBtn->setEnabled(true);
         m_ui->CancelBtn->setEnabled(true);
         SetHourglass(false);
-        m_services.ShowError(u"The upload could not be started."_s);
+        m_services.ShowError(tr("The upload could not be started."));
         return;
     }
     m_worker = worker;

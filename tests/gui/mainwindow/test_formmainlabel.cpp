@@ -5,6 +5,7 @@
 
 #include "labelscan.h"
 
+#include "core/settings/languagesetting.h"
 #include "core/settings/propertiessettings.h"
 #include "gui/options/optionsform.h"
 #include "gui/widgets/filenameedit.h"
@@ -252,6 +253,7 @@ void TestFormMainLabel::optionsOk()
 {
     const QString title = NextTitle();
     WriteMacFileSetting(title, u"/old/macs.txt"_s);
+    WriteLanguageSetting(title, u"es"_s);
     LabelWindow w(title);
     QCOMPARE(w.Window->MacFileName(), u"/old/macs.txt"_s);
     auto *action = w.Window->findChild<QAction *>(u"ActionOptions"_s);
@@ -259,12 +261,16 @@ void TestFormMainLabel::optionsOk()
 
     OnOptionsDialog([](TOptionsForm &form) {
         QCOMPARE(form.MacFileName(), u"/old/macs.txt"_s);
+        QCOMPARE(form.Language(), u"es"_s);
         form.SetMacFileName(u"/no/such/folder/new.txt"_s);
+        form.SetLanguage(u"fr"_s);
         QTest::mouseClick(form.findChild<QPushButton *>(u"Button2"_s), Qt::LeftButton);
     });
     action->trigger();
     QCOMPARE(w.Window->MacFileName(), u"/no/such/folder/new.txt"_s);
     QCOMPARE(ReadMacFileSetting(title).Path, u"/no/such/folder/new.txt"_s);
+    // Kept for the next start; the window stays in the language it started in.
+    QCOMPARE(ReadLanguageSetting(title), u"fr"_s);
 
     // OK with the path unchanged writes it again.
     OpenProperties(title)->remove(MacFileValueName.toString());
@@ -285,11 +291,13 @@ void TestFormMainLabel::optionsCancel()
     WriteMacFileSetting(title, u"/elsewhere.txt"_s);
     OnOptionsDialog([](TOptionsForm &form) {
         form.SetMacFileName(u"/typed.txt"_s);
+        form.SetLanguage(u"it"_s);
         QTest::mouseClick(form.findChild<QPushButton *>(u"Button1"_s), Qt::LeftButton);
     });
     w.Window->findChild<QAction *>(u"ActionOptions"_s)->trigger();
     QCOMPARE(w.Window->MacFileName(), u"/old/macs.txt"_s);
     QCOMPARE(ReadMacFileSetting(title).Path, u"/elsewhere.txt"_s);
+    QCOMPARE(ReadLanguageSetting(title), QString());
 }
 
 QTEST_MAIN(TestFormMainLabel)

@@ -2,6 +2,7 @@
 #include "gui/options/optionsform.h"
 #include "gui/widgets/filenameedit.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +35,8 @@ private Q_SLOTS:
     void tabOrder();
     void execute_data();
     void execute();
+    void language_data();
+    void language();
 };
 
 void TestOptionsForm::layout()
@@ -41,7 +44,7 @@ void TestOptionsForm::layout()
     TOptionsForm form;
     QCOMPARE(form.objectName(), u"OptionsForm"_s);
     QCOMPARE(form.windowTitle(), u"Options"_s);
-    QCOMPARE(form.size(), QSize(549, 121));
+    QCOMPARE(form.size(), QSize(549, 169));
     const auto *label = form.findChild<QLabel *>(u"Label1"_s);
     QVERIFY(label);
     QCOMPARE(label->text(), u"MAC File"_s);
@@ -54,10 +57,22 @@ void TestOptionsForm::layout()
     const auto *cancel = form.findChild<QPushButton *>(u"Button1"_s);
     QVERIFY(ok && cancel);
     QCOMPARE(ok->text(), u"OK"_s);
-    QCOMPARE(ok->geometry(), QRect(360, 80, 75, 25));
+    QCOMPARE(ok->geometry(), QRect(360, 128, 75, 25));
     QVERIFY(ok->isDefault());
     QCOMPARE(cancel->text(), u"Cancel"_s);
-    QCOMPARE(cancel->geometry(), QRect(448, 80, 75, 25));
+    QCOMPARE(cancel->geometry(), QRect(448, 128, 75, 25));
+    const auto *languageLabel = form.findChild<QLabel *>(u"LanguageLabel"_s);
+    const auto *language = form.findChild<QComboBox *>(u"LanguageCombo"_s);
+    QVERIFY(languageLabel && language);
+    QCOMPARE(languageLabel->text(), u"Language"_s);
+    QCOMPARE(languageLabel->buddy(), language);
+    QStringList names;
+    for (int i = 0; i < language->count(); ++i)
+        names.append(language->itemText(i));
+    QCOMPARE(names, (QStringList{u"System"_s, u"English"_s, u"Deutsch"_s, u"Français"_s,
+                                 u"Español"_s, u"Italiano"_s}));
+    QCOMPARE(form.findChild<QLabel *>(u"LanguageNote"_s)->text(),
+             u"The language changes at the next start."_s);
 }
 
 void TestOptionsForm::tabOrder()
@@ -75,6 +90,8 @@ void TestOptionsForm::tabOrder()
     QCOMPARE(QApplication::focusWidget(), edit->Edit());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), edit->BrowseButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.findChild<QComboBox *>(u"LanguageCombo"_s));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), ok);
 }
@@ -119,6 +136,45 @@ void TestOptionsForm::execute()
     QCOMPARE(TOptionsForm::Execute(nullptr, path), result);
     QCOMPARE(shown, u"/old/macs.txt"_s);
     QCOMPARE(path, after);
+}
+
+void TestOptionsForm::language_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("shownIndex");
+    QTest::addColumn<int>("chosenIndex"); // -1: Cancel
+    QTest::addColumn<QString>("after");
+    QTest::newRow("system_to_deutsch") << QString() << 0 << 2 << u"de"_s;
+    QTest::newRow("italiano_to_system") << u"it"_s << 5 << 0 << QString();
+    QTest::newRow("francais_kept") << u"fr"_s << 3 << 3 << u"fr"_s;
+    QTest::newRow("cancel_keeps_it") << u"es"_s << 4 << -1 << u"es"_s;
+    // A code this build does not know, from a hand-edited file, shows as System.
+    QTest::newRow("unknown_shows_system") << u"xx"_s << 0 << 1 << u"en"_s;
+}
+
+void TestOptionsForm::language()
+{
+    QFETCH(QString, before);
+    QFETCH(int, shownIndex);
+    QFETCH(int, chosenIndex);
+    QFETCH(QString, after);
+
+    int shown = -1;
+    OnDialog([&](TOptionsForm &form) {
+        auto *combo = form.findChild<QComboBox *>(u"LanguageCombo"_s);
+        shown = combo->currentIndex();
+        if (chosenIndex < 0) {
+            QTest::keyClick(combo, Qt::Key_Escape);
+            return;
+        }
+        combo->setCurrentIndex(chosenIndex);
+        QTest::mouseClick(form.findChild<QPushButton *>(u"Button2"_s), Qt::LeftButton);
+    });
+    QString path;
+    QString language = before;
+    QCOMPARE(TOptionsForm::Execute(nullptr, path, &language), chosenIndex < 0 ? 2 : 1);
+    QCOMPARE(shown, shownIndex);
+    QCOMPARE(language, after);
 }
 
 QTEST_MAIN(TestOptionsForm)
