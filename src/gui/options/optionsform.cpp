@@ -12,6 +12,7 @@ TOptionsForm::TOptionsForm(QWidget *parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TOptionsForm>())
 {
     m_ui->setupUi(this);
+    m_ui->MACFile->SetAccessibleName(tr("MAC File"));
     setFixedSize(size());
     // The file-name edit builds its children before the buttons exist, so it heads the focus
     // chain; the dialog opens on OK, the first of its tab order.

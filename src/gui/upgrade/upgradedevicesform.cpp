@@ -67,6 +67,7 @@ TUpgradeDevicesForm::TUpgradeDevicesForm(TUpgradeDevicesServices services, QWidg
         };
 
     m_ui->setupUi(this);
+    m_ui->UpgradeFile->SetAccessibleName(tr("Upgrade Filename"));
     m_ui->CatalogueLabel->hide();
     m_ui->UpgradeFile->SetMustExist(true);
     m_ui->UpgradeFile->SetDialogTitle(u"Choose the upgrade file"_s);
