@@ -65,6 +65,14 @@ def start_display(processes):
     return ":" + number.decode().strip()
 
 
+def a11y_bus_started():
+    reply = subprocess.run(["dbus-send", "--session", "--print-reply",
+                            "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                            "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
+                           stdin=subprocess.DEVNULL, capture_output=True, text=True, check=True)
+    return "boolean true" in reply.stdout
+
+
 def walk(node, depth=0):
     if node is None or depth > 40:
         return
@@ -83,9 +91,11 @@ def find_app(name):
 
 
 def tool_buttons(app):
+    """The names of the buttons on screen, once the tool bar's are all there."""
     app.clearCache()
-    names = {node.name for node in walk(app)
-             if node.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON)}
+    names = [node.name for node in walk(app)
+             if node.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON)
+             and node.getState().contains(pyatspi.STATE_SHOWING)]
     return names if all(name in names for name in TOOL_BUTTONS) else None
 
 
@@ -120,6 +130,8 @@ def main():
         processes.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher",
                                            "--launch-immediately"],
                                           stdin=subprocess.DEVNULL))
+        # Asked before it owns its name, the session bus would start a second one.
+        wait_for("the accessibility bus", a11y_bus_started)
         env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
         window = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL)
@@ -130,7 +142,9 @@ def main():
                        lambda: window.poll() is None and find_app(name))
         names = wait_for("the tool bar's buttons " + ", ".join(TOOL_BUTTONS),
                          lambda: tool_buttons(app))
-        print("tool buttons:", ", ".join(sorted(names)))
+        print("buttons:", names)
+        if not all(names):
+            fail("a button on screen has no name: %r" % names)
 
         table = wait_for("the device grid", lambda: grid(app))
         for node in walk(app):
