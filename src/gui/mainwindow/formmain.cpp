@@ -153,6 +153,7 @@ void TFormMain::FormCreate()
     SetUpGrid();
     SetUpSite();
     KeepMenuMnemonics(menuBar());
+    KeepDialogMnemonics(this);
     ClearDevices();
     // Like any grid, it has a current row from the start: the blank one.
     m_ui->StringGrid->setCurrentIndex(m_gridRows->index(0, 0));

@@ -1,9 +1,17 @@
 #include "gui/widgets/mnemonics.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSet>
+
+#include <functional>
 
 namespace {
 
@@ -31,14 +39,14 @@ QString WithoutMark(QString text)
 }
 
 // The first character whose letter is free: starts of words first, then any letter or digit.
-qsizetype FreeLetter(const QString &text, const QSet<QChar> &taken)
+qsizetype FreeLetter(const QString &text, const QSet<QChar> &taken, bool wordStartsOnly)
 {
-    for (const bool wordStartsOnly : {true, false}) {
+    for (const bool startsOnly : {true, wordStartsOnly}) {
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text.at(i);
             if (c == u'&' || !c.isLetterOrNumber() || taken.contains(c.toUpper()))
                 continue;
-            if (wordStartsOnly && i > 0 && text.at(i - 1).isLetterOrNumber())
+            if (startsOnly && i > 0 && text.at(i - 1).isLetterOrNumber())
                 continue;
             return i;
         }
@@ -60,31 +68,94 @@ void KeepMenu(QMenu *menu)
 
 } // namespace
 
-void AssignMnemonics(const QList<QAction *> &actions)
+namespace {
+
+// One text that may carry a mark.
+struct TMarkable
+{
+    std::function<QString()> Text;
+    std::function<void(const QString &)> SetText;
+};
+
+void AssignMarks(const QList<TMarkable> &items, bool wordStartsOnly)
 {
     QSet<QChar> taken;
-    QList<QAction *> unmarked;
-    for (QAction *action : actions) {
-        if (action->isSeparator() || !action->isVisible())
-            continue;
-        const QString text = action->text();
+    QList<const TMarkable *> unmarked;
+    for (const TMarkable &item : items) {
+        const QString text = item.Text();
         const qsizetype at = MarkAt(text);
         if (at >= 0 && !taken.contains(text.at(at).toUpper())) {
             taken.insert(text.at(at).toUpper());
             continue;
         }
-        unmarked.append(action);
+        unmarked.append(&item);
     }
-    for (QAction *action : unmarked) {
-        QString text = WithoutMark(action->text());
-        const qsizetype at = FreeLetter(text, taken);
-        if (at >= 0) {
+    for (const TMarkable *item : unmarked) {
+        const QString old = item->Text();
+        QString text = WithoutMark(old);
+        if (const qsizetype at = FreeLetter(text, taken, wordStartsOnly); at >= 0) {
             taken.insert(text.at(at).toUpper());
             text.insert(at, u'&');
         }
-        if (text != action->text())
-            action->setText(text);
+        if (text != old)
+            item->SetText(text);
     }
+}
+
+void AssignDialogMnemonics(QWidget *dialog)
+{
+    QList<TMarkable> items;
+    for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+        const auto *push = qobject_cast<QPushButton *>(button);
+        if (!button->isVisibleTo(dialog) || button->text().isEmpty() || (push && push->isDefault()))
+            continue;
+        items.append({[button] { return button->text(); },
+                      [button](const QString &text) { button->setText(text); }});
+    }
+    for (QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (!label->buddy() || !label->isVisibleTo(dialog) || label->textFormat() == Qt::RichText)
+            continue;
+        items.append({[label] { return label->text(); },
+                      [label](const QString &text) { label->setText(text); }});
+    }
+    AssignMarks(items, true);
+}
+
+class TDialogMnemonics final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (dialog && dialog->isWindow() &&
+            !QByteArray(dialog->metaObject()->className()).startsWith('Q'))
+            AssignDialogMnemonics(dialog);
+        return false;
+    }
+};
+
+} // namespace
+
+void AssignMnemonics(const QList<QAction *> &actions)
+{
+    QList<TMarkable> items;
+    for (QAction *action : actions) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        items.append({[action] { return action->text(); },
+                      [action](const QString &text) { action->setText(text); }});
+    }
+    AssignMarks(items, false);
+}
+
+void KeepDialogMnemonics(QObject *owner)
+{
+    qApp->installEventFilter(new TDialogMnemonics(owner));
 }
 
 void KeepMenuMnemonics(QMenuBar *bar)

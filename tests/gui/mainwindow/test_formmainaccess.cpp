@@ -295,8 +295,9 @@ void WhenDialogShown(std::function<void(QDialog *)> step)
                     if (QDialog *shown = dialog.data()) {
                         if (QTest::qWaitForWindowActive(shown) && WaitForFocusIn(shown))
                             step(shown);
-                        else
-                            shown->done(QDialog::Rejected); // the checks that follow fail
+                        // A step that failed left it open; the checks that follow fail.
+                        if (QDialog *open = dialog.data(); open && open->isVisible())
+                            open->done(QDialog::Rejected);
                     }
                     deleteLater();
                 },
@@ -482,11 +483,18 @@ private Q_SLOTS:
                 configure->Prepared == TFakeLocatorCommand::Kind::Config);
         configure->Finish();
 
-        // Upgrade devices for both, closed with Escape.
+        // Upgrade devices for both.
         bool upgradeShown = false;
         WhenDialogShown([&](QDialog *dialog) {
             upgradeShown = dialog->objectName() == u"UpgradeDevicesForm"_s;
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            // Closed by the letter its Close button marks.
+            const QString close = dialog->findChild<QAbstractButton *>(u"CloseButton"_s)->text();
+            const qsizetype at = close.indexOf(u'&');
+            QVERIFY2(at >= 0, qPrintable(close));
+            QTest::keyClick(QApplication::focusWidget(),
+                            Qt::Key(close.at(at + 1).toUpper().unicode()), Qt::AltModifier);
+            // A marked letter presses its button as a click does, a moment later.
+            QVERIFY(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }));
         });
         // As a window manager does when a dialog closes; offscreen has none.
         window.activateWindow();

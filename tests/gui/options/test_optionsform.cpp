@@ -53,10 +53,10 @@ void TestOptionsForm::layout()
     const auto *ok = form.findChild<QPushButton *>(u"Button2"_s);
     const auto *cancel = form.findChild<QPushButton *>(u"Button1"_s);
     QVERIFY(ok && cancel);
-    QCOMPARE(ok->text(), u"OK"_s);
+    QCOMPARE(ok->text().remove(u'&'), u"OK"_s);
     QCOMPARE(ok->geometry(), QRect(360, 80, 75, 25));
     QVERIFY(ok->isDefault());
-    QCOMPARE(cancel->text(), u"Cancel"_s);
+    QCOMPARE(cancel->text().remove(u'&'), u"Cancel"_s);
     QCOMPARE(cancel->geometry(), QRect(448, 80, 75, 25));
 }
 
