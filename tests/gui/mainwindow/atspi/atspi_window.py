@@ -31,10 +31,13 @@ def fail(message):
     sys.exit(1)
 
 
-def wait_for(what, probe):
-    """Polls probe until it returns something; fails naming `what` once the bound is reached."""
+def wait_for(what, probe, process=None):
+    """Polls probe until it returns something; fails naming `what` once the bound is reached,
+    or at once when `process` has ended."""
     deadline = time.monotonic() + GIVE_UP_AFTER
     while True:
+        if process is not None and process.poll() is not None:
+            fail("the window ended with status %d before %s" % (process.returncode, what))
         try:
             found = probe()
         except Exception:  # an object may vanish between two calls while the window changes
@@ -138,20 +141,20 @@ def main():
         processes.append(window)
 
         name = os.path.basename(program)
-        app = wait_for("the application " + name,
-                       lambda: window.poll() is None and find_app(name))
+        app = wait_for("the application " + name, lambda: find_app(name), window)
         names = wait_for("the tool bar's buttons " + ", ".join(TOOL_BUTTONS),
-                         lambda: tool_buttons(app))
+                         lambda: tool_buttons(app), window)
         print("buttons:", names)
         if not all(names):
             fail("a button on screen has no name: %r" % names)
 
-        table = wait_for("the device grid", lambda: grid(app))
+        table = wait_for("the device grid", lambda: grid(app), window)
         for node in walk(app):
             if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name == "Scan":
                 node.queryAction().doAction(0)
                 break
-        texts, titles = wait_for("a device in the grid's first row", lambda: first_row(table))
+        texts, titles = wait_for("a device in the grid's first row", lambda: first_row(table),
+                                 window)
         print("first row:", texts, "under", titles)
 
         if titles != COLUMNS:
