@@ -5,6 +5,7 @@
 
 #include "core/devices/remembereddevice.h"
 #include "core/locator/optionaccess.h"
+#include "core/site/sitefile.h"
 #include "gui/config/configform.h"
 #include "gui/label/labelprinter.h"
 #include "gui/mainwindow/devicetablemodel.h"
@@ -387,8 +388,20 @@ private Q_SLOTS:
     // colour and icon in words.
     void gridCellsReadWithTheirColumn()
     {
+        // A remembered device that does not answer: a greyed row.
+        const QString sitePath = m_settings.filePath(u"site.json"_s);
+        TSite site;
+        TSiteDevice gone;
+        gone.MAC = 0x0050C2440077ULL;
+        gone.IP = u"10.77.4.7"_s;
+        gone.Name = u"cellar box"_s;
+        gone.TypeCode = Router;
+        site.Insert(gone);
+        QCOMPARE(SaveSiteFile(sitePath, site), std::nullopt);
+
         TFormMainHarness h(u"0"_s, u"marivolen-test-access"_s);
         QVERIFY(h.Show());
+        h.Window->OpenSite(sitePath);
         // Two devices at one address: the conflict mark.
         TAnswerList answers = TwoDevices();
         answers.push_back(MakeAnswer(u"10.77.4.1"_s, Router, u"twin"_s, 0x0050C2440009ULL));
@@ -413,6 +426,10 @@ private Q_SLOTS:
             QVERIFY2(cell->text(QAccessible::Description).contains(u"10.77.4.1"_s),
                      qPrintable(cell->text(QAccessible::Description)));
         }
+        const int last = h.Grid()->model()->rowCount() - 1;
+        QCOMPARE(table->cellAt(last, 0)->text(QAccessible::Name), u"cellar box"_s);
+        const QString greyed = table->cellAt(last, 0)->text(QAccessible::Description);
+        QVERIFY2(greyed.startsWith(u"Not answering"_s), qPrintable(greyed));
     }
 
     void keyboardAlone()
