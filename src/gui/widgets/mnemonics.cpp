@@ -66,10 +66,6 @@ void KeepMenu(QMenu *menu)
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { AssignMnemonics(menu->actions()); });
 }
 
-} // namespace
-
-namespace {
-
 // One text that may carry a mark.
 struct TMarkable
 {
@@ -132,9 +128,13 @@ protected:
         if (event->type() != QEvent::Show)
             return false;
         auto *dialog = qobject_cast<QDialog *>(watched);
-        if (dialog && dialog->isWindow() &&
-            !QByteArray(dialog->metaObject()->className()).startsWith('Q'))
-            AssignDialogMnemonics(dialog);
+        if (!dialog || !dialog->isWindow())
+            return false;
+        for (const char *own : {"QMessageBox", "QFileDialog", "QInputDialog", "QProgressDialog",
+                                "QAbstractPrintDialog", "QPageSetupDialog"})
+            if (dialog->inherits(own))
+                return false;
+        AssignDialogMnemonics(dialog);
         return false;
     }
 };

@@ -20,6 +20,6 @@ void KeepMenuMnemonics(QMenuBar *bar);
 
 // Every dialog of the program, each time one is shown: its buttons and the labels of its
 // controls, with the marks on the starts of words only (Tab reaches the rest). The default
-// button keeps its text: Enter presses it. Qt's own dialogs bring their marks. Lasts as long as
-// `owner`.
+// button keeps its text: Enter presses it. Qt's own dialogs (message boxes, file dialogs)
+// bring their marks. Lasts as long as `owner`.
 void KeepDialogMnemonics(QObject *owner);
