@@ -351,6 +351,8 @@ private Q_SLOTS:
             if (!action->isSeparator() && !action->text().isEmpty() && !inMenus.contains(action))
                 faults << u"\""_s + action->text() + u"\" is in no menu"_s;
 
+        // Every dialog of the program opens here once, by its action where it has one; a new
+        // dialog joins this list and the one below.
         TDialogWalker walker;
         h.Grid()->setFocus();
         QTest::keyClick(h.Grid(), Qt::Key_Home, Qt::ControlModifier);
