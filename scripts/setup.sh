@@ -11,6 +11,9 @@ packages=(
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   # tests
   libgtest-dev googletest iproute2 python3 xvfb xauth fonts-dejavu-core
+  # the window read through the accessibility bus: a private session bus, the at-spi bus and
+  # registry, their Python client; Qt's xcb platform to run the window on Xvfb
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi qt6-qpa-plugins
   # reading printed labels back: PDF to image, barcode reader
   poppler-utils zbar-tools
   # file servers that play the devices' TFTP and FTP servers in the test network; the libraries

@@ -1,8 +1,38 @@
 #include "gui/branding/aboutlink.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
-TAboutLink::TAboutLink(QWidget *parent) : QLabel(parent) {}
+TAboutLink::TAboutLink(QWidget *parent) : QLabel(parent)
+{
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleDescription(tr("Link: Enter opens it"));
+}
+
+void TAboutLink::focusInEvent(QFocusEvent *event)
+{
+    QLabel::focusInEvent(event);
+    Q_EMIT MouseEntered();
+}
+
+void TAboutLink::focusOutEvent(QFocusEvent *event)
+{
+    QLabel::focusOutEvent(event);
+    Q_EMIT MouseLeft();
+}
+
+void TAboutLink::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        Q_EMIT Clicked();
+        return;
+    default:
+        QLabel::keyPressEvent(event);
+    }
+}
 
 void TAboutLink::enterEvent(QEnterEvent *event)
 {

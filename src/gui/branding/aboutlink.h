@@ -3,7 +3,8 @@
 #include <QLabel>
 
 // A label that reports the mouse entering, leaving and clicking it, so the about box can show
-// its text as a link.
+// its text as a link. Tab reaches it too: the focus shows as the mouse over it does, and Enter
+// or Space clicks it.
 class TAboutLink final : public QLabel
 {
     Q_OBJECT
@@ -21,6 +22,9 @@ protected:
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool m_pressed = false;

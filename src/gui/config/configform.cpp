@@ -68,17 +68,18 @@ TConfigForm::~TConfigForm() = default;
 
 void TConfigForm::FormCreate()
 {
-    const auto create = [this](const QString &name, int top) {
+    const auto create = [this](const QString &name, int top, const QString &spoken) {
         auto *edit = new TIPEdit(m_ui->GroupBoxIP);
         edit->setObjectName(name);
+        edit->SetAccessibleName(spoken);
         edit->move(AddressLeft, top);
         return edit;
     };
-    IPAddressEdit = create(u"IPAddressEdit"_s, 44);
-    SubnetMaskEdit = create(u"SubnetMaskEdit"_s, 68);
-    GatewayEdit = create(u"GatewayEdit"_s, 92);
-    DNS1Edit = create(u"DNS1Edit"_s, 116);
-    DNS2Edit = create(u"DNS2Edit"_s, 140);
+    IPAddressEdit = create(u"IPAddressEdit"_s, 44, tr("IP Address"));
+    SubnetMaskEdit = create(u"SubnetMaskEdit"_s, 68, tr("Subnet Mask"));
+    GatewayEdit = create(u"GatewayEdit"_s, 92, tr("Gateway"));
+    DNS1Edit = create(u"DNS1Edit"_s, 116, tr("DNS1"));
+    DNS2Edit = create(u"DNS2Edit"_s, 140, tr("DNS2"));
 
     // The whole tab order, as the address controls are created after the others and would
     // otherwise follow OK: the DHCP box, the addresses (Tab enters each at its first field, the

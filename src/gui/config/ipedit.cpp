@@ -141,6 +141,14 @@ TIPEdit::TIPEdit(QWidget *parent) : QWidget(parent)
         });
 }
 
+void TIPEdit::SetAccessibleName(const QString &name)
+{
+    setAccessibleName(name);
+    for (int i = 0; i < FieldCount; ++i)
+        m_fields[i]->setAccessibleName(
+            tr("%1, part %2 of %3").arg(name).arg(i + 1).arg(FieldCount));
+}
+
 TIPEdit::~TIPEdit()
 {
     disconnect(m_focusChanged);

@@ -40,6 +40,10 @@ public:
 
     QSize sizeHint() const override;
 
+    // Names the control for a screen reader, and each field as a part of it, since Tab and the
+    // arrows move the focus field by field.
+    void SetAccessibleName(const QString &name);
+
     QLineEdit *Field(int i) const { return m_fields.at(i); }
     QLabel *Dot(int i) const { return m_dots.at(i); }
     QFrame *Frame() const { return m_frame; }

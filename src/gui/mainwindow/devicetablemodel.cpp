@@ -49,6 +49,8 @@ QVariant TDeviceTableModel::ConflictData(const QModelIndex &index, int role) con
         return {};
     const TInfo &device = m_devices.Devices().at(row);
     switch (role) {
+    // The description tells a screen reader what the icon and the colour show.
+    case Qt::AccessibleDescriptionRole:
     case Qt::ToolTipRole:
         return tr("%1: %2 devices answer from %3")
             .arg(TCoreText::Translated(AddressConflictMark()))
@@ -112,9 +114,14 @@ QVariant TDeviceTableModel::DeviceData(const TInfo &device, int column, int role
 
 QVariant TDeviceTableModel::AbsentData(const TSiteDevice &device, int column, int role) const
 {
-    // A device that did not answer is shown, but nothing can be done with it.
+    // A device that did not answer is shown, but nothing can be done with it. Greyed, and in
+    // words for a screen reader, whether or not the Status column is shown.
     if (role == Qt::ForegroundRole)
         return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
+    if (role == Qt::AccessibleDescriptionRole) {
+        const QString seen = m_remembered ? m_remembered->StateOfAbsent(device) : QString();
+        return seen.isEmpty() ? tr("Not answering") : tr("Not answering: %1").arg(seen);
+    }
     if (role == SortRole && column == ColumnIP)
         return QHostAddress(device.IP).toIPv4Address();
     if (role == SortRole && column == ColumnMac)

@@ -10,6 +10,7 @@
 #include "gui/mainwindow/errorbox.h"
 #include "gui/mainwindow/gridcolumns.h"
 #include "gui/site/replacedialog.h"
+#include "gui/widgets/mnemonics.h"
 #include "ui_formmain.h"
 
 #include "core/branding/namedtexts.h"
@@ -152,6 +153,8 @@ void TFormMain::FormCreate()
     LoadSettings();
     SetUpGrid();
     SetUpSite();
+    KeepMenuMnemonics(menuBar());
+    KeepDialogMnemonics(this);
     ClearDevices();
     // Like any grid, it has a current row from the start: the blank one.
     m_ui->StringGrid->setCurrentIndex(m_gridRows->index(0, 0));
@@ -206,6 +209,7 @@ void TFormMain::SetUpMenus()
     m_filter = new QLineEdit(m_ui->ToolBar);
     m_filter->setObjectName(u"FilterEdit"_s);
     m_filter->setPlaceholderText(tr("Filter"));
+    m_filter->setAccessibleName(tr("Filter"));
     m_filter->setToolTip(tr("Show only the devices whose name, type or addresses hold this text"));
     m_filter->setClearButtonEnabled(true);
     m_filter->setFixedWidth(FilterWidth);

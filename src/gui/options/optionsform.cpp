@@ -17,6 +17,7 @@ TOptionsForm::TOptionsForm(QWidget *parent)
     m_ui->setupUi(this);
     for (const TLanguageChoice &choice : LanguageChoices())
         m_ui->LanguageCombo->addItem(choice.Name, choice.Code);
+    m_ui->MACFile->SetAccessibleName(tr("MAC File"));
     setFixedSize(size());
     // The file-name edit builds its children before the buttons exist, so it heads the focus
     // chain; the dialog opens on OK, the first of its tab order.

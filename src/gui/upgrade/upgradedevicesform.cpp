@@ -69,6 +69,7 @@ TUpgradeDevicesForm::TUpgradeDevicesForm(TUpgradeDevicesServices services, QWidg
         };
 
     m_ui->setupUi(this);
+    m_ui->UpgradeFile->SetAccessibleName(tr("Upgrade Filename"));
     m_ui->CatalogueLabel->hide();
     m_ui->UpgradeFile->SetMustExist(true);
     m_ui->UpgradeFile->SetDialogTitle(tr("Choose the upgrade file"));

@@ -47,6 +47,7 @@ TUpgradeForm::TUpgradeForm(TUpgradeFormServices services, QWidget *parent)
         m_services.ConfirmWarning = [this] { return TFormWarning::Confirm(this); };
 
     m_ui->setupUi(this);
+    m_ui->UpgradeFile->SetAccessibleName(tr("Upgrade Filename"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -78,6 +79,7 @@ void TUpgradeForm::FormCreate()
 {
     AddressEdit = new TIPEdit(m_ui->GroupBox1);
     AddressEdit->setObjectName(u"AddressEdit"_s);
+    AddressEdit->SetAccessibleName(tr("IP Address"));
     AddressEdit->move(contentsOrigin(AddressEdit) + AddressPlace);
     AddressEdit->SetReadOnly(true);
     setTabOrder(m_ui->UpgradeFile, AddressEdit);

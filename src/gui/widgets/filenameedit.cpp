@@ -15,6 +15,8 @@ TFileNameEdit::TFileNameEdit(QWidget *parent)
     m_edit->setObjectName(u"Edit"_s);
     m_browse->setObjectName(u"BrowseButton"_s);
     m_browse->setText(u"..."_s);
+    // Three dots read aloud tell nothing.
+    m_browse->setAccessibleName(tr("Browse"));
     m_browse->setFixedWidth(BrowseButtonWidth);
     m_browse->setFocusPolicy(Qt::TabFocus);
     m_browse->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
@@ -28,6 +30,13 @@ TFileNameEdit::TFileNameEdit(QWidget *parent)
 
     connect(m_edit, &QLineEdit::textChanged, this, &TFileNameEdit::changed);
     connect(m_browse, &QToolButton::clicked, this, &TFileNameEdit::Browse);
+}
+
+void TFileNameEdit::SetAccessibleName(const QString &name)
+{
+    setAccessibleName(name);
+    m_edit->setAccessibleName(name);
+    m_browse->setAccessibleName(tr("Browse for %1").arg(name));
 }
 
 QString TFileNameEdit::FileName() const

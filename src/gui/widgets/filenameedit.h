@@ -36,6 +36,9 @@ public:
     QStringList NameFilters() const { return m_nameFilters; }
     void SetNameFilters(const QStringList &filters) { m_nameFilters = filters; }
 
+    // Names the text field for a screen reader, and the browse button after it.
+    void SetAccessibleName(const QString &name);
+
     QLineEdit *Edit() const { return m_edit; }
     QToolButton *BrowseButton() const { return m_browse; }
 

@@ -121,12 +121,13 @@ void TestFormMain::startState()
         {"ActionDropbear", u"Start Dropbear"_s, {}},
     };
     for (const auto &a : actions) {
-        QCOMPARE(h.Action(a.name)->text(), a.text);
+        // The menus mark a letter of each entry for Alt.
+        QCOMPARE(h.Action(a.name)->text().remove(u'&'), a.text);
         QCOMPARE(h.Action(a.name)->toolTip(), a.text);
         QCOMPARE(h.Action(a.name)->shortcut(), a.shortcut);
         QVERIFY2(!h.Action(a.name)->icon().isNull(), a.name);
     }
-    QCOMPARE(h.Action("ActionOptions")->text(), u"Options"_s);
+    QCOMPARE(h.Action("ActionOptions")->text().remove(u'&'), u"Options"_s);
 
     QVERIFY(h.Show());
     const auto *toolBar = h.Window->findChild<QToolBar *>(u"ToolBar"_s);
@@ -193,16 +194,18 @@ void TestFormMain::editionVisibility()
     QVERIFY(h.Window->findChild<QAction *>(u"N4"_s)->isVisible());
     QVERIFY(buttonShown("ActionScan") && buttonShown("ActionAdmin"));
 
-    // The File menu: Scan to Update, the lists and sites, N4, Options, N5, Exit.
+    // The File menu: Scan to Update, the label and Dropbear (their tool buttons take no focus),
+    // the lists and sites, N4, Options, N5, Exit.
     const auto *fileMenu = h.Window->findChild<QMenu *>(u"MenuFile"_s);
     QStringList entries;
     for (QAction *action : fileMenu->actions())
         entries << action->objectName();
     QCOMPARE(entries, (QStringList{u"ActionScan"_s, u"ActionConfig"_s, u"ActionHome"_s,
-                                   u"ActionAdmin"_s, u"ActionUpdate"_s, u"SeparatorSaveList"_s,
-                                   u"ActionOpenList"_s, u"ActionSaveList"_s, u"ActionNewSite"_s,
-                                   u"ActionOpenSite"_s, u"MenuOpenRecent"_s, u"ActionSaveSiteAs"_s,
-                                   u"N4"_s, u"ActionOptions"_s, u"N5"_s, u"MenuExit"_s}));
+                                   u"ActionAdmin"_s, u"ActionUpdate"_s, u"ActionPrintMac"_s,
+                                   u"ActionDropbear"_s, u"SeparatorSaveList"_s, u"ActionOpenList"_s,
+                                   u"ActionSaveList"_s, u"ActionNewSite"_s, u"ActionOpenSite"_s,
+                                   u"MenuOpenRecent"_s, u"ActionSaveSiteAs"_s, u"N4"_s,
+                                   u"ActionOptions"_s, u"N5"_s, u"MenuExit"_s}));
 }
 
 void TestFormMain::enableRules_data()

@@ -449,7 +449,7 @@ void TestFormMainSite::openRecentAndReopenLast()
         QVERIFY(recent);
         QStringList names;
         for (const QAction *action : recent->actions())
-            names << action->text();
+            names << action->text().remove(u'&');
         QCOMPARE(names, (QStringList{u"second"_s, u"first"_s, u"Own site"_s}));
         recent->actions().at(1)->trigger();
         QCOMPARE(h.Window->Remembered().Path(), first);

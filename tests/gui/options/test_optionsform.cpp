@@ -56,10 +56,10 @@ void TestOptionsForm::layout()
     const auto *ok = form.findChild<QPushButton *>(u"Button2"_s);
     const auto *cancel = form.findChild<QPushButton *>(u"Button1"_s);
     QVERIFY(ok && cancel);
-    QCOMPARE(ok->text(), u"OK"_s);
+    QCOMPARE(ok->text().remove(u'&'), u"OK"_s);
     QCOMPARE(ok->geometry(), QRect(360, 128, 75, 25));
     QVERIFY(ok->isDefault());
-    QCOMPARE(cancel->text(), u"Cancel"_s);
+    QCOMPARE(cancel->text().remove(u'&'), u"Cancel"_s);
     QCOMPARE(cancel->geometry(), QRect(448, 128, 75, 25));
     const auto *languageLabel = form.findChild<QLabel *>(u"LanguageLabel"_s);
     const auto *language = form.findChild<QComboBox *>(u"LanguageCombo"_s);

@@ -57,10 +57,10 @@ void TestFormWarning::layout()
 
     auto *upgrade = form.findChild<QPushButton *>(u"Button1"_s);
     auto *giveUp = form.findChild<QPushButton *>(u"Button2"_s);
-    QCOMPARE(upgrade->text(), u"Upgrade"_s);
+    QCOMPARE(upgrade->text().remove(u'&'), u"Upgrade"_s);
     QCOMPARE(upgrade->geometry(),
              QRect(QPoint(228, 105) + QPoint(grown.width(), grown.height()), QSize(75, 25)));
-    QCOMPARE(giveUp->text(), u"Return"_s);
+    QCOMPARE(giveUp->text().remove(u'&'), u"Return"_s);
     QCOMPARE(giveUp->geometry(),
              QRect(QPoint(308, 105) + QPoint(grown.width(), grown.height()), QSize(75, 25)));
     QVERIFY(giveUp->isDefault());
