@@ -48,7 +48,9 @@ struct CliArguments
                                        // upgrade --from: a saved device list
     bool DryRun = false;               // configure --from: show the plan, send nothing
     QString SiteFile;                  // configure --from: its remembered devices hold their
-                                       // addresses too; replace: the site of the old device
+                                       // addresses too, and records what was sent; replace:
+                                       // the site of the old device; scan, upgrade: the site
+                                       // that records what was seen or done
     quint64 OldMac = 0;                // replace: the remembered device that broke
     quint64 NewMac = 0;                // replace: the device that takes its place
     int ConfirmWaitSeconds = 30;       // configure --from, replace: how long rescans look for the
@@ -73,6 +75,8 @@ struct CliArguments
     bool Watch = false;                // scan: rescan until interrupted, printing what changed
     int IntervalSeconds = 30;          // scan --watch: the pause between two scans
     QString CompareFile;               // scan: the saved list or site to compare the scan with
+    QString Technician;                // --technician: the name the site's events carry; empty:
+                                       // the window's setting, else the login name
     bool Verbose = false;              // every verb: diagnostics on stderr
     QString Error;                     // set when the command line is not usable
 

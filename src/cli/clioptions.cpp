@@ -99,6 +99,11 @@ const TCliOption Options[] = {
          return ReadNumber(u"wait-restart"_s, parser.value(u"wait-restart"_s), 1, 86400,
                            args.RestartWaitSeconds);
      }},
+    {u"technician"_s, u"name"_s, false, false,
+     [](const QCommandLineParser &parser, CliArguments &args) {
+         args.Technician = parser.value(u"technician"_s).trimmed();
+         return args.Technician.isEmpty() ? u"--technician needs a name"_s : QString();
+     }},
     // Read by the verbs that take them.
     {u"all"_s, {}},
     {u"verify"_s, {}},

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -160,6 +161,110 @@ QJsonObject DeviceToJson(const TSiteDevice &device)
     return object;
 }
 
+struct TKindKey
+{
+    TSiteEvent::Kind Kind;
+    const char16_t *Key;
+};
+
+constexpr TKindKey KindKeys[] = {
+    {TSiteEvent::Kind::Upgrade, u"upgrade"},
+    {TSiteEvent::Kind::Settings, u"settings"},
+    {TSiteEvent::Kind::Replacement, u"replacement"},
+    {TSiteEvent::Kind::Forgotten, u"forgotten"},
+    {TSiteEvent::Kind::Note, u"note"},
+    {TSiteEvent::Kind::New, u"new"},
+    {TSiteEvent::Kind::Missing, u"missing"},
+};
+
+QString KindKey(TSiteEvent::Kind kind)
+{
+    for (const TKindKey &key : KindKeys) {
+        if (key.Kind == kind)
+            return QString::fromUtf16(key.Key);
+    }
+    return {};
+}
+
+void InsertText(QJsonObject &object, const QString &key, const QString &text)
+{
+    if (!text.isEmpty())
+        object.insert(key, text);
+}
+
+QJsonObject EventToJson(const TSiteEvent &event)
+{
+    QJsonObject object{{u"kind"_s, KindKey(event.What)}};
+    if (event.Time.isValid())
+        object.insert(u"time"_s, TimeText(event.Time));
+    InsertText(object, u"technician"_s, event.Technician);
+    if (event.MAC != 0)
+        object.insert(u"mac"_s, MacToText(u":"_s, event.MAC));
+    InsertText(object, u"name"_s, event.Name);
+    InsertText(object, u"ip"_s, event.IP);
+    InsertText(object, u"typeName"_s, event.TypeName);
+    InsertText(object, u"outcome"_s, event.Outcome);
+    InsertText(object, u"file"_s, event.File);
+    InsertText(object, u"sha256"_s, event.Sha256);
+    InsertText(object, u"firmwareBefore"_s, event.FirmwareBefore);
+    InsertText(object, u"firmwareAfter"_s, event.FirmwareAfter);
+    if (!event.Changes.isEmpty()) {
+        QJsonArray changes;
+        for (const TSettingChange &change : event.Changes)
+            changes.append(QJsonObject{{u"setting"_s, change.Setting},
+                                       {u"before"_s, change.Before},
+                                       {u"after"_s, change.After}});
+        object.insert(u"changes"_s, changes);
+    }
+    if (event.OtherMAC != 0)
+        object.insert(u"otherMac"_s, MacToText(u":"_s, event.OtherMAC));
+    return object;
+}
+
+TSiteEvent EventFromJson(const QJsonObject &object)
+{
+    TSiteEvent event;
+    const QString kind = TextField(object, u"kind"_s);
+    const auto known = std::find_if(std::begin(KindKeys), std::end(KindKeys),
+                                    [&kind](const TKindKey &key) { return kind == key.Key; });
+    if (known == std::end(KindKeys))
+        throw TSiteDamage{u"\"kind\" is no kind of event: \"%1\""_s.arg(kind)};
+    event.What = known->Kind;
+    event.Time = TimeField(object, u"time"_s);
+    event.Technician = TextField(object, u"technician"_s);
+    event.MAC = MacField(object, u"mac"_s);
+    event.Name = TextField(object, u"name"_s);
+    event.IP = TextField(object, u"ip"_s);
+    event.TypeName = TextField(object, u"typeName"_s);
+    event.Outcome = TextField(object, u"outcome"_s);
+    event.File = TextField(object, u"file"_s);
+    event.Sha256 = TextField(object, u"sha256"_s);
+    event.FirmwareBefore = TextField(object, u"firmwareBefore"_s);
+    event.FirmwareAfter = TextField(object, u"firmwareAfter"_s);
+    const QJsonValue changes = object.value(u"changes"_s);
+    if (!changes.isUndefined() && !changes.isNull()) {
+        if (!changes.isArray())
+            throw TSiteDamage{u"\"changes\" is not a list"_s};
+        for (const QJsonValue &change : changes.toArray()) {
+            if (!change.isObject())
+                throw TSiteDamage{u"a change is not an object"_s};
+            const QJsonObject fields = change.toObject();
+            event.Changes.append({TextField(fields, u"setting"_s), TextField(fields, u"before"_s),
+                                  TextField(fields, u"after"_s)});
+        }
+    }
+    event.OtherMAC = MacField(object, u"otherMac"_s);
+    return event;
+}
+
+// Indents a JSON value written by the JSON writer to sit one level into the site's object.
+QByteArray Nested(const QJsonDocument &document)
+{
+    QByteArray body = document.toJson(QJsonDocument::Indented).trimmed();
+    body.replace('\n', "\n    ");
+    return body;
+}
+
 } // namespace
 
 QByteArray FormatSite(const TSite &site)
@@ -169,11 +274,13 @@ QByteArray FormatSite(const TSite &site)
         devices.insert(MacToText(u":"_s, device.MAC), DeviceToJson(device));
     // The marker and the version go first, where the JSON writer would put them last: a file
     // cut short by a crash then still says it is ours, and is called damaged, not foreign.
-    QByteArray body = QJsonDocument(devices).toJson(QJsonDocument::Indented).trimmed();
-    body.replace('\n', "\n    ");
+    QJsonArray events;
+    for (const TSiteEvent &event : site.Events())
+        events.append(EventToJson(event));
     return "{\n    \"format\": \"" + FormatMarker.toUtf8() +
            "\",\n    \"version\": " + QByteArray::number(SiteFileVersion) +
-           ",\n    \"devices\": " + body + "\n}\n";
+           ",\n    \"devices\": " + Nested(QJsonDocument(devices)) +
+           ",\n    \"events\": " + Nested(QJsonDocument(events)) + "\n}\n";
 }
 
 namespace {
@@ -231,6 +338,19 @@ std::optional<TSiteFault> CheckSite(const QByteArray &content, TSite &site)
             read.Insert(DeviceFromJson(*mac, it.value().toObject()));
         } catch (const TSiteDamage &damage) {
             return TSiteFault{Kind::Damaged, u"device %1: %2"_s.arg(it.key(), damage.Reason)};
+        }
+    }
+    const QJsonValue events = root.value(u"events"_s);
+    if (!events.isUndefined() && !events.isNull() && !events.isArray())
+        return TSiteFault{Kind::Damaged, u"its \"events\" are not a list"_s};
+    const QJsonArray list = events.toArray();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (!list.at(i).isObject())
+            return TSiteFault{Kind::Damaged, u"event %1 is not an object"_s.arg(i + 1)};
+        try {
+            read.AddEvent(EventFromJson(list.at(i).toObject()));
+        } catch (const TSiteDamage &damage) {
+            return TSiteFault{Kind::Damaged, u"event %1: %2"_s.arg(i + 1).arg(damage.Reason)};
         }
     }
     site = std::move(read);

@@ -20,14 +20,27 @@
 //                                      "firstSeen": "2026-12-17T08:40:12.000Z",
 //                                      "lastSeen": "2026-12-17T09:02:55.000Z", "note": "..."}}}
 //
+// Version 3 added what was done at the site, oldest first, beside the devices:
+//
+//    "events": [{"kind": "upgrade", "time": "2026-12-17T09:10:00.000Z", "technician": "...",
+//                "mac": "00:50:C2:7A:10:11", "name": "...", "ip": "...", "typeName": "...",
+//                "outcome": "Verified", "file": "...", "sha256": "...",
+//                "firmwareBefore": "2.4.1", "firmwareAfter": "2.5.0",
+//                "changes": [{"setting": "IP address", "before": "...", "after": "..."}],
+//                "otherMac": "00:50:C2:7A:10:99"}]
+//
+// "kind" is one of "upgrade", "settings", "replacement", "forgotten", "note", "new", "missing";
+// every other key may be absent when empty. Sites of versions 1 and 2 open with no events.
+//
 // The entry of a device that another replaced also holds "replacedBy" (the MAC of the device
 // that took its place) and "replacedOn" (a time). Every key but the MAC may be absent: a site of
 // an earlier release has no settings but name, address and firmware.
 // Times are UTC in ISO 8601 (absent when not known). The format marker and the version keep
 // the program from taking another program's JSON, or a later layout, for its own. Version 2
 // added the settings and the replacement: a release that knows only version 1 refuses such a
-// site rather than writing it back without them.
-inline constexpr int SiteFileVersion = 2;
+// site rather than writing it back without them; version 3 keeps the events from a release that
+// would drop them the same way.
+inline constexpr int SiteFileVersion = 3;
 
 QByteArray FormatSite(const TSite &site);
 
@@ -67,7 +80,8 @@ QString SiteBackupPath(const QString &path);
 
 // Changes the site at `path` without losing what another program wrote to it since it was
 // read: under the site's lock, reads it afresh (missing = empty site), applies `change` (this
-// program's own change only: devices seen, a note, a forget, a replacement) and writes it back
+// program's own change only: devices seen, a note, a forget, a replacement, and the events that
+// record them: added here, so that two programs recording at once lose none) and writes it back
 // whole. Where the file cannot be replaced whole (a colleague's file in a shared folder) it is
 // rewritten in place, its previous copy first written whole to SiteBackupPath. A file that
 // LoadSiteFile refuses is left alone. Returns the message to show, or nothing when the site was

@@ -142,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
         TForeignCase{"foreign_other_marker", R"({"format": "other", "version": 1, "devices": {}})",
                      "not a Marivolen site file", ""},
         TForeignCase{"later_version",
-                     R"({"format": "marivolen-site", "version": 3, "devices": {}})",
-                     "later version of Marivolen (site format 3)", ""},
+                     R"({"format": "marivolen-site", "version": 4, "devices": {}})",
+                     "later version of Marivolen (site format 4)", ""},
         TForeignCase{"damaged_cut",
                      "{\n  \"format\": \"marivolen-site\",\n  \"version\": 1,\n  \"devices\": {\n"
                      "    \"00:50:C2:7A:10:11\": {\"name\": \"Pre",
@@ -169,6 +169,28 @@ INSTANTIATE_TEST_SUITE_P(
                      R"({"format": "marivolen-site", "version": 1, "devices":
                          {"00:50:C2:7A:10:11": {"lastSeen": "Tuesday"}}})",
                      "is damaged", "\"lastSeen\" is not a time"},
+        TForeignCase{"damaged_events_not_list",
+                     R"({"format": "marivolen-site", "version": 3, "devices": {}, "events": {}})",
+                     "is damaged", "\"events\" are not a list"},
+        TForeignCase{"damaged_event_kind",
+                     R"({"format": "marivolen-site", "version": 3, "devices": {}, "events":
+                         [{"kind": "upgrade"}, {"kind": "reboot"}]})",
+                     "is damaged", "event 2: \"kind\" is no kind of event: \"reboot\""},
+        TForeignCase{"damaged_event_not_object",
+                     R"({"format": "marivolen-site", "version": 3, "devices": {}, "events": [1]})",
+                     "is damaged", "event 1 is not an object"},
+        TForeignCase{"damaged_event_mac",
+                     R"({"format": "marivolen-site", "version": 3, "devices": {}, "events":
+                         [{"kind": "new", "mac": "nobody"}]})",
+                     "is damaged", "event 1: \"mac\" is not a MAC address"},
+        TForeignCase{"damaged_event_changes",
+                     R"({"format": "marivolen-site", "version": 3, "devices": {}, "events":
+                         [{"kind": "settings", "changes": [{"setting": 1}]}]})",
+                     "is damaged", "event 1: \"setting\" is not a text"},
+        TForeignCase{"damaged_event_time",
+                     R"({"format": "marivolen-site", "version": 3, "devices": {}, "events":
+                         [{"kind": "new", "time": "today"}]})",
+                     "is damaged", "event 1: \"time\" is not a time"},
         TForeignCase{"damaged_field_type",
                      R"({"format": "marivolen-site", "version": 1, "devices":
                          {"00:50:C2:7A:10:11": {"name": 5}}})",
