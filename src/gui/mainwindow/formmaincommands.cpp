@@ -11,6 +11,7 @@
 #include "gui/options/optionsform.h"
 
 #include "core/devices/devicelistfile.h"
+#include "core/settings/techniciansetting.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -68,14 +69,17 @@ void TFormMain::CommandEnded(const TCommandOutcome &outcome)
 
 void TFormMain::ActionOptionsExecute()
 {
-    QString macFileName = m_macFileName;
-    const int result = m_services.OptionsDialog ? m_services.OptionsDialog(macFileName)
-                                                : TOptionsForm::Execute(this, macFileName);
+    TOptionsValues values{m_macFileName, ReadTechnicianSetting(m_title)};
+    const int result = m_services.OptionsDialog
+                           ? m_services.OptionsDialog(values.MacFileName, values.Technician)
+                           : TOptionsForm::Execute(this, values);
     if (result != 1)
         return;
     // Taken as it is: an empty or unusable path shows when the log is next written.
-    m_macFileName = macFileName;
+    m_macFileName = values.MacFileName;
     SaveSettings();
+    // An empty name is the login name again.
+    WriteTechnicianSetting(m_title, values.Technician);
 }
 
 void TFormMain::ActionSaveListExecute()

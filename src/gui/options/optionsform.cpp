@@ -32,13 +32,26 @@ void TOptionsForm::SetMacFileName(const QString &fileName)
     m_ui->MACFile->SetFileName(fileName);
 }
 
-int TOptionsForm::Execute(QWidget *parent, QString &macFileName)
+QString TOptionsForm::Technician() const
+{
+    return m_ui->Technician->text().trimmed();
+}
+
+void TOptionsForm::SetTechnician(const QString &name)
+{
+    m_ui->Technician->setText(name);
+}
+
+int TOptionsForm::Execute(QWidget *parent, TOptionsValues &values)
 {
     TOptionsForm form(parent);
-    form.SetMacFileName(macFileName);
+    form.SetMacFileName(values.MacFileName);
+    form.SetTechnician(values.Technician);
     // Escape and the title bar's close button reject the dialog: that is Cancel.
     const int result = form.exec() == ModalResultOk ? ModalResultOk : ModalResultCancel;
-    if (result == ModalResultOk)
-        macFileName = form.MacFileName();
+    if (result == ModalResultOk) {
+        values.MacFileName = form.MacFileName();
+        values.Technician = form.Technician();
+    }
     return result;
 }

@@ -8,8 +8,16 @@ namespace Ui {
 class TOptionsForm;
 }
 
-// The Options dialog: the path of the MAC log. It has no behaviour of its own; the main window
-// fills it and reads it back.
+// What the Options dialog edits.
+struct TOptionsValues
+{
+    QString MacFileName;
+    // Recorded with every change made at a site and printed on its report.
+    QString Technician;
+};
+
+// The Options dialog: the path of the MAC log and the technician's name. It has no behaviour
+// of its own; the main window fills it and reads it back.
 class TOptionsForm final : public QDialog
 {
     Q_OBJECT
@@ -20,10 +28,12 @@ public:
 
     QString MacFileName() const;
     void SetMacFileName(const QString &fileName);
+    QString Technician() const;
+    void SetTechnician(const QString &name);
 
-    // Shows the dialog modally over parent with macFileName in it: 1 for OK, with the path as
-    // typed or chosen put into macFileName, 2 for Cancel, leaving it as it was.
-    static int Execute(QWidget *parent, QString &macFileName);
+    // Shows the dialog modally over parent with `values` in it: 1 for OK, with the values as
+    // typed or chosen put into `values`, 2 for Cancel, leaving them as they were.
+    static int Execute(QWidget *parent, TOptionsValues &values);
 
 private:
     std::unique_ptr<Ui::TOptionsForm> m_ui;

@@ -6,6 +6,7 @@
 #include "labelscan.h"
 
 #include "core/settings/propertiessettings.h"
+#include "core/settings/techniciansetting.h"
 #include "gui/options/optionsform.h"
 #include "gui/widgets/filenameedit.h"
 
@@ -257,14 +258,18 @@ void TestFormMainLabel::optionsOk()
     auto *action = w.Window->findChild<QAction *>(u"ActionOptions"_s);
     QVERIFY(action);
 
+    // The technician is the login name until one is given.
     OnOptionsDialog([](TOptionsForm &form) {
         QCOMPARE(form.MacFileName(), u"/old/macs.txt"_s);
+        QCOMPARE(form.Technician(), LoginName());
         form.SetMacFileName(u"/no/such/folder/new.txt"_s);
+        form.SetTechnician(u"Ann Smith"_s);
         QTest::mouseClick(form.findChild<QPushButton *>(u"Button2"_s), Qt::LeftButton);
     });
     action->trigger();
     QCOMPARE(w.Window->MacFileName(), u"/no/such/folder/new.txt"_s);
     QCOMPARE(ReadMacFileSetting(title).Path, u"/no/such/folder/new.txt"_s);
+    QCOMPARE(ReadTechnicianSetting(title), u"Ann Smith"_s);
 
     // OK with the path unchanged writes it again.
     OpenProperties(title)->remove(MacFileValueName.toString());
@@ -285,11 +290,13 @@ void TestFormMainLabel::optionsCancel()
     WriteMacFileSetting(title, u"/elsewhere.txt"_s);
     OnOptionsDialog([](TOptionsForm &form) {
         form.SetMacFileName(u"/typed.txt"_s);
+        form.SetTechnician(u"Typed Name"_s);
         QTest::mouseClick(form.findChild<QPushButton *>(u"Button1"_s), Qt::LeftButton);
     });
     w.Window->findChild<QAction *>(u"ActionOptions"_s)->trigger();
     QCOMPARE(w.Window->MacFileName(), u"/old/macs.txt"_s);
     QCOMPARE(ReadMacFileSetting(title).Path, u"/elsewhere.txt"_s);
+    QCOMPARE(ReadTechnicianSetting(title), LoginName());
 }
 
 QTEST_MAIN(TestFormMainLabel)

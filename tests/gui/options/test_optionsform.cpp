@@ -41,7 +41,7 @@ void TestOptionsForm::layout()
     TOptionsForm form;
     QCOMPARE(form.objectName(), u"OptionsForm"_s);
     QCOMPARE(form.windowTitle(), u"Options"_s);
-    QCOMPARE(form.size(), QSize(549, 121));
+    QCOMPARE(form.size(), QSize(549, 153));
     const auto *label = form.findChild<QLabel *>(u"Label1"_s);
     QVERIFY(label);
     QCOMPARE(label->text(), u"MAC File"_s);
@@ -54,10 +54,17 @@ void TestOptionsForm::layout()
     const auto *cancel = form.findChild<QPushButton *>(u"Button1"_s);
     QVERIFY(ok && cancel);
     QCOMPARE(ok->text(), u"OK"_s);
-    QCOMPARE(ok->geometry(), QRect(360, 80, 75, 25));
+    QCOMPARE(ok->geometry(), QRect(360, 112, 75, 25));
     QVERIFY(ok->isDefault());
     QCOMPARE(cancel->text(), u"Cancel"_s);
-    QCOMPARE(cancel->geometry(), QRect(448, 80, 75, 25));
+    QCOMPARE(cancel->geometry(), QRect(448, 112, 75, 25));
+    const auto *technicianLabel = form.findChild<QLabel *>(u"LabelTechnician"_s);
+    const auto *technician = form.findChild<QLineEdit *>(u"Technician"_s);
+    QVERIFY(technicianLabel && technician);
+    QCOMPARE(technicianLabel->text(), u"Technician"_s);
+    QCOMPARE(technicianLabel->buddy(), technician);
+    QCOMPARE(technician->geometry(), QRect(128, 60, 385, 23));
+    QCOMPARE(technician->accessibleName(), u"Technician"_s);
 }
 
 void TestOptionsForm::tabOrder()
@@ -75,6 +82,8 @@ void TestOptionsForm::tabOrder()
     QCOMPARE(QApplication::focusWidget(), edit->Edit());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), edit->BrowseButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.findChild<QLineEdit *>(u"Technician"_s));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), ok);
 }
@@ -115,10 +124,11 @@ void TestOptionsForm::execute()
         else
             QTest::mouseClick(form.findChild<QPushButton *>(button), Qt::LeftButton);
     });
-    QString path = u"/old/macs.txt"_s;
-    QCOMPARE(TOptionsForm::Execute(nullptr, path), result);
+    TOptionsValues values{u"/old/macs.txt"_s, u"Ann"_s};
+    QCOMPARE(TOptionsForm::Execute(nullptr, values), result);
     QCOMPARE(shown, u"/old/macs.txt"_s);
-    QCOMPARE(path, after);
+    QCOMPARE(values.MacFileName, after);
+    QCOMPARE(values.Technician, u"Ann"_s);
 }
 
 QTEST_MAIN(TestOptionsForm)
