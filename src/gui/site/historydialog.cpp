@@ -6,6 +6,7 @@
 #include "core/text/controlcharacters.h"
 #include "core/text/mactext.h"
 
+#include <QHeaderView>
 #include <QMap>
 #include <QSignalBlocker>
 
@@ -34,6 +35,10 @@ THistoryDialog::THistoryDialog(QWidget *parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::THistoryDialog>())
 {
     m_ui->setupUi(this);
+    // One line per event: a long history fits on screen.
+    QHeaderView *rows = m_ui->EventsTable->verticalHeader();
+    rows->setDefaultSectionSize(fontMetrics().height() + 6);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
     connect(m_ui->DeviceFilter, &QComboBox::currentIndexChanged, this, &THistoryDialog::FillEvents);
     FillDevices();
 }

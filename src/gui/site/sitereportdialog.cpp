@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -14,6 +15,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -41,7 +43,9 @@ TSiteReportDialog::TSiteReportDialog(const TSite &site, const TReportOptions &op
 {
     setObjectName(u"SiteReportDialog"_s);
     setWindowTitle(tr("Site Report"));
-    resize(DialogSize);
+    // A page and a half at the most, within the screen of a small laptop.
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    resize(screen ? DialogSize.boundedTo(screen->availableGeometry().size() * 0.9) : DialogSize);
 
     auto *top = new QHBoxLayout;
     auto *sinceLabel = new QLabel(tr("Changes &since:"));
