@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QWidget>
@@ -235,13 +236,27 @@ void TDeviceActions::UpgradeSelectedDevices(const QList<qsizetype> &chosen)
         services.Fleet = std::move(fleet);
         services.ShowError = m_context.Services->ShowError;
         TUpgradeDevicesForm form(std::move(services), m_context.Window);
-        started = form.Execute(selected, m_context.Devices->Devices());
-        // Once the dialog has closed: a retry's outcome stands in for the first one, so
-        // each device has one event of the run.
-        if (form.Started())
-            m_context.RecordEvents([&form](const QString &technician, const QDateTime &when) {
-                return UpgradeEvents(form.Run(), technician, when);
+        // Each device's outcome as the run ends: a retry that changes it is recorded as a
+        // second attempt, an outcome that stays is not recorded again. Once more when the
+        // dialog closes, as closing while devices are verified ends their rows.
+        QHash<quint64, QString> recorded;
+        const auto record = [this, &form, &recorded] {
+            m_context.RecordEvents([&form, &recorded](const QString &technician,
+                                                      const QDateTime &when) {
+                QList<TSiteEvent> changed;
+                for (const TSiteEvent &event : UpgradeEvents(form.Run(), technician, when)) {
+                    if (recorded.contains(event.MAC) && recorded.value(event.MAC) == event.Outcome)
+                        continue;
+                    recorded.insert(event.MAC, event.Outcome);
+                    changed.append(event);
+                }
+                return changed;
             });
+        };
+        connect(&form, &TUpgradeDevicesForm::RunEnded, this, record);
+        started = form.Execute(selected, m_context.Devices->Devices());
+        if (form.Started())
+            record();
     }
     if (started)
         m_context.Rescan();

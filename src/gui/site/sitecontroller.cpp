@@ -616,6 +616,8 @@ void TSiteController::RecordEvents(const TEventMaker &make)
     if (!m_remembered.IsOpen())
         return;
     const QList<TSiteEvent> events = make(Technician(), QDateTime::currentDateTimeUtc());
+    if (events.isEmpty())
+        return;
     m_remembered.AddEvents([events](const TSite &) { return events; });
     if (const auto error = m_remembered.Save())
         ShowError(*error);

@@ -95,7 +95,7 @@ private Q_SLOTS:
     void initTestCase();
     void scanNoteAndForgetAreRecorded();
     void twoWindowsLoseNoEvent();
-    void upgradeRunIsRecordedWhenItsDialogCloses();
+    void upgradeRunIsRecordedAsItEnds();
     void historyListsNewestFirstAndFilters();
     void siteReportSavesPdfOrSaysWhyNot();
 
@@ -182,8 +182,8 @@ void TestFormMainRecords::twoWindowsLoseNoEvent()
     QVERIFY(a.Errors.isEmpty() && b.Errors.isEmpty());
 }
 
-// One event per device of the run, once the Upgrade devices dialog has closed.
-void TestFormMainRecords::upgradeRunIsRecordedWhenItsDialogCloses()
+// One event per device of the run, as the run of the Upgrade devices dialog ends.
+void TestFormMainRecords::upgradeRunIsRecordedAsItEnds()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"customer.json"_s);
@@ -210,6 +210,7 @@ void TestFormMainRecords::upgradeRunIsRecordedWhenItsDialogCloses()
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
                       grid->visualRect(grid->model()->index(1, 0)).center());
 
+    const qsizetype eventsBefore = LoadSiteFile(path).Site.Events().size();
     bool ran = false;
     OnModal<TUpgradeDevicesForm>([&](TUpgradeDevicesForm &form) {
         const auto closeAtEnd = qScopeGuard([&form] { form.done(QDialog::Rejected); });
@@ -240,6 +241,8 @@ void TestFormMainRecords::upgradeRunIsRecordedWhenItsDialogCloses()
             upload->Finish(outcome);
         }
         QTRY_COMPARE(ended.count(), 1);
+        // Recorded as the run ends, while the dialog is still open; closing adds none.
+        QCOMPARE(LoadSiteFile(path).Site.Events().size(), eventsBefore + 2);
         ran = true;
     });
     QTest::keyClick(h.Window.get(), Qt::Key_F9);
