@@ -2,9 +2,11 @@
 
 #include "cli/commandrun.h"
 #include "cli/scanverb.h"
+#include "cli/siterecord.h"
 #include "core/config/bulkcsv.h"
 #include "core/config/bulkjob.h"
 #include "core/config/bulkreport.h"
+#include "core/config/settingsevents.h"
 #include "core/locator/locatordatagram.h"
 #include "core/locator/udplocatortransport.h"
 #include "core/process/signalwatch.h"
@@ -12,6 +14,7 @@
 #include "core/text/controlcharacters.h"
 #include "core/text/mactext.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -211,5 +214,9 @@ int RunBulkConfigureVerb(const CliArguments &args, QTextStream &out, QTextStream
                .arg(job.Rows().size())
                .arg(double(job.ElapsedMs()) / 1000.0, 0, 'f', 1)
         << Qt::endl;
-    return job.AllApplied() ? CliExit::Done : CliExit::NoDevice;
+    // The site records what was sent to each device and the devices as they were confirmed.
+    const QDateTime when = QDateTime::currentDateTimeUtc();
+    return RecordRunInSite(args, BulkSettingsEvents(job.Rows(), CliTechnician(args), when),
+                           DevicesAfterSettings(job.Rows()), when,
+                           job.AllApplied() ? CliExit::Done : CliExit::NoDevice, err);
 }

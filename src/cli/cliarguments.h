@@ -33,7 +33,8 @@ inline constexpr int Differs = 1;           // scan --compare: the scan differs 
 inline constexpr int CompareTrouble = 2;    // scan --compare: no comparison (file, connection)
 inline constexpr int CompareNotWritten = 3; // scan --compare: the comparison could not be written
 inline constexpr int NotReplaced = 3;       // replace: not confirmed, or not acknowledged
-inline constexpr int SiteNotWritten = 5;    // replace: done, but the site could not be written
+inline constexpr int SiteNotWritten = 5;    // replace, upgrade, configure --from: done, but the
+                                            // --site could not be written
 } // namespace CliExit
 
 struct CliArguments

@@ -95,8 +95,21 @@ QString UpgradeOperands(const QString &name, const QStringList &operands,
     return {};
 }
 
+// --site FILE: the site that records what the verb saw or did, in the name of --technician.
+QString ReadSiteOption(const QCommandLineParser &parser, CliArguments &args)
+{
+    args.SiteFile = parser.value(u"site"_s);
+    if (parser.isSet(u"site"_s) && args.SiteFile.isEmpty())
+        return u"--site needs a file name"_s;
+    if (parser.isSet(u"technician"_s) && args.SiteFile.isEmpty())
+        return u"--technician goes with --site"_s;
+    return {};
+}
+
 QString ReadUpgradeOptions(const QCommandLineParser &parser, CliArguments &args)
 {
+    if (QString error = ReadSiteOption(parser, args); !error.isEmpty())
+        return error;
     if (parser.isSet(u"verify"_s) && parser.isSet(u"no-verify"_s))
         return u"--verify and --no-verify cannot be given together"_s;
     args.All = parser.isSet(u"all"_s);
@@ -153,9 +166,8 @@ QString ReadScanOptions(const QCommandLineParser &parser, CliArguments &args)
     }
     if (args.Watch && !args.CompareFile.isEmpty())
         return u"--watch and --compare cannot be given together"_s;
-    args.SiteFile = parser.value(u"site"_s);
-    if (parser.isSet(u"site"_s) && args.SiteFile.isEmpty())
-        return u"--site needs a file name"_s;
+    if (QString error = ReadSiteOption(parser, args); !error.isEmpty())
+        return error;
     if ((args.Watch || !args.CompareFile.isEmpty()) && args.Csv)
         return u"--csv cannot be given with --%1"_s.arg(args.Watch ? u"watch"_s : u"compare"_s);
     return {};
@@ -197,8 +209,8 @@ QString ReadConfigureOptions(const QCommandLineParser &parser, CliArguments &arg
 {
     if (!parser.isSet(u"from"_s)) {
         if (args.Json || parser.isSet(u"dry-run"_s) || parser.isSet(u"site"_s) ||
-            parser.isSet(u"wait"_s))
-            return u"--json, --dry-run, --site and --wait go with --from"_s;
+            parser.isSet(u"wait"_s) || parser.isSet(u"technician"_s))
+            return u"--json, --dry-run, --site, --technician and --wait go with --from"_s;
         return ReadConfigChanges(parser, args.Changes);
     }
     for (const QString &name : SettingOptions) {
@@ -209,9 +221,8 @@ QString ReadConfigureOptions(const QCommandLineParser &parser, CliArguments &arg
     if (args.FromFile.isEmpty())
         return u"--from needs a file name"_s;
     args.DryRun = parser.isSet(u"dry-run"_s);
-    args.SiteFile = parser.value(u"site"_s);
-    if (parser.isSet(u"site"_s) && args.SiteFile.isEmpty())
-        return u"--site needs a file name"_s;
+    if (QString error = ReadSiteOption(parser, args); !error.isEmpty())
+        return error;
     if (parser.isSet(u"wait"_s))
         return ReadNumber(u"wait"_s, parser.value(u"wait"_s), 0, 3600, args.ConfirmWaitSeconds);
     return {};
@@ -260,7 +271,7 @@ const TCliVerb Verbs[] = {
     {CliVerb::Scan,
      u"scan"_s,
      {u"json"_s, u"csv"_s, u"send-wait"_s, u"interface"_s, u"watch"_s, u"interval"_s, u"compare"_s,
-      u"site"_s},
+      u"site"_s, u"technician"_s},
      NoOperands,
      ReadScanOptions,
      uR"(  scan [--json | --csv]    list the devices on the local network, then say on
@@ -271,9 +282,11 @@ const TCliVerb Verbs[] = {
   scan ... --site FILE     also remember the devices in a site file
 )"_s,
      uR"(Usage: marivolen-cli scan [--json | --csv] [--interface NAME|ADDRESS]...
-                            [--site FILE]
-       marivolen-cli scan --compare FILE [--json] [--site FILE]
-       marivolen-cli scan --watch [--interval SECONDS] [--site FILE]
+                            [--site FILE [--technician NAME]]
+       marivolen-cli scan --compare FILE [--json]
+                          [--site FILE [--technician NAME]]
+       marivolen-cli scan --watch [--interval SECONDS]
+                          [--site FILE [--technician NAME]]
 
 List the devices on the local network, then say on stderr what answered, what
 was set aside and from which adapters the requests went out.
@@ -299,7 +312,15 @@ was set aside and from which adapters the requests went out.
                             --compare too to compare with it); with --watch,
                             every scan is recorded. A file that is not a
                             usable site is refused before the scan. Without
-                            --site no site is written.
+                            --site no site is written. The site's history
+                            gets a New event for each device it did not
+                            know and a Missing event for each remembered
+                            device that did not answer, once until it
+                            answers again (with --interface: only those
+                            behind the adapters scanned; with --watch: once
+                            it is gone)
+  --technician NAME         the name the site's events carry (default: the
+                            window's Options, else the login name)
 
 Exit status: 0 done, 1 connection error or the output or the site could not
 be written, 2 usage error or a refused site. With --compare, as diff: 0
@@ -309,7 +330,7 @@ site or connection error, 3 the comparison or the site could not be written.
      RunScanVerb},
     {CliVerb::Configure, u"configure"_s,
      SettingOptions + QStringList{u"send-wait"_s, u"interface"_s, u"from"_s, u"dry-run"_s,
-                                  u"json"_s, u"site"_s, u"wait"_s},
+                                  u"json"_s, u"site"_s, u"wait"_s, u"technician"_s},
      ConfigureOperands, ReadConfigureOptions,
      uR"(  configure IP [OPTIONS]   change the network settings of the device at IP
   configure --from FILE.csv [--site FILE] [--dry-run] [--json] [--wait SECONDS]
@@ -343,7 +364,12 @@ sends nothing more: the requests under way end, one scan confirms them, and
 every line is printed with its outcome.
 
   --site FILE               a site file: the addresses of its remembered devices
-                            that do not answer are taken too
+                            that do not answer are taken too. After the run
+                            the site records a Settings event per device sent
+                            to (each setting changed, before -> after, and
+                            the outcome) and the Applied devices' new settings
+  --technician NAME         the name the site's events carry (default: the
+                            window's Options, else the login name)
   --dry-run                 print the plan and its checks; send nothing
   --json                    print a result per device as JSON
   --wait SECONDS            how long scans look for a device with its new
@@ -352,7 +378,8 @@ every line is printed with its outcome.
 
 Exit status: 0 done (with --from: every device Applied), 1 connection error,
 2 usage error or a refused file or plan, 3 device not found, no
-acknowledgement, or (with --from) a device not Applied.
+acknowledgement, or (with --from) a device not Applied, 5 every device Applied
+but the site could not be written.
 )"_s,
      RunConfigureVerb},
     {CliVerb::Dropbear,
@@ -402,7 +429,7 @@ Exit status: 0 printed and logged, 1 connection error, 2 usage error,
      u"upgrade"_s,
      {u"yes"_s, u"send-wait"_s, u"finish-wait"_s, u"interface"_s, u"to"_s, u"all"_s, u"from"_s,
       u"parallel"_s, u"wait-restart"_s, u"verify"_s, u"no-verify"_s, u"json"_s, u"catalogue"_s,
-      u"expect-version"_s, u"force"_s, u"staged"_s},
+      u"expect-version"_s, u"force"_s, u"staged"_s, u"site"_s, u"technician"_s},
      UpgradeOperands,
      ReadUpgradeOptions,
      uR"(  upgrade IP FILE [--yes]  send a firmware image, configuration list or archive
@@ -419,6 +446,7 @@ Exit status: 0 printed and logged, 1 connection error, 2 usage error,
                              [--parallel N] [--wait-restart SECONDS]
                              [--no-verify] [--expect-version TEXT [--force]]
                              [--staged] [--json] [--yes]
+                             [--site FILE [--technician NAME]]
        marivolen-cli upgrade --catalogue CATALOGUE.csv
                              --to IP[,IP...] | --all | --from LIST [--staged]
                              [--force] [...]
@@ -464,6 +492,15 @@ command: devices already at the expected version are skipped.
                             Skipped. A catalogue that names a missing file,
                             a type twice or a file the type does not take is
                             refused, with its line, before anything is sent
+  --site FILE               record the run in this site file (made when
+                            missing): after the run, an Upgrade event per
+                            device a file went out to (the file, the SHA-256
+                            of what was sent, the firmware before and after,
+                            the outcome), and the devices that came back as
+                            they came back. A file that is not a usable site
+                            is refused before anything is sent
+  --technician NAME         the name the site's events carry (default: the
+                            window's Options, else the login name)
   --interface NAME|ADDRESS  look for the devices only behind that adapter; may
                             be given more than once
 
@@ -477,12 +514,14 @@ Verified or Back, or Sent with --no-verify), 1 connection error, or a device
 Failed, Skipped, Unexpected version, Unchanged or Not seen again, 2 usage or a
 file refused (by every device of the run), 3 device not
 found (with --to or --from nothing is sent then), upload not acknowledged or
-its closing exchange unanswered, 130 cancelled by a second interrupt.
+its closing exchange unanswered, 5 upgraded as 0 says but the site could not
+be written, 130 cancelled by a second interrupt.
 )"_s,
      RunUpgradeVerb},
     {CliVerb::Replace,
      u"replace"_s,
-     {u"site"_s, u"dry-run"_s, u"json"_s, u"yes"_s, u"wait"_s, u"send-wait"_s, u"interface"_s},
+     {u"site"_s, u"dry-run"_s, u"json"_s, u"yes"_s, u"wait"_s, u"send-wait"_s, u"interface"_s,
+      u"technician"_s},
      ReplaceOperands,
      ReadReplaceOptions,
      uR"(  replace OLD-MAC NEW-MAC --site FILE [--dry-run] [--json] [--yes]
@@ -490,7 +529,7 @@ its closing exchange unanswered, 130 cancelled by a second interrupt.
                            device it replaces, and record it in the site
 )"_s,
      uR"(Usage: marivolen-cli replace OLD-MAC NEW-MAC --site FILE [--dry-run] [--json]
-                             [--yes] [--wait SECONDS]
+                             [--yes] [--wait SECONDS] [--technician NAME]
 
 A device broke and its replacement, of the same type, is plugged in (at its
 factory address, say). Give the new device the settings the site remembers of
@@ -499,7 +538,8 @@ HTTPS access and HTTP port. They are sent by MAC from the adapter the new device
 answers on, so its own address need not fit the network. Scans then look for it
 at the old address; once it answers there with those settings, the site records
 the replacement: the new MAC takes over the old entry's note and history
-("replaced OLD-MAC on DATE"), and the old MAC is kept as replaced.
+("replaced OLD-MAC on DATE"), and the old MAC is kept as replaced. The site's
+history gets a Replacement event and a Settings event of what was sent.
 
 Nothing is sent, and the reason is said, when the old device still answers (two
 devices would share one identity), the new one does not answer, the types
@@ -508,6 +548,8 @@ from a second address too, the site does not remember the old MAC, or both MACs
 are the same.
 
   --site FILE               the site that remembers the old device (required)
+  --technician NAME         the name the site's events carry (default: the
+                            window's Options, else the login name)
   --dry-run                 print the settings the new device would get beside
                             its current ones; send nothing
   --json                    print the plan and the outcome as JSON

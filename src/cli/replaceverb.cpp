@@ -2,6 +2,7 @@
 
 #include "cli/commandrun.h"
 #include "cli/scanverb.h"
+#include "cli/siterecord.h"
 #include "cli/terminal.h"
 #include "core/config/replacementrun.h"
 #include "core/locator/udplocatortransport.h"
@@ -161,6 +162,7 @@ int RunReplaceVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
     TReplacementRunOptions options;
     options.ConfirmWaitMs = args.ConfirmWaitSeconds * 1000;
     TReplacementRun run(check.Plan, args.SiteFile, createCommand, options);
+    run.SetTechnician(CliTechnician(args));
     QEventLoop loop;
     QObject::connect(&run, &TReplacementRun::Finished, &loop, &QEventLoop::quit);
     bool scanSaid = false;

@@ -55,8 +55,7 @@ int RunScanVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
     out.flush();
     err << FormatScanSummary(summary) << Qt::endl;
     if (!args.SiteFile.isEmpty()) {
-        if (const auto error =
-                RecordScanInSite(args.SiteFile, devices.Devices(), outcome.SentFrom)) {
+        if (const auto error = RecordScanInSite(args, devices.Devices(), outcome.SentFrom)) {
             err << u"marivolen-cli: "_s << *error << Qt::endl;
             return CliExit::ConnectionError;
         }

@@ -146,8 +146,11 @@ int RunScanWatch(const CliArguments &args, QTextStream &out, QTextStream &err)
         // A site that cannot be written this time (a colleague holds its lock) is written at
         // the next scan: the watch goes on, and says so.
         if (!args.SiteFile.isEmpty()) {
+            // A device is missing from the site's history only once the watch calls it gone:
+            // one lost answer is no absence.
+            const auto mayBeBack = [&watch](quint64 mac) { return watch.IsMissing(mac); };
             if (const auto error =
-                    RecordScanInSite(args.SiteFile, devices.Devices(), outcome.SentFrom)) {
+                    RecordScanInSite(args, devices.Devices(), outcome.SentFrom, mayBeBack)) {
                 err << u"marivolen-cli: "_s << *error << Qt::endl;
                 print({{u"event"_s, u"siteNotSaved"_s}, {u"time"_s, now()}, {u"error"_s, *error}});
             }
@@ -185,8 +188,7 @@ int RunScanCompare(const CliArguments &args, QTextStream &out, QTextStream &err)
     err << FormatScanSummary(SummarizeScan(outcome, devices)) << Qt::endl;
     // The comparison is made against the site as it was before this scan is recorded in it.
     if (!args.SiteFile.isEmpty()) {
-        if (const auto error =
-                RecordScanInSite(args.SiteFile, devices.Devices(), outcome.SentFrom)) {
+        if (const auto error = RecordScanInSite(args, devices.Devices(), outcome.SentFrom)) {
             err << u"marivolen-cli: "_s << *error << Qt::endl;
             return CliExit::CompareNotWritten;
         }

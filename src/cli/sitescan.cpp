@@ -1,9 +1,12 @@
 #include "cli/sitescan.h"
 
+#include "cli/siterecord.h"
+#include "core/site/siteevents.h"
 #include "core/site/sitefile.h"
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -21,9 +24,27 @@ bool CheckScanSite(const QString &path, QTextStream &err)
     return true;
 }
 
-std::optional<QString> RecordScanInSite(const QString &path, const QList<TInfo> &devices,
-                                        const QMap<QString, QString> &adapters)
+std::optional<QString> RecordScanInSite(const CliArguments &args, const QList<TInfo> &devices,
+                                        const QMap<QString, QString> &adapters,
+                                        const std::function<bool(quint64 mac)> &mayBeBack)
 {
     const QDateTime seen = QDateTime::currentDateTimeUtc();
-    return UpdateSiteFile(path, [&](TSite &site) { site.Record(devices, seen, adapters); });
+    const QString technician = CliTechnician(args);
+    const QList<TSiteDevice> answered = SiteDevicesOf(devices, adapters);
+    // The adapters the scan went out from, as the site names them: by name or by address.
+    QSet<QString> scanned(adapters.keyBegin(), adapters.keyEnd());
+    for (const QString &name : adapters)
+        scanned.insert(name);
+    return UpdateSiteFile(args.SiteFile, [&](TSite &site) {
+        for (const TSiteEvent &event : ScanEvents(site, answered, technician, seen)) {
+            const TSiteDevice *known = site.Find(event.MAC);
+            if (event.What == TSiteEvent::Kind::Missing &&
+                ((mayBeBack && mayBeBack(event.MAC)) ||
+                 (!args.Interfaces.isEmpty() && known && !known->Adapter.isEmpty() &&
+                  !scanned.contains(known->Adapter))))
+                continue;
+            site.AddEvent(event);
+        }
+        site.Record(devices, seen, adapters);
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/cliarguments.h"
 #include "core/devices/deviceinfo.h"
 
 #include <QList>
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QTextStream>
 
+#include <functional>
 #include <optional>
 
 // `--site FILE` of scan: the site a scan records its devices in, as the window does.
@@ -16,7 +18,12 @@
 // with its reason on `err`. A damaged site that opened from its backup says so on `err`.
 bool CheckScanSite(const QString &path, QTextStream &err);
 
-// Records the devices of a scan in the site, over what other programs wrote to it meanwhile.
-// Returns the message to show when it could not.
-std::optional<QString> RecordScanInSite(const QString &path, const QList<TInfo> &devices,
-                                        const QMap<QString, QString> &adapters);
+// Records the devices of a scan in the site of --site, over what other programs wrote to it
+// meanwhile, with an event for each device new to the site and for each remembered one that did
+// not answer (once per absence). A scan limited by --interface says nothing of the devices
+// remembered behind other adapters, and neither is a device `mayBeBack` says may only have
+// lost one answer (the watch's rule). Returns the message to show when it could not.
+std::optional<QString>
+RecordScanInSite(const CliArguments &args, const QList<TInfo> &devices,
+                 const QMap<QString, QString> &adapters,
+                 const std::function<bool(quint64 mac)> &mayBeBack = nullptr);

@@ -5,6 +5,8 @@
 #include "cli/fleettargets.h"
 #include "cli/runinterrupt.h"
 #include "cli/scanverb.h"
+#include "cli/siterecord.h"
+#include "cli/sitescan.h"
 #include "cli/terminal.h"
 #include "cli/upgradeprogress.h"
 #include "core/branding/edition.h"
@@ -16,6 +18,7 @@
 #include "core/upgrade/firmwarecatalogue.h"
 #include "core/upgrade/firmwarewarning.h"
 #include "core/upgrade/fleetupgrade.h"
+#include "core/upgrade/upgradeevents.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -88,6 +91,17 @@ std::optional<int> ServeRun(TFleetUpgrade &run, const CliArguments &args,
     if (interrupt.Cancelled())
         return CliExit::Interrupted;
     return std::nullopt;
+}
+
+// Records in the site of --site what the run did to each device, once it is over: an event per
+// device a file went out to, and the devices that came back as they came back.
+int RecordUpgrade(const TFleetUpgrade &run, const CliArguments &args, int status, QTextStream &err)
+{
+    if (args.SiteFile.isEmpty())
+        return status;
+    const QDateTime when = QDateTime::currentDateTimeUtc();
+    return RecordRunInSite(args, UpgradeEvents(run, CliTechnician(args), when),
+                           DevicesAfterUpgrade(run), when, status, err);
 }
 
 // The devices the run goes to, and every device its scan saw (an address one of them holds
@@ -178,10 +192,11 @@ int RunFleet(const CliArguments &args, QTextStream &out, QTextStream &err)
             << u"; nothing was sent"_s << Qt::endl;
         return CliExit::Usage;
     }
-    if (const auto status = ServeRun(
-            run, args, [&display](int row) { display.RowChanged(row); }, err))
-        return *status;
-    return run.AllSucceeded() ? CliExit::Done : CliExit::NotAllUpgraded;
+    const auto status = ServeRun(
+        run, args, [&display](int row) { display.RowChanged(row); }, err);
+    return RecordUpgrade(
+        run, args, status.value_or(run.AllSucceeded() ? CliExit::Done : CliExit::NotAllUpgraded),
+        err);
 }
 
 // The exit status and the line on err of a single upload that failed, as they always were.
@@ -264,18 +279,18 @@ int RunOne(const CliArguments &args, QTextStream &out, QTextStream &err)
             progress.Close();
             out << FleetRowLine(row()) << Qt::endl;
         }
-        return *status;
+        return RecordUpgrade(run, args, *status, err);
     }
     progress.Close();
     switch (row().State) {
     case TFleetState::Sent:
     case TFleetState::Verified:
     case TFleetState::Back:
-        return CliExit::Done;
+        return RecordUpgrade(run, args, CliExit::Done, err);
     case TFleetState::Failed:
-        return ExitForFailedUpload(row(), args.IP, err);
+        return RecordUpgrade(run, args, ExitForFailedUpload(row(), args.IP, err), err);
     default:
-        return CliExit::NotAllUpgraded;
+        return RecordUpgrade(run, args, CliExit::NotAllUpgraded, err);
     }
 }
 
@@ -287,6 +302,9 @@ int RunUpgradeVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
         err << u"marivolen-cli: this edition does not upgrade devices"_s << Qt::endl;
         return CliExit::Usage;
     }
+    // A site the run could not record in is refused before anything is sent.
+    if (!CheckScanSite(args.SiteFile, err))
+        return CliExit::Usage;
     KeepRunningWithoutOutput(out);
     return args.IsFleet() ? RunFleet(args, out, err) : RunOne(args, out, err);
 }

@@ -109,6 +109,7 @@ void expectSame(const CliArguments &actual, const CliArguments &wanted)
     EXPECT_EQ(actual.IntervalSeconds, wanted.IntervalSeconds);
     EXPECT_EQ(actual.CompareFile, wanted.CompareFile);
     EXPECT_EQ(actual.SiteFile, wanted.SiteFile);
+    EXPECT_EQ(actual.Technician, wanted.Technician);
     EXPECT_EQ(actual.FromFile, wanted.FromFile);
     EXPECT_EQ(actual.To, wanted.To);
     EXPECT_EQ(actual.All, wanted.All);
@@ -175,6 +176,26 @@ INSTANTIATE_TEST_SUITE_P(
         TArgsCase{"ok_scan_watch_site", "scan --watch --site c.json",
                   with(watch(30), [](CliArguments &a) { a.SiteFile = u"c.json"_s; })},
         TArgsCase{"error_scan_site_without_file", "scan --site", std::nullopt},
+        TArgsCase{"ok_scan_site_technician", "scan --site c.json --technician Ana",
+                  with(expected(CliVerb::Scan),
+                       [](CliArguments &a) {
+                           a.SiteFile = u"c.json"_s;
+                           a.Technician = u"Ana"_s;
+                       })},
+        TArgsCase{"error_technician_without_site", "scan --technician Ana", std::nullopt},
+        TArgsCase{"error_technician_empty", "scan --site c.json --technician=", std::nullopt},
+        TArgsCase{"ok_upgrade_site", "upgrade dev.bin --all --site c.json --technician Ana",
+                  with(upgrade("dev.bin"),
+                       [](CliArguments &a) {
+                           a.All = true;
+                           a.Verify = true;
+                           a.SiteFile = u"c.json"_s;
+                           a.Technician = u"Ana"_s;
+                       })},
+        TArgsCase{"error_upgrade_technician_without_site",
+                  "upgrade 10.77.0.10 dev.bin --technician Ana", std::nullopt},
+        TArgsCase{"error_configure_one_technician", "configure 10.77.0.10 --technician Ana",
+                  std::nullopt},
         TArgsCase{"error_watch_on_configure", "configure 10.77.0.10 --watch", std::nullopt},
         TArgsCase{"ok_version", "version", expected(CliVerb::Version)},
         TArgsCase{"ok_version_option", "--version", expected(CliVerb::Version)},

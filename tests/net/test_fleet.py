@@ -95,7 +95,9 @@ class Fleet(unittest.TestCase):
             self.assertEqual(self.stored("ftp", ip), {}, ip)
 
     def test_every_device_of_a_mixed_fleet_gets_its_own_outcome(self):
-        run = self.cli(self.file, "--all", "--json", "--parallel", "3")
+        site = os.path.join(self.dir, "site.json")
+        run = self.cli(self.file, "--all", "--json", "--parallel", "3", "--site", site,
+                       "--technician", "Ana")
         self.assertEqual(run.rc, 1, run)
         # --json prints one object per line and nothing else.
         rows = [json.loads(line) for line in run.out.splitlines()]
@@ -117,6 +119,32 @@ class Fleet(unittest.TestCase):
                 self.assertEqual(self.stored("ftp", ip), stored["ftp"])
         self.assertEqual(run.requests(command=UPLOAD, device="10.77.11.7"), [])
 
+        # The site records, per device the file went out to, the file, the hash of its bytes,
+        # the firmware before and after and the outcome; the devices that came back are
+        # remembered as they came back.
+        with open(site, encoding="utf-8") as f:
+            recorded = json.load(f)
+        events = {e["ip"]: e for e in recorded["events"]}
+        self.assertEqual(sorted(events), sorted(ip for ip in FLEET if ip != "10.77.11.7"))
+        before = {row["ip"]: row["firmware_before"] for row in rows}
+        digest = hashlib.sha256(read(self.file)).hexdigest()
+        outcomes = {"verified": "Verified", "unchanged": "Unchanged",
+                    "not-seen-again": "Not seen again", "failed": "Failed"}
+        for ip, event in events.items():
+            mac, state, after, _, _ = FLEET[ip]
+            with self.subTest(ip):
+                self.assertEqual((event["kind"], event["mac"], event["technician"]),
+                                 ("upgrade", mac, "Ana"))
+                self.assertEqual((event["file"], event["sha256"]), (self.file, digest))
+                self.assertEqual(event["firmwareBefore"], before[ip])
+                self.assertEqual(event.get("firmwareAfter", ""), after)
+                self.assertEqual(event["outcome"].split(":")[0], outcomes[state], event)
+        self.assertTrue(events["10.77.11.6"]["outcome"].startswith(
+            "Failed: " + NOTES["10.77.11.6"]), events["10.77.11.6"])
+        moved = recorded["devices"]["02:42:00:00:0B:03"]
+        self.assertEqual((moved["ip"], moved["firmware"]), ("10.77.11.66", "2.5.0"))
+        self.assertNotIn("02:42:00:00:0B:05", recorded["devices"])
+
     def test_outcome_lines_and_exit_status(self):
         # (name, options, lines sorted, exit status)
         cases = [
@@ -127,6 +155,9 @@ class Fleet(unittest.TestCase):
               "10.77.11.5 Sent Not verified after the restart."], 0),
             ("one unchanged", ["--to", "10.77.11.1", "--to", "10.77.11.4"],
              ["10.77.11.1 Verified 2.4.1 -> 2.5.0", "10.77.11.4 Unchanged Still 3.0.0"], 1),
+            # Upgraded, but its site cannot be written: one line says so.
+            ("site not written", ["--to", "10.77.11.1", "--site", "/proc/marivolen/site.json"],
+             ["10.77.11.1 Verified 2.4.1 -> 2.5.0"], 5),
         ]
         for name, options, lines, status in cases:
             with self.subTest(name):
@@ -136,6 +167,9 @@ class Fleet(unittest.TestCase):
                 self.assertEqual(len(got), len(lines), run)
                 for line, start in zip(got, lines):
                     self.assertTrue(line.startswith(start), (line, run))
+                if status == 5:
+                    self.assertEqual(run.err.count("marivolen-cli: The site was not saved"), 1,
+                                     run)
 
     def test_a_named_device_that_does_not_answer_stops_the_run_before_anything_is_sent(self):
         run = self.cli(self.file, "--to", "10.77.11.1,10.77.11.99,10.77.11.98")

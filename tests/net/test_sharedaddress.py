@@ -184,7 +184,8 @@ class SharedAddress(unittest.TestCase):
         remembered = site.site("site.json", [(mac(n + 1), ip) for n, ip in enumerate(old)] +
                                [(mac(0x77), "10.77.40.1")])
         run = site.run([f"configure --from {plan} --site {remembered} --dry-run",
-                        f"configure --from {plan} --site {remembered} --json", "scan --json"])
+                        f"configure --from {plan} --site {remembered} --json --technician Ana",
+                        "scan --json"])
         out = parts(run.out)
         self.assertEqual([rc for _, rc in out], [0, 0, 0], run)
         # The plan puts the device leaving the range's last address first; each other waits
@@ -203,6 +204,19 @@ class SharedAddress(unittest.TestCase):
         after = json.loads(out[2][0])
         self.assertEqual(sorted((d["ip"], d["conflict"]) for d in after["devices"]),
                          [(ip, False) for ip in new])
+        # The site records what each device was sent, and where the devices are now; the dry
+        # run recorded nothing.
+        with open(remembered, encoding="utf-8") as f:
+            recorded = json.load(f)
+        self.assertEqual(recorded["version"], 3)
+        self.assertEqual(
+            sorted((e["kind"], e["mac"], e["changes"], e["outcome"], e["technician"])
+                   for e in recorded["events"]),
+            sorted(("settings", mac(n + 1),
+                    [{"setting": "IP address", "before": old[n], "after": new[n]}], "Applied",
+                    "Ana") for n in range(5)))
+        self.assertEqual({m: d["ip"] for m, d in recorded["devices"].items()},
+                         {**{mac(n + 1): new[n] for n in range(5)}, mac(0x77): "10.77.40.1"})
 
     def test_remembered_address_refused_with_site_and_a_bad_site_sends_nothing(self):
         site = Site([device(1), device(2)], spare=["10.77.20.1", "10.77.20.2"])

@@ -92,9 +92,15 @@ class Watch(unittest.TestCase):
                                     "--send-wait", "100", "--site", site], timeout=120)
         self.assertEqual(run.rc, 0, run)
         with open(site, encoding="utf-8") as f:
-            recorded = json.load(f)["devices"]
+            written = json.load(f)
+        recorded = written["devices"]
         self.assertEqual(sorted(recorded), ["00:50:C2:66:00:01", "00:50:C2:66:00:02",
                                             "00:50:C2:66:00:03"], run)
+        # The site's history: each device new once; the IO box missing once although the watch
+        # went on scanning after it left, and the serial's one lost answer no absence.
+        self.assertEqual([(e["kind"], e["name"]) for e in written["events"]],
+                         [("new", "steady gateway"), ("new", "leaving io box"),
+                          ("new", "late serial"), ("missing", "leaving io box")], run)
         # The IO box was recorded while it answered, the serial at its last scan.
         self.assertLess(recorded["00:50:C2:66:00:03"]["lastSeen"],
                         recorded["00:50:C2:66:00:02"]["lastSeen"], run)

@@ -1,9 +1,11 @@
 #include "core/config/replacementrun.h"
 
 #include "core/config/configcommand.h"
+#include "core/config/settingsevents.h"
 #include "core/locator/locatorsession.h"
 #include "core/locator/locatorthread.h"
 #include "core/logging/logcategories.h"
+#include "core/site/siteevents.h"
 #include "core/site/sitefile.h"
 #include "core/text/mactext.h"
 
@@ -216,8 +218,15 @@ void TReplacementRun::Record(const TInfo &seen)
     bool known = true;
     const quint64 oldMac = m_plan.Old.MAC;
     const QDateTime when = m_replacedOn;
-    m_siteError = UpdateSiteFile(
-        m_sitePath, [&](TSite &site) { known = site.RecordReplacement(oldMac, device, when); });
+    m_siteError = UpdateSiteFile(m_sitePath, [&](TSite &site) {
+        known = site.RecordReplacement(oldMac, device, when);
+        if (!known)
+            return;
+        site.AddEvent(ReplacementEvent(m_plan.Old, device, m_technician, when));
+        site.AddEvent(PropertiesSettingsEvent(m_plan.New, m_plan.Changes,
+                                              ReplacementStateText(TReplacementState::Replaced),
+                                              m_technician, when));
+    });
     if (!m_siteError && !known)
         m_siteError = u"The site no longer remembers %1: the replacement was not recorded."_s.arg(
             MacToText(u":"_s, oldMac));

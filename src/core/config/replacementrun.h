@@ -39,7 +39,8 @@ struct TReplacementRunOptions
 // Sends a checked replacement plan to the new device by MAC from the adapter it answered on,
 // then rescans until it answers at the old address with the old device's settings or the wait
 // ends. Once it does, the site records the replacement (the new MAC takes over the old entry's
-// note and history); the outcome of that write is SiteError. The window's dialog and the
+// note and history) with two events: the Replacement, and the Settings the new device was sent;
+// the outcome of that write is SiteError. The window's dialog and the
 // command line drive it; neither repeats its steps.
 class TReplacementRun final : public QObject
 {
@@ -51,6 +52,8 @@ public:
                     TReplacementRunOptions options = {}, QObject *parent = nullptr);
     ~TReplacementRun() override;
 
+    // The name the site's events of the replacement carry; empty: none.
+    void SetTechnician(const QString &name) { m_technician = name; }
     // Refused (false) unless Ready.
     bool Start();
     TReplacementState State() const { return m_state; }
@@ -84,6 +87,7 @@ private:
 
     TReplacementPlan m_plan;
     QString m_sitePath;
+    QString m_technician;
     TBulkCommandFactory m_createCommand;
     TReplacementRunOptions m_options;
     std::shared_ptr<TLocatorSession> m_session;

@@ -111,3 +111,17 @@ TSiteEvent PropertiesSettingsEvent(const TInfo &before, const TConfigChanges &se
 {
     return SettingsEvent(before, sent, outcome, technician, when);
 }
+
+QList<TInfo> DevicesAfterSettings(const QList<TBulkRow> &rows)
+{
+    QList<TInfo> devices;
+    for (const TBulkRow &row : rows) {
+        if (row.Outcome != TBulkOutcome::Applied || row.Device.MAC == 0)
+            continue;
+        TInfo device = row.Device;
+        device.Options = row.NewOptions();
+        device.IPAddress = row.NewAddress();
+        devices.append(device);
+    }
+    return devices;
+}

@@ -20,6 +20,10 @@ QList<TSettingChange> SettingChangesOf(const TInfo &device, const TConfigChanges
 QList<TSiteEvent> BulkSettingsEvents(const QList<TBulkRow> &rows, const QString &technician,
                                      const QDateTime &when);
 
+// The devices of the rows a rescan found with their new settings (Applied), with those settings
+// and their new address. A site records them as seen.
+QList<TInfo> DevicesAfterSettings(const QList<TBulkRow> &rows);
+
 // The site's record of one device's settings changed from its properties: `before` as the device
 // reported itself, `sent` what it was sent, `outcome` as the user was told it ("Applied",
 // "Failed: no acknowledgement").

@@ -1,5 +1,6 @@
 #include "core/upgrade/upgradeevents.h"
 
+#include "core/locator/optionvalue.h"
 #include "core/upgrade/fleetupgrade.h"
 
 using namespace Qt::StringLiterals;
@@ -48,4 +49,19 @@ QList<TSiteEvent> UpgradeEvents(const TFleetUpgrade &run, const QString &technic
         events.append(event);
     }
     return events;
+}
+
+QList<TInfo> DevicesAfterUpgrade(const TFleetUpgrade &run)
+{
+    QList<TInfo> devices;
+    for (const TFleetRow &row : run.Rows()) {
+        if (!WasAttempted(row.State) || row.FirmwareAfter.isEmpty() || row.Device.MAC == 0)
+            continue;
+        TInfo device = row.Device;
+        device.Options[OptionSlot::FirmwareVersion] = TOptionValue::fromText(row.FirmwareAfter);
+        if (!row.AddressAfter.isEmpty())
+            device.IPAddress = row.AddressAfter;
+        devices.append(device);
+    }
+    return devices;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/devices/deviceinfo.h"
 #include "core/site/siteevent.h"
 
 #include <QDateTime>
@@ -14,3 +15,7 @@ class TFleetUpgrade;
 // Skipped devices and those the run never started are left out: nothing was done to them.
 QList<TSiteEvent> UpgradeEvents(const TFleetUpgrade &run, const QString &technician,
                                 const QDateTime &when);
+
+// The devices of the run that answered after their upload, as the scan that found them saw them:
+// their firmware text and address now. A site records them as seen.
+QList<TInfo> DevicesAfterUpgrade(const TFleetUpgrade &run);

@@ -172,7 +172,9 @@ protected:
 
 TEST_F(ReplacementRun, SendsByMacFromItsAdapterConfirmsAtTheOldAddressAndRecordsTheSite)
 {
+    const QString factoryAddress = m_network.IP;
     TReplacementRun run(m_plan, SitePath(), Factory(), m_options);
+    run.SetTechnician(u"ana"_s);
     Run(run);
     EXPECT_EQ(run.State(), TReplacementState::Replaced) << run.Reason().toStdString();
     EXPECT_EQ(m_network.Written, QList<quint64>{MakeMacForm(NewMac)});
@@ -195,6 +197,21 @@ TEST_F(ReplacementRun, SendsByMacFromItsAdapterConfirmsAtTheOldAddressAndRecords
     ASSERT_NE(old, nullptr);
     EXPECT_EQ(old->ReplacedBy, NewMac);
     EXPECT_TRUE(old->ReplacedOn.isValid());
+
+    // The history: the replacement, then what the new device was sent, before -> after.
+    const QList<TSiteEvent> &events = load.Site.Events();
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_EQ(events[0].What, TSiteEvent::Kind::Replacement);
+    EXPECT_EQ(events[0].MAC, OldMac);
+    EXPECT_EQ(events[0].OtherMAC, NewMac);
+    EXPECT_EQ(events[0].Technician, u"ana"_s);
+    EXPECT_EQ(events[0].Time, old->ReplacedOn);
+    EXPECT_EQ(events[1].What, TSiteEvent::Kind::Settings);
+    EXPECT_EQ(events[1].MAC, NewMac);
+    EXPECT_EQ(events[1].Outcome, u"Replaced"_s);
+    EXPECT_TRUE(events[1].Changes.contains(
+        TSettingChange{u"IP address"_s, factoryAddress, u"10.77.10.42"_s}));
+    EXPECT_TRUE(events[1].Changes.contains(TSettingChange{u"HTTP port"_s, u"80"_s, u"8080"_s}));
 }
 
 TEST_F(ReplacementRun, RescansUntilTheDeviceIsBackFromItsRestart)

@@ -69,9 +69,9 @@ using K = TSiteEvent::Kind;
 TEST(ScanEvents, NewOnceMissingOncePerAbsence)
 {
     TSite site;
-    EXPECT_EQ(KindsOf(Scan(site, {Device(MacA, u"10.0.0.5"_s), Device(MacB, u"10.0.0.6"_s)},
-                           At(0))),
-              (QList<std::pair<K, quint64>>{{K::New, MacA}, {K::New, MacB}}));
+    EXPECT_EQ(
+        KindsOf(Scan(site, {Device(MacA, u"10.0.0.5"_s), Device(MacB, u"10.0.0.6"_s)}, At(0))),
+        (QList<std::pair<K, quint64>>{{K::New, MacA}, {K::New, MacB}}));
     const QList<TSiteEvent> first = Scan(site, {Device(MacA, u"10.0.0.5"_s)}, At(1));
     ASSERT_EQ(KindsOf(first), (QList<std::pair<K, quint64>>{{K::Missing, MacB}}));
     EXPECT_EQ(first[0].IP, u"10.0.0.6"_s);
@@ -80,21 +80,22 @@ TEST(ScanEvents, NewOnceMissingOncePerAbsence)
     EXPECT_TRUE(Scan(site, {Device(MacA, u"10.0.0.5"_s)}, At(2)).isEmpty());
     EXPECT_TRUE(Scan(site, {Device(MacA, u"10.0.0.5"_s)}, At(3)).isEmpty());
     // Back, then gone again: a new absence.
-    EXPECT_TRUE(Scan(site, {Device(MacA, u"10.0.0.5"_s), Device(MacB, u"10.0.0.6"_s)}, At(4))
-                    .isEmpty());
+    EXPECT_TRUE(
+        Scan(site, {Device(MacA, u"10.0.0.5"_s), Device(MacB, u"10.0.0.6"_s)}, At(4)).isEmpty());
     EXPECT_EQ(KindsOf(Scan(site, {Device(MacA, u"10.0.0.5"_s)}, At(5))),
               (QList<std::pair<K, quint64>>{{K::Missing, MacB}}));
 
     // A replaced device is not missing; its successor is new where the site did not know it.
     site.Insert(Device(MacC, u"10.0.0.7"_s));
     ASSERT_TRUE(site.RecordReplacement(MacC, Device(MacNew, u"10.0.0.7"_s), At(6)));
-    EXPECT_TRUE(Scan(site, {Device(MacA, u"10.0.0.5"_s), Device(MacNew, u"10.0.0.7"_s)}, At(7))
-                    .isEmpty());
+    EXPECT_TRUE(
+        Scan(site, {Device(MacA, u"10.0.0.5"_s), Device(MacNew, u"10.0.0.7"_s)}, At(7)).isEmpty());
     // A device without a MAC is nobody the site can remember.
-    EXPECT_TRUE(Scan(site, {Device(MacA, u"10.0.0.5"_s), Device(MacNew, u"10.0.0.7"_s),
-                            Device(0, u"10.0.0.8"_s)},
-                     At(8))
-                    .isEmpty());
+    EXPECT_TRUE(
+        Scan(site,
+             {Device(MacA, u"10.0.0.5"_s), Device(MacNew, u"10.0.0.7"_s), Device(0, u"10.0.0.8"_s)},
+             At(8))
+            .isEmpty());
 }
 
 TEST(SiteEvents, SummaryReadsAsOneLine)

@@ -2,6 +2,7 @@
 #include "core/upgrade/firmwarecatalogue.h"
 #include "core/upgrade/fleetreport.h"
 #include "core/upgrade/fleetupgrade.h"
+#include "core/upgrade/upgradeevents.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -330,6 +331,43 @@ TEST_F(FleetUpgradeTest, EachDeviceGetsTheOutcomeItsAnswersShow)
     EXPECT_TRUE(RowOf(fleet, moved.IPAddress).Note.contains(u"10.0.0.6 -> 10.0.0.16"_s));
     EXPECT_EQ(StateOf(fleet, neverRestarts.IPAddress), TFleetState::Unchanged);
     EXPECT_FALSE(fleet.AllSucceeded());
+
+    // The site's record: every device a file went out to, none of the skipped ones, with the
+    // file, the hash of what was sent, the firmware before and after, and the outcome.
+    const QDateTime when = QDateTime::fromString(u"2026-12-17T09:10:00Z"_s, Qt::ISODate);
+    const QList<TSiteEvent> events = UpgradeEvents(fleet, u"ana"_s, when);
+    QList<quint64> macs;
+    for (const TSiteEvent &event : events)
+        macs.append(event.MAC);
+    std::sort(macs.begin(), macs.end());
+    EXPECT_EQ(macs, (QList<quint64>{0x1, 0x2, 0x3, 0x4, 0x5, 0x6, 0x7}));
+    const auto eventOf = [&events](quint64 mac) {
+        return *std::find_if(events.begin(), events.end(),
+                             [mac](const TSiteEvent &event) { return event.MAC == mac; });
+    };
+    const QString hash =
+        QString::fromLatin1(QCryptographicHash::hash(m_image, QCryptographicHash::Sha256).toHex());
+    const TSiteEvent done = eventOf(0x1);
+    EXPECT_EQ(done.What, TSiteEvent::Kind::Upgrade);
+    EXPECT_EQ(done.Time, when);
+    EXPECT_EQ(done.Technician, u"ana"_s);
+    EXPECT_EQ(done.IP, verified.IPAddress);
+    EXPECT_EQ(done.File, m_file);
+    EXPECT_EQ(done.Sha256, hash);
+    EXPECT_EQ(done.FirmwareBefore, u"2.4.1"_s);
+    EXPECT_EQ(done.FirmwareAfter, u"2.5.0"_s);
+    EXPECT_EQ(done.Outcome, u"Verified"_s);
+    EXPECT_EQ(eventOf(0x3).Outcome, u"Failed: Connection Error: the TFTP server refused"_s);
+    EXPECT_EQ(eventOf(0x5).Outcome.section(u':', 0, 0), u"Not seen again"_s);
+    // The site then knows the devices that came back as they came back.
+    QList<TInfo> after = DevicesAfterUpgrade(fleet);
+    const auto movedAfter = std::find_if(after.begin(), after.end(),
+                                         [](const TInfo &device) { return device.MAC == 0x6; });
+    ASSERT_NE(movedAfter, after.end());
+    EXPECT_EQ(movedAfter->IPAddress, u"10.0.0.16"_s);
+    EXPECT_EQ(movedAfter->Options[OptionSlot::FirmwareVersion].toText(), u"2.5.0"_s);
+    EXPECT_TRUE(std::none_of(after.begin(), after.end(),
+                             [](const TInfo &device) { return device.MAC == 0x5; }));
 
     // Retry takes the failed and the unseen rows only; the others keep their outcome.
     m_sentTo.clear();
