@@ -2,6 +2,7 @@
 
 #include "core/config/configwriteback.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,7 @@ enum class CliVerb
     Label,
     Upgrade,
     Replace,
+    Report,
     Version
 };
 
@@ -57,7 +59,11 @@ struct CliArguments
     int ConfirmWaitSeconds = 30;       // configure --from, replace: how long rescans look for the
                                        // settings
     int SendWait = 1000;               // milliseconds after each send
-    QString PdfFile;                   // label: a PDF file instead of the default printer
+    QString PdfFile;                   // label: a PDF file instead of the default printer;
+                                       // report: the PDF to write
+    QString HtmlFile;                  // report: the HTML file to write
+    QDate Since;                       // report --since: the first day of the changes; null for
+                                       // the visit (today)
     std::optional<QString> LogFile;    // label: the MAC log instead of the window's setting
     QStringList Interfaces;            // adapters (names or addresses) a scan is limited to
     QString File;                      // upgrade: the file to send

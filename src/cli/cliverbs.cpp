@@ -5,10 +5,13 @@
 #include "cli/dropbearverb.h"
 #include "cli/labelverb.h"
 #include "cli/replaceverb.h"
+#include "cli/reportverb.h"
 #include "cli/scanverb.h"
 #include "cli/upgradeverb.h"
 #include "cli/versionverb.h"
 #include "core/text/mactext.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <iterator>
@@ -253,6 +256,34 @@ QString ReadReplaceOptions(const QCommandLineParser &parser, CliArguments &args)
     args.DryRun = parser.isSet(u"dry-run"_s);
     if (parser.isSet(u"wait"_s))
         return ReadNumber(u"wait"_s, parser.value(u"wait"_s), 0, 3600, args.ConfirmWaitSeconds);
+    return {};
+}
+
+QString ReadReportOptions(const QCommandLineParser &parser, CliArguments &args)
+{
+    args.SiteFile = parser.value(u"site"_s);
+    if (args.SiteFile.isEmpty())
+        return u"report needs --site FILE, the site to report on"_s;
+    const bool pdf = parser.isSet(u"pdf"_s);
+    const bool html = parser.isSet(u"html"_s);
+    if (pdf && html)
+        return u"--pdf and --html cannot be given together"_s;
+    if (!pdf && !html)
+        return u"report needs --pdf FILE or --html FILE"_s;
+    if (html) {
+        args.HtmlFile = parser.value(u"html"_s);
+        if (args.HtmlFile.isEmpty())
+            return u"--html needs a file name"_s;
+    }
+    if (parser.isSet(u"since"_s) && parser.isSet(u"visit"_s))
+        return u"--since and --visit cannot be given together"_s;
+    if (parser.isSet(u"since"_s)) {
+        const QString text = parser.value(u"since"_s);
+        static const QRegularExpression form(u"^\\d{4}-\\d{2}-\\d{2}$"_s);
+        args.Since = QDate::fromString(text, u"yyyy-MM-dd"_s);
+        if (!form.match(text).hasMatch() || !args.Since.isValid())
+            return u"--since needs a date as YYYY-MM-DD, not \"%1\""_s.arg(text);
+    }
     return {};
 }
 
@@ -568,6 +599,43 @@ address with those settings; the reason says what was seen instead),
 5 Replaced, but the site could not be written.
 )"_s,
      RunReplaceVerb},
+    {CliVerb::Report,
+     u"report"_s,
+     {u"site"_s, u"pdf"_s, u"html"_s, u"since"_s, u"visit"_s, u"technician"_s},
+     NoOperands,
+     ReadReportOptions,
+     uR"(  report --site FILE --pdf OUT | --html OUT [--since DATE | --visit]
+                           [--technician NAME]
+                           write the site's handover report: its devices and
+                           what this visit changed
+)"_s,
+     uR"(Usage: marivolen-cli report --site FILE --pdf OUT | --html OUT
+                            [--since DATE | --visit] [--technician NAME]
+
+Write the handover report of a site, for the customer to keep: the site's name,
+the date, the technician and the program's version; the devices of each type
+and their firmware versions as a chart; the devices that did not answer at
+this visit; every device with its name, type, IP address, subnet mask, gateway,
+MAC address (also as a Code 128 barcode a hand scanner reads), firmware, last
+sighting and note; and the changes of the visit: upgrades with their outcome
+and the file's SHA-256, settings before -> after, replacements, new and missing
+devices. Pages are A4, or Letter where the locale prints on Letter. The HTML is
+one file, its styles and barcodes inline. The file is written whole or not at
+all.
+
+  --site FILE               the site to report on (required)
+  --pdf OUT                 write the report as PDF
+  --html OUT                write the report as HTML
+  --since DATE              the changes from that day (YYYY-MM-DD) on
+  --visit                   the changes of this visit: since the start of today
+                            (the default)
+  --technician NAME         the technician the report names (default: the
+                            window's setting, else the login name)
+
+Exit status: 0 written, 1 the report could not be written, 2 usage error or a
+site that cannot be read.
+)"_s,
+     RunReportVerb},
     {CliVerb::Version,
      u"version"_s,
      {},

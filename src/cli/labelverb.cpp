@@ -16,10 +16,10 @@ using namespace Qt::StringLiterals;
 std::unique_ptr<QCoreApplication> CreateCliApplication(int &argc, char **argv,
                                                        const CliArguments &args)
 {
-    if (args.Verb != CliVerb::Label || !args.IsValid())
+    if ((args.Verb != CliVerb::Label && args.Verb != CliVerb::Report) || !args.IsValid())
         return std::make_unique<QCoreApplication>(argc, argv);
     // Set over whatever the environment names: a platform with windows (xcb, wayland) aborts
-    // the program where there is no display, and the label needs none.
+    // the program where there is no display, and the label and the report need none.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     return std::make_unique<QGuiApplication>(argc, argv);
 }

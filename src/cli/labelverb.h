@@ -7,8 +7,8 @@
 
 #include <memory>
 
-// The application object of the run: a usable label command draws text and pages, which needs
-// the GUI application; it always runs on the offscreen platform, as a command line has no
+// The application object of the run: a usable label or report command draws text and pages, which
+// needs the GUI application; it always runs on the offscreen platform, as a command line has no
 // windows to show and may run where there is no display. Everything else, usage errors and
 // help texts included, gets a plain core application.
 std::unique_ptr<QCoreApplication> CreateCliApplication(int &argc, char **argv,

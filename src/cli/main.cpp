@@ -23,7 +23,7 @@ int RunCommandLine(int &argc, char *argv[], TCheckedOutput &output)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const CliArguments args = ParseCliArguments(arguments);
     // A usage error or a help text needs no GUI layer, which may not start where there is no
-    // display: only a usable label command gets one.
+    // display: only a usable label or report command gets one.
     const auto app = CreateCliApplication(argc, argv, args);
     QTextStream out(&output);
     QTextStream err(stderr);

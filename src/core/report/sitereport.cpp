@@ -1,8 +1,10 @@
 #include "core/report/sitereport.h"
 
+#include "core/site/siteevents.h"
 #include "core/text/controlcharacters.h"
 #include "core/text/mactext.h"
 
+#include <QCollator>
 #include <QMap>
 
 #include <algorithm>
@@ -12,10 +14,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Every text of the report comes from a device, a file or a user: none may break a line or
-// the page with a control character.
+// the page with a control character, nor turn the text after it around with a direction
+// override ("exe.<RLO>fdp" shown as "pdf.exe").
 QString Safe(const QString &text)
 {
-    return ReplaceControlCharacters(text);
+    QString safe = ReplaceControlCharacters(text);
+    for (QChar &c : safe) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069))
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return safe;
 }
 
 QString LocalTime(const QDateTime &time)
@@ -43,27 +52,6 @@ TReportDevice ReportDevice(const TSiteDevice &device, const QDateTime &since)
     row.Note = Safe(device.Note);
     row.SeenThisVisit = device.LastSeen.isValid() && (!since.isValid() || device.LastSeen >= since);
     return row;
-}
-
-QString KindText(TSiteEvent::Kind kind)
-{
-    switch (kind) {
-    case TSiteEvent::Kind::Upgrade:
-        return u"Upgrade"_s;
-    case TSiteEvent::Kind::Settings:
-        return u"Settings"_s;
-    case TSiteEvent::Kind::Replacement:
-        return u"Replacement"_s;
-    case TSiteEvent::Kind::Forgotten:
-        return u"Forgotten"_s;
-    case TSiteEvent::Kind::Note:
-        return u"Note"_s;
-    case TSiteEvent::Kind::New:
-        return u"New"_s;
-    case TSiteEvent::Kind::Missing:
-        return u"Missing"_s;
-    }
-    return {};
 }
 
 QStringList ChangeDetails(const TSiteEvent &event)
@@ -113,7 +101,7 @@ TReportChange ReportChange(const TSiteEvent &event)
 {
     TReportChange change;
     change.Time = LocalTime(event.Time);
-    change.Kind = KindText(event.What);
+    change.Kind = EventKindText(event.What);
     change.Mac = event.MAC ? MacToText(u":"_s, event.MAC) : QString();
     change.Device = event.Name.isEmpty() ? change.Mac : Safe(event.Name);
     change.IP = Safe(event.IP);
@@ -174,12 +162,15 @@ TSiteReport BuildSiteReport(const TSite &site, const TReportOptions &options)
             continue;
         report.Devices.append(ReportDevice(device, options.Since));
     }
+    // "Door 2" before "Door 10", as a technician numbers them.
+    QCollator collator;
+    collator.setNumericMode(true);
     std::stable_sort(report.Devices.begin(), report.Devices.end(),
-                     [](const TReportDevice &a, const TReportDevice &b) {
+                     [&collator](const TReportDevice &a, const TReportDevice &b) {
                          if (a.TypeName != b.TypeName)
                              return a.TypeName < b.TypeName;
-                         if (a.Name != b.Name)
-                             return a.Name.localeAwareCompare(b.Name) < 0;
+                         if (const int order = collator.compare(a.Name, b.Name); order != 0)
+                             return order < 0;
                          return a.Mac < b.Mac;
                      });
     for (const TReportDevice &device : std::as_const(report.Devices)) {
@@ -196,7 +187,16 @@ TSiteReport BuildSiteReport(const TSite &site, const TReportOptions &options)
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const TSiteEvent *a, const TSiteEvent *b) { return a->Time < b->Time; });
-    for (const TSiteEvent *event : std::as_const(events))
+    QStringList technicians;
+    for (const TSiteEvent *event : std::as_const(events)) {
         report.Changes.append(ReportChange(*event));
+        const QString &technician = report.Changes.last().Technician;
+        if (!technician.isEmpty() && !technicians.contains(technician))
+            technicians << technician;
+    }
+    // A program that knows no technician (no setting, no login name, as a service) names those
+    // who did the visit's work.
+    if (report.Technician.isEmpty())
+        report.Technician = technicians.join(u", "_s);
     return report;
 }

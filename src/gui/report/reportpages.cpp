@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
@@ -68,8 +69,10 @@ struct TTextBox
                 ++lines;
             }
             layout.endLayout();
-            if (painter)
+            if (painter) {
+                painter->setPen(Qt::black);
                 layout.draw(painter, at);
+            }
             if (MaxLines > 0 && lines == MaxLines)
                 break;
         }
@@ -94,6 +97,9 @@ public:
         m_dpi = device.logicalDpiX();
         m_width = device.width();
         m_body.setPointSizeF(BodyPoints);
+        // A letter spacing turns the shaper's ligatures off: "office" must read back as typed
+        // from the PDF, and a device's name is no prose to set finely.
+        m_body.setLetterSpacing(QFont::AbsoluteSpacing, 0.05);
         m_bold = m_body;
         m_bold.setBold(true);
         m_heading = m_bold;
@@ -102,6 +108,10 @@ public:
         m_title.setPointSizeF(18);
         m_small = m_body;
         m_small.setPointSizeF(7);
+        // A row is as tall as its text, up to most of a page: a row taller than a page could
+        // never be placed, and only a note of many paragraphs comes near it.
+        const double body = device.height() - Mm(8);
+        m_maxLines = std::max(6, int(0.6 * body / QFontMetricsF(m_body, &device).lineSpacing()));
     }
 
     void Build()
@@ -158,7 +168,7 @@ private:
         const double pad = Mm(0.8);
         double height = 0;
         for (qsizetype i = 0; i < cells.size(); ++i)
-            height = std::max(height, TextHeight(cells[i], font, widths[i] - 2 * pad, 6));
+            height = std::max(height, TextHeight(cells[i], font, widths[i] - 2 * pad, m_maxLines));
         if (barcodeColumn >= 0)
             height = std::max(height, TextHeight(cells[barcodeColumn], font, 1e9, 1) + Mm(1) +
                                           Mm(BarHeightMillimetres));
@@ -173,7 +183,7 @@ private:
                      painter.fillRect(QRectF(0, y, width, height), QColor(0xe8, 0xe8, 0xe8));
                  double x = 0;
                  for (qsizetype i = 0; i < cells.size(); ++i) {
-                     TTextBox{cells[i], font, widths[i] - 2 * pad, 0, 6}.Draw(
+                     TTextBox{cells[i], font, widths[i] - 2 * pad, 0, m_maxLines}.Draw(
                          &painter, device, QPointF(x + pad, y + pad));
                      if (i == barcodeColumn) {
                          const double line = TextHeight(cells[i], font, 1e9, 1);
@@ -231,6 +241,7 @@ private:
     std::vector<TBlock> m_blocks;
     std::map<int, TBlock> m_headers;
     int m_tableCount = 0;
+    int m_maxLines = 6;
 };
 
 void TReportLayout::Header()
@@ -308,7 +319,7 @@ void TReportLayout::Devices()
     const int table = NewTable();
     // The MAC column holds the barcode and its quiet zones: 17 characters of set A.
     const double macMm = (11 * 19 + 13 + 2 * QuietModules + 2) * ModuleInches * 25.4 + 2;
-    const std::vector<double> widths = Columns({30, 24, 23, 23, 23, macMm, 16, 22});
+    const std::vector<double> widths = Columns({30, 24, 23, 23, 23, macMm, 16, 26});
     QStringList columns;
     for (const QString &column : ReportDeviceColumns())
         columns << Tr(column.toUtf8().constData());
@@ -376,6 +387,10 @@ void TReportLayout::Paint()
     }
 
     QPainter painter(&m_device);
+    // A device that takes no painter (a printer gone) gets nothing; the PDF's caller sees no
+    // bytes and says so.
+    if (!painter.isActive())
+        return;
     const QString pageOf = Tr("Page %1 of %2");
     const QString foot = Tr("Site report: %1, %2").arg(m_report.SiteName, m_report.Date);
     for (size_t page = 0; page < pages.size(); ++page) {

@@ -1,0 +1,74 @@
+#include "cli/reportverb.h"
+
+#include "cli/siterecord.h"
+
+#include "core/branding/edition.h"
+#include "core/branding/versioninfo.h"
+#include "core/report/sitereport.h"
+#include "core/site/siteevents.h"
+#include "core/site/sitefile.h"
+#include "gui/report/reportfiles.h"
+#include "gui/report/reportpages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString ProgramVersion()
+{
+    if (Edition().LocatorFamily == 0)
+        InitBranding();
+    const TVersionInfo info;
+    const QString name = info.ProductName.isEmpty() ? u"marivolen-cli"_s : info.ProductName;
+    return info.FileVersion.isEmpty() ? name : name + u' ' + info.FileVersion;
+}
+
+} // namespace
+
+int RunReportVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
+{
+    // A site that is not there is a mistyped name, not an empty first visit as for a scan.
+    if (!QFileInfo(args.SiteFile).isFile()) {
+        err << u"marivolen-cli: Cannot read the site %1: no such file"_s.arg(
+                   QDir::toNativeSeparators(args.SiteFile))
+            << Qt::endl;
+        return CliExit::Usage;
+    }
+    const TSiteLoad load = LoadSiteFile(args.SiteFile);
+    if (load.Error) {
+        err << u"marivolen-cli: "_s << *load.Error << Qt::endl;
+        return CliExit::Usage;
+    }
+    if (load.Notice)
+        err << u"marivolen-cli: "_s << *load.Notice << Qt::endl;
+
+    const QDateTime now = QDateTime::currentDateTime();
+    TReportOptions options;
+    options.SiteName = QFileInfo(args.SiteFile).completeBaseName();
+    options.Technician = CliTechnician(args);
+    options.ProgramVersion = ProgramVersion();
+    options.Now = now;
+    // The visit is today's: everything since the start of the local day.
+    options.Since = args.Since.isNull() ? VisitStart(now) : args.Since.startOfDay();
+    const TSiteReport report = BuildSiteReport(load.Site, options);
+
+    const bool pdf = !args.PdfFile.isEmpty();
+    const QString path = pdf ? args.PdfFile : args.HtmlFile;
+    const std::optional<QString> error =
+        pdf ? SaveSiteReportPdf(report, path, ReportPageSize(QLocale()))
+            : SaveSiteReportHtml(report, path);
+    if (error) {
+        err << u"marivolen-cli: "_s << *error << Qt::endl;
+        return CliExit::ConnectionError;
+    }
+    out << u"Report of %1 devices written to %2; changes since %3: %4"_s.arg(
+               QString::number(report.Devices.size()), QDir::toNativeSeparators(path),
+               options.Since.toString(u"yyyy-MM-dd HH:mm"_s),
+               QString::number(report.Changes.size()))
+        << Qt::endl;
+    return CliExit::Done;
+}
