@@ -1,6 +1,7 @@
 #include "gui/mainwindow/formmain.h"
 
 #include "core/settings/propertiessettings.h"
+#include "core/settings/techniciansetting.h"
 #include "gui/mainwindow/applicationtitle.h"
 #include "gui/mainwindow/commandrunner.h"
 #include "gui/mainwindow/currentrowselection.h"
@@ -432,6 +433,7 @@ void TFormMain::SetUpSite()
             TReplaceDialogServices services;
             services.CreateCommand = m_services.CreateCommand;
             services.ShowError = m_services.ShowError;
+            services.Technician = ReadTechnicianSetting(m_title);
             TReplaceDialog dialog(old, answering, sitePath, std::move(services), this);
             dialog.exec();
             return dialog.Replaced();

@@ -419,19 +419,10 @@ void TSiteController::ActionReplaceExecute()
     m_watch->Resume();
     if (!replaced)
         return;
-    // The replacement was written to the site's file: the grid shows the site as it is now.
+    // The replacement, and its events, were written to the site's file: the grid shows the
+    // site as it is now.
     if (const auto error = m_remembered.Open(m_remembered.Path()))
         ShowError(*error);
-    const quint64 newMac = [&] {
-        const TSiteDevice *oldEntry = m_remembered.Site().Find(old.MAC);
-        return oldEntry ? oldEntry->ReplacedBy : 0;
-    }();
-    if (const TSiteDevice *successor = m_remembered.Site().Find(newMac)) {
-        const TSiteDevice replacement = *successor;
-        RecordEvents([&](const QString &technician, const QDateTime &when) {
-            return QList<TSiteEvent>{ReplacementEvent(old, replacement, technician, when)};
-        });
-    }
     m_window.Model->RememberedDevicesChanged();
     Q_EMIT SiteChanged();
     m_window.StartScan();
