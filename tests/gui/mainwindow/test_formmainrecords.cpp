@@ -3,6 +3,7 @@
 // records: View > History and File > Site Report...
 #include "formmainharness.h"
 
+#include "core/locator/optionaccess.h"
 #include "core/settings/techniciansetting.h"
 #include "core/site/siteevents.h"
 #include "core/site/sitefile.h"
@@ -96,6 +97,7 @@ private Q_SLOTS:
     void scanNoteAndForgetAreRecorded();
     void twoWindowsLoseNoEvent();
     void upgradeRunIsRecordedAsItEnds();
+    void propertiesChangeIsRecordedWithItsOutcome();
     void historyListsNewestFirstAndFilters();
     void siteReportSavesPdfOrSaysWhyNot();
 
@@ -264,6 +266,43 @@ void TestFormMainRecords::upgradeRunIsRecordedAsItEnds()
     QCOMPARE(upgrades[0].IP, u"10.77.9.1"_s);
     QCOMPARE(upgrades[0].Outcome, u"Sent"_s);
     QVERIFY2(upgrades[1].Outcome.startsWith(u"Failed"_s), qPrintable(upgrades[1].Outcome));
+}
+
+// The settings Properties sent, before and after, once the device has answered.
+void TestFormMainRecords::propertiesChangeIsRecordedWithItsOutcome()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"customer.json"_s);
+    TFormMainHarness h;
+    h.Window->SetConfigDialog([](TInfo &entry) {
+        SetOptionAddress(entry.Options[OptionSlot::IPAddress], u"10.0.0.9"_s);
+        return 1;
+    });
+    QVERIFY(h.Show());
+    h.Window->OpenSite(path);
+    h.Scan(Answers({{0x1, u"10.0.0.5"_s, u"box"_s}}));
+    h.ClickRow(0);
+    const qsizetype eventsBefore = LoadSiteFile(path).Site.Events().size();
+    h.Action("ActionConfig")->trigger();
+    TFakeLocatorCommand *write = h.Commands.Last();
+    QVERIFY(write && write->Prepared != TFakeLocatorCommand::Kind::Scan);
+    // Nothing is recorded while the device has not answered.
+    QCOMPARE(LoadSiteFile(path).Site.Events().size(), eventsBefore);
+    TCommandOutcome acknowledged;
+    acknowledged.Acknowledged = true;
+    write->Finish(acknowledged);
+
+    const QList<TSiteEvent> events = LoadSiteFile(path).Site.Events();
+    QCOMPARE(events.size(), eventsBefore + 1);
+    const TSiteEvent &event = events.last();
+    QCOMPARE(event.What, TSiteEvent::Kind::Settings);
+    QCOMPARE(event.MAC, 0x1u);
+    QCOMPARE(event.Technician, u"Ann Smith"_s);
+    QCOMPARE(event.Outcome, u"Applied"_s);
+    const auto ip = std::ranges::find_if(
+        event.Changes, [](const TSettingChange &change) { return change.After == u"10.0.0.9"_s; });
+    QVERIFY(ip != event.Changes.cend());
+    QVERIFY2(h.Errors.isEmpty(), qPrintable(h.Errors.join(u'\n')));
 }
 
 void TestFormMainRecords::historyListsNewestFirstAndFilters()
