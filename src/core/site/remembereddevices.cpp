@@ -108,6 +108,16 @@ void TRememberedDevices::ScanEnded(const QList<TInfo> &devices, const QDateTime 
         Change([devices, time, adapters](TSite &site) { site.Record(devices, time, adapters); });
 }
 
+void TRememberedDevices::AddEvents(std::function<QList<TSiteEvent>(const TSite &site)> make)
+{
+    if (!m_open)
+        return;
+    Change([make = std::move(make)](TSite &site) {
+        for (const TSiteEvent &event : make(site))
+            site.AddEvent(event);
+    });
+}
+
 void TRememberedDevices::SetNote(const TSiteDevice &device, const QString &note)
 {
     Change([device, note](TSite &site) {

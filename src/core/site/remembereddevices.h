@@ -52,6 +52,10 @@ public:
     void SetNote(const TSiteDevice &device, const QString &note);
     // Returns false when no device of that MAC is remembered.
     bool Forget(quint64 mac);
+    // Events of what was done, made from the site as the change finds it: here at once, and
+    // in the file under its lock at the save, so that a scan's events see what another window
+    // recorded meanwhile and two windows lose none.
+    void AddEvents(std::function<QList<TSiteEvent>(const TSite &site)> make);
     // See TSite::RecordReplacement.
     bool RecordReplacement(quint64 oldMac, const TSiteDevice &newDevice, const QDateTime &when);
 

@@ -6,19 +6,51 @@
 #include "gui/upgrade/upgradedevicesform.h"
 
 #include "core/config/configcommand.h"
+#include "core/config/settingsevents.h"
 #include "core/devices/addressconflict.h"
 #include "core/devices/devicetypes.h"
 #include "core/devices/webaddress.h"
+#include "core/locator/optionaccess.h"
 #include "core/maclog/maclog.h"
 #include "core/maclog/printandlog.h"
+#include "core/upgrade/upgradeevents.h"
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// What the Properties dialog sent: every setting it shows, as it left them in the entry.
+TConfigChanges SentChanges(const TOptions &options)
+{
+    const TOptionValue &flags = options[OptionSlot::Flags];
+    TConfigChanges changes;
+    changes.Dhcp = GetOptionBit(flags, OptionFlag::Dhcp);
+    changes.IPAddress = GetOptionAddress(options[OptionSlot::IPAddress]);
+    changes.SubnetMask = GetOptionAddress(options[OptionSlot::SubnetMask]);
+    changes.Gateway = GetOptionAddress(options[OptionSlot::Gateway]);
+    changes.Dns1 = GetOptionAddress(options[OptionSlot::Dns1]);
+    changes.Dns2 = GetOptionAddress(options[OptionSlot::Dns2]);
+    changes.LumiroAuthorized = GetOptionBit(flags, OptionFlag::LumiroAuthorized);
+    changes.HttpsAccess = GetOptionBit(flags, OptionFlag::HttpsAccess);
+    changes.Port = GetOptionInteger(options[OptionSlot::HttpPort]);
+    return changes;
+}
+
+QString OutcomeText(const TCommandOutcome &outcome)
+{
+    if (outcome.Failed())
+        return u"Failed: "_s + outcome.Message;
+    return outcome.Acknowledged ? u"Applied"_s : u"Not acknowledged"_s;
+}
+
+} // namespace
 
 TDeviceActions::TDeviceActions(TActions actions, TContext context, QObject *parent)
     : QObject(parent), m_actions(actions), m_context(std::move(context))
@@ -33,6 +65,7 @@ TDeviceActions::TDeviceActions(TActions actions, TContext context, QObject *pare
     };
     for (const auto &[action, handler] : handlers)
         connect(action, &QAction::triggered, this, handler);
+    connect(m_context.Commands, &TCommandRunner::CommandEnded, this, &TDeviceActions::CommandEnded);
 }
 
 bool TDeviceActions::IsBusy() const
@@ -69,14 +102,27 @@ void TDeviceActions::ActionConfigExecute()
     if (!m_configDialog)
         return;
     TInfo &entry = (*m_context.Devices)[m_selected];
+    const TInfo before = entry;
     if (m_configDialog(entry) != 1)
         return;
     if (ILocatorCommand *worker = m_context.Commands->Begin()) {
         // The worker keeps its own copy of the settings the dialog left in the entry.
         PrepareConfigCommand(*worker, entry);
+        m_configSent.emplace(before, entry);
         worker->Start();
     }
     m_context.Commands->Return();
+}
+
+void TDeviceActions::CommandEnded(const TCommandOutcome &outcome)
+{
+    if (!m_configSent)
+        return;
+    const auto [before, sent] = *std::exchange(m_configSent, std::nullopt);
+    m_context.RecordEvents([&](const QString &technician, const QDateTime &when) {
+        return QList<TSiteEvent>{PropertiesSettingsEvent(before, SentChanges(sent.Options),
+                                                         OutcomeText(outcome), technician, when)};
+    });
 }
 
 void TDeviceActions::ConfigureSelectedDevices(const QList<qsizetype> &chosen)
@@ -96,6 +142,10 @@ void TDeviceActions::ConfigureSelectedDevices(const QList<qsizetype> &chosen)
         services.ShowError = m_context.Services->ShowError;
         TConfigureDevicesForm form(services, m_context.Window);
         applied = form.Execute(selected, devices.Devices(), m_context.SiteDevices());
+        if (applied)
+            m_context.RecordEvents([&form](const QString &technician, const QDateTime &when) {
+                return BulkSettingsEvents(form.Rows(), technician, when);
+            });
     }
     // The list no longer holds what the devices are.
     if (applied)
@@ -187,7 +237,27 @@ void TDeviceActions::UpgradeSelectedDevices(const QList<qsizetype> &chosen)
         services.Fleet = std::move(fleet);
         services.ShowError = m_context.Services->ShowError;
         TUpgradeDevicesForm form(std::move(services), m_context.Window);
+        // Each device's outcome as the run ends: a retry that changes it is recorded as a
+        // second attempt, an outcome that stays is not recorded again. Once more when the
+        // dialog closes, as closing while devices are verified ends their rows.
+        QHash<quint64, QString> recorded;
+        const auto record = [this, &form, &recorded] {
+            m_context.RecordEvents([&form, &recorded](const QString &technician,
+                                                      const QDateTime &when) {
+                QList<TSiteEvent> changed;
+                for (const TSiteEvent &event : UpgradeEvents(form.Run(), technician, when)) {
+                    if (recorded.contains(event.MAC) && recorded.value(event.MAC) == event.Outcome)
+                        continue;
+                    recorded.insert(event.MAC, event.Outcome);
+                    changed.append(event);
+                }
+                return changed;
+            });
+        };
+        connect(&form, &TUpgradeDevicesForm::RunEnded, this, record);
         started = form.Execute(selected, m_context.Devices->Devices());
+        if (form.Started())
+            record();
     }
     if (started)
         m_context.Rescan();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/mainwindow/formmainservices.h"
+#include "gui/site/eventmaker.h"
 
 #include "core/devices/devicelist.h"
 #include "core/devices/remembereddevice.h"
@@ -48,6 +49,8 @@ public:
         std::function<QString()> MacFileName;
         // Scans again, as after a command that changed what the devices are.
         std::function<void()> Rescan;
+        // Records in the open site what a flow did to the devices.
+        std::function<void(const TEventMaker &make)> RecordEvents;
     };
 
     TDeviceActions(TActions actions, TContext context, QObject *parent = nullptr);
@@ -79,6 +82,8 @@ private:
     void ActionPrintMacExecute();
 
     bool IsBusy() const;
+    // The end of the Properties change: its outcome goes into the site.
+    void CommandEnded(const TCommandOutcome &outcome);
     void ConfigureSelectedDevices(const QList<qsizetype> &chosen);
     void UpgradeSelectedDevices(const QList<qsizetype> &chosen);
     // True, with the reason shown, when the selected device shares its address: `what` is
@@ -97,5 +102,7 @@ private:
     TUpgradeDevicesDialog m_upgradeDevicesDialog;
     TConfigureDevicesDialog m_configureDevicesDialog;
     int m_selected = 0;
+    // The device as it was and the settings sent, while a Properties change runs.
+    std::optional<std::pair<TInfo, TInfo>> m_configSent;
     bool m_arpToolMissingSaid = false;
 };

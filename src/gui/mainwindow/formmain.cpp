@@ -2,6 +2,7 @@
 
 #include "core/settings/propertiessettings.h"
 #include "gui/language/translations.h"
+#include "core/settings/techniciansetting.h"
 #include "gui/mainwindow/applicationtitle.h"
 #include "gui/mainwindow/commandrunner.h"
 #include "gui/mainwindow/currentrowselection.h"
@@ -11,6 +12,7 @@
 #include "gui/mainwindow/gridcolumns.h"
 #include "gui/site/replacedialog.h"
 #include "gui/widgets/mnemonics.h"
+#include "gui/site/sitepapers.h"
 #include "ui_formmain.h"
 
 #include "core/branding/namedtexts.h"
@@ -110,6 +112,7 @@ TFormMain::TFormMain(TFormMainServices services, QWidget *parent)
     context.SiteDevices = [this] { return m_site->Remembered().Site().Devices().values(); };
     context.MacFileName = [this] { return m_macFileName; };
     context.Rescan = [this] { ActionScanExecute(); };
+    context.RecordEvents = [this](const TEventMaker &make) { m_site->RecordEvents(make); };
     m_deviceActions =
         new TDeviceActions({m_ui->ActionConfig, m_ui->ActionHome, m_ui->ActionAdmin,
                             m_ui->ActionUpdate, m_ui->ActionPrintMac, m_ui->ActionDropbear},
@@ -422,6 +425,14 @@ void TFormMain::SetUpSite()
     window.IsBusy = [this] { return IsBusy(); };
     window.ColumnsChanged = [this] { FitLastColumn(); };
     m_site = new TSiteController(std::move(window));
+    TSitePapers::TWindow papers;
+    papers.Window = this;
+    papers.FileMenu = m_ui->MenuFile;
+    papers.ReportBefore = m_separatorN4;
+    papers.Site = m_site;
+    papers.Title = m_title;
+    papers.ShowError = m_services.ShowError;
+    m_papers = new TSitePapers(std::move(papers));
     // The dialog sends through the window's own command factory, so a window under test
     // replaces against the same fake devices it scans.
     m_site->SetReplaceWith(
@@ -429,6 +440,7 @@ void TFormMain::SetUpSite()
             TReplaceDialogServices services;
             services.CreateCommand = m_services.CreateCommand;
             services.ShowError = m_services.ShowError;
+            services.Technician = ReadTechnicianSetting(m_title);
             TReplaceDialog dialog(old, answering, sitePath, std::move(services), this);
             dialog.exec();
             return dialog.Replaced();

@@ -18,6 +18,7 @@ class QMenu;
 class TCommandRunner;
 class TDeviceSortFilter;
 class TDeviceTableModel;
+class TSitePapers;
 
 namespace Ui {
 class TFormMain;
@@ -59,6 +60,8 @@ public:
     void SetSiteFileDialog(TSiteFileDialog dialog) { m_site->SetSiteFileDialog(std::move(dialog)); }
 
     TSiteController &Site() { return *m_site; }
+    // View > History and File > Site Report...
+    TSitePapers &Papers() { return *m_papers; }
     // The site whose devices the grid remembers; an error is shown and the file left alone.
     void OpenSite(const QString &path) { m_site->OpenSite(path); }
     // The user's own site, beside the settings.
@@ -130,6 +133,7 @@ private:
     TCommandRunner *m_commands = nullptr;
     TDeviceActions *m_deviceActions = nullptr;
     TSiteController *m_site = nullptr;
+    TSitePapers *m_papers = nullptr;
 
     TDeviceList m_devices;
     bool m_scanning = false;

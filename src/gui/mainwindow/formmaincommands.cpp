@@ -13,6 +13,7 @@
 
 #include "core/devices/devicelistfile.h"
 #include "core/settings/languagesetting.h"
+#include "core/settings/techniciansetting.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -70,19 +71,22 @@ void TFormMain::CommandEnded(const TCommandOutcome &outcome)
 
 void TFormMain::ActionOptionsExecute()
 {
-    QString macFileName = m_macFileName;
-    // Kept for the next start: the window's texts were made in the language it started in.
-    QString language = ReadLanguageSetting(m_title);
+    // The language is kept for the next start: the window's texts were made in the one it
+    // started in.
+    TOptionsValues values{m_macFileName, ReadTechnicianSetting(m_title),
+                          ReadLanguageSetting(m_title)};
     const int result = m_services.OptionsDialog
-                           ? m_services.OptionsDialog(macFileName)
-                           : TOptionsForm::Execute(this, macFileName, &language);
+                           ? m_services.OptionsDialog(values.MacFileName, values.Technician)
+                           : TOptionsForm::Execute(this, values);
     if (result != 1)
         return;
     // Taken as it is: an empty or unusable path shows when the log is next written.
-    m_macFileName = macFileName;
+    m_macFileName = values.MacFileName;
     SaveSettings();
     if (!m_services.OptionsDialog)
-        WriteLanguageSetting(m_title, language);
+        WriteLanguageSetting(m_title, values.Language);
+    // An empty name is the login name again.
+    WriteTechnicianSetting(m_title, values.Technician);
 }
 
 void TFormMain::ActionSaveListExecute()

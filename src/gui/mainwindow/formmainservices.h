@@ -28,9 +28,9 @@ struct TFormMainServices
     std::function<bool(const QString &)> Confirm;
     // Empty: the user's default printer.
     TLabelPrinter PrintLabel;
-    // Shows the Options dialog with the MAC log's path: 1 for OK with the path changed in place,
-    // 2 for Cancel. Empty: the program's own dialog.
-    std::function<int(QString &macFileName)> OptionsDialog;
+    // Shows the Options dialog with the MAC log's path and the technician: 1 for OK with them
+    // changed in place, 2 for Cancel. Empty: the program's own dialog.
+    std::function<int(QString &macFileName, QString &technician)> OptionsDialog;
     // When set, the window runs this edition instead of the one of the program's build.
     std::optional<TEditionSettings> Edition;
     // Empty: the program file's name.

@@ -49,18 +49,28 @@ void TOptionsForm::SetLanguage(const QString &code)
     m_ui->LanguageCombo->setCurrentIndex(std::max(0, m_ui->LanguageCombo->findData(code)));
 }
 
-int TOptionsForm::Execute(QWidget *parent, QString &macFileName, QString *language)
+QString TOptionsForm::Technician() const
+{
+    return m_ui->Technician->text().trimmed();
+}
+
+void TOptionsForm::SetTechnician(const QString &name)
+{
+    m_ui->Technician->setText(name);
+}
+
+int TOptionsForm::Execute(QWidget *parent, TOptionsValues &values)
 {
     TOptionsForm form(parent);
-    form.SetMacFileName(macFileName);
-    if (language)
-        form.SetLanguage(*language);
+    form.SetMacFileName(values.MacFileName);
+    form.SetTechnician(values.Technician);
+    form.SetLanguage(values.Language);
     // Escape and the title bar's close button reject the dialog: that is Cancel.
     const int result = form.exec() == ModalResultOk ? ModalResultOk : ModalResultCancel;
     if (result == ModalResultOk) {
-        macFileName = form.MacFileName();
-        if (language)
-            *language = form.Language();
+        values.MacFileName = form.MacFileName();
+        values.Technician = form.Technician();
+        values.Language = form.Language();
     }
     return result;
 }

@@ -149,6 +149,7 @@ bool TReplaceDialog::Apply()
             return command;
         };
     m_run = new TReplacementRun(m_check.Plan, m_sitePath, create, m_services.RunOptions, this);
+    m_run->SetTechnician(m_services.Technician);
     connect(m_run, &TReplacementRun::Progressed, this, &TReplaceDialog::RunProgressed);
     connect(m_run, &TReplacementRun::Finished, this, &TReplaceDialog::RunFinished);
     m_run->Start();

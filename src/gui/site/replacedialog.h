@@ -21,6 +21,8 @@ struct TReplaceDialogServices
     TLocatorCommandFactory CreateCommand;
     std::function<void(const QString &)> ShowError;
     TReplacementRunOptions RunOptions;
+    // The name the site's events of the replacement carry.
+    QString Technician;
 };
 
 // "Replace with...": a remembered device that broke gets its successor. The dialog lists the

@@ -7,7 +7,9 @@
 
 #include "core/devices/devicelistreader.h"
 #include "core/settings/sitesettings.h"
+#include "core/settings/techniciansetting.h"
 #include "core/settings/watchinterval.h"
+#include "core/site/siteevents.h"
 #include "core/site/sitefile.h"
 #include "core/text/controlcharacters.h"
 #include "core/text/mactext.h"
@@ -91,10 +93,10 @@ TSiteController::TSiteController(TWindow window)
     m_actionClearMarks = AddAction(u"ActionClearMarks"_s, tr("Clear Marks"),
                                    &TSiteController::ActionClearMarksExecute);
     m_actionClearMarks->setToolTip(tr("Start the marks of new and changed devices afresh"));
-    auto *view = new QMenu(tr("&View"), m_window.Window);
-    view->setObjectName(u"MenuView"_s);
-    view->addActions({m_actionWatch, m_actionClearMarks});
-    m_window.Window->menuBar()->insertMenu(m_window.HelpMenu->menuAction(), view);
+    m_viewMenu = new QMenu(tr("&View"), m_window.Window);
+    m_viewMenu->setObjectName(u"MenuView"_s);
+    m_viewMenu->addActions({m_actionWatch, m_actionClearMarks});
+    m_window.Window->menuBar()->insertMenu(m_window.HelpMenu->menuAction(), m_viewMenu);
 
     m_watch = new TWatchController(m_window.StartScan, this);
     m_watch->SetInterval(std::chrono::seconds(ReadWatchIntervalSetting(m_window.Title)));
@@ -193,6 +195,7 @@ void TSiteController::OpenSite(const QString &path)
     m_window.Window->setWindowTitle(WindowTitle(m_window.Title, SiteName()));
     ShowCount();
     EnableRowActions();
+    Q_EMIT SiteChanged();
 }
 
 void TSiteController::SiteOpened(const QString &path)
@@ -326,6 +329,7 @@ void TSiteController::ActionSaveSiteAsExecute()
         SiteOpened(path);
     m_window.Window->setWindowTitle(WindowTitle(m_window.Title, SiteName()));
     ShowSiteColumns();
+    Q_EMIT SiteChanged();
 }
 
 void TSiteController::ActionOpenListExecute()
@@ -349,6 +353,7 @@ void TSiteController::ActionOpenListExecute()
     m_window.Model->RememberedDevicesChanged();
     if (const auto error = m_remembered.Save())
         ShowError(*error);
+    Q_EMIT SiteChanged();
 }
 
 const TSiteDevice *TSiteController::CurrentAbsentDevice() const
@@ -386,8 +391,9 @@ void TSiteController::ActionForgetExecute()
     if (!yes)
         return;
     m_remembered.Forget(device.MAC);
-    if (const auto error = m_remembered.Save())
-        ShowError(*error);
+    RecordEvents([&device](const QString &technician, const QDateTime &when) {
+        return QList<TSiteEvent>{ForgetEvent(device, technician, when)};
+    });
     m_window.Model->RememberedDevicesChanged();
     if (m_lastScanEnded)
         m_marks.SetMissing(Missing());
@@ -420,10 +426,12 @@ void TSiteController::ActionReplaceExecute()
     m_watch->Resume();
     if (!replaced)
         return;
-    // The replacement was written to the site's file: the grid shows the site as it is now.
+    // The replacement, and its events, were written to the site's file: the grid shows the
+    // site as it is now.
     if (const auto error = m_remembered.Open(m_remembered.Path()))
         ShowError(*error);
     m_window.Model->RememberedDevicesChanged();
+    Q_EMIT SiteChanged();
     m_window.StartScan();
 }
 
@@ -491,7 +499,14 @@ void TSiteController::ScanEnded(const QList<TInfo> &devices,
     m_lastScanEnded = summary.has_value();
     m_lastDevices = m_lastScanEnded ? devices : QList<TInfo>();
     if (!failed && m_remembered.IsOpen()) {
-        m_remembered.ScanEnded(devices, QDateTime::currentDateTimeUtc(), adapters);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        // Made from the site before the scan's devices are recorded in it: New is a device the
+        // site did not know. A watch scans every few seconds; ScanEvents says a device missing
+        // once until it answers again.
+        m_remembered.AddEvents(
+            [seen = SiteDevicesOf(devices, adapters), technician = Technician(),
+             now](const TSite &before) { return ScanEvents(before, seen, technician, now); });
+        m_remembered.ScanEnded(devices, now, adapters);
         if (const auto error = m_remembered.Save())
             ShowError(*error);
         ShowSiteNotice();
@@ -514,6 +529,8 @@ void TSiteController::ScanEnded(const QList<TInfo> &devices,
     m_window.Model->RememberedDevicesChanged();
     ShowCount();
     EnableRowActions();
+    if (!failed)
+        Q_EMIT SiteChanged();
 }
 
 void TSiteController::ShowSiteNotice()
@@ -574,7 +591,34 @@ void TSiteController::ShowWatchEvents(const QList<TWatchEvent> &events)
 
 void TSiteController::NoteEdited(const TSiteDevice &device, const QString &note)
 {
+    const QString before = m_remembered.NoteOf(device.MAC);
     m_remembered.SetNote(device, note);
+    if (before == note) {
+        if (const auto error = m_remembered.Save())
+            ShowError(*error);
+        return;
+    }
+    RecordEvents([&](const QString &technician, const QDateTime &when) {
+        TSiteDevice was = device;
+        was.Note = before;
+        return QList<TSiteEvent>{NoteEvent(was, note, technician, when)};
+    });
+}
+
+QString TSiteController::Technician() const
+{
+    return ReadTechnicianSetting(m_window.Title);
+}
+
+void TSiteController::RecordEvents(const TEventMaker &make)
+{
+    if (!m_remembered.IsOpen())
+        return;
+    const QList<TSiteEvent> events = make(Technician(), QDateTime::currentDateTimeUtc());
+    if (events.isEmpty())
+        return;
+    m_remembered.AddEvents([events](const TSite &) { return events; });
     if (const auto error = m_remembered.Save())
         ShowError(*error);
+    Q_EMIT SiteChanged();
 }

@@ -2,6 +2,7 @@
 
 #include "core/site/remembereddevices.h"
 #include "gui/mainwindow/formmainservices.h"
+#include "gui/site/eventmaker.h"
 #include "gui/site/visitmarks.h"
 
 #include "core/devices/scansummary.h"
@@ -96,6 +97,12 @@ public:
     // The name in the window's title: empty for the user's own site and without a site.
     QString SiteName() const;
 
+    // Records in the open site what a flow of the window did; nothing without a site. Saved at
+    // once: a failure is shown, and the events wait for the site's next save.
+    void RecordEvents(const TEventMaker &make);
+    // The View menu, for the actions of other features of the site.
+    QMenu *ViewMenu() const { return m_viewMenu; }
+
     bool IsWatching() const;
     void SetWatchInterval(std::chrono::milliseconds interval);
     // Whether a failed scan is said in the watch's status instead of an error box: a watch
@@ -107,7 +114,12 @@ public:
     void ScanEnded(const QList<TInfo> &devices, const std::optional<TScanSummary> &summary,
                    const std::optional<QString> &failure);
 
+Q_SIGNALS:
+    // Another site was opened, or the open one changed: what shows the site follows.
+    void SiteChanged();
+
 private:
+    QString Technician() const;
     QAction *AddAction(const QString &name, const QString &text,
                        void (TSiteController::*handler)());
     void ShowSiteColumns();
@@ -146,6 +158,7 @@ private:
     bool m_lastScanEnded = false;
 
     QMenu *m_recentMenu = nullptr;
+    QMenu *m_viewMenu = nullptr;
     QAction *m_popupSeparator = nullptr;
     QAction *m_actionForget = nullptr;
     QAction *m_actionReplace = nullptr;

@@ -28,7 +28,8 @@ void SandboxUserSettings(const QTemporaryDir &dir)
     QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, dir.path());
 }
 
-TFormMainHarness::TFormMainHarness(const QString &build, const QString &title)
+TFormMainHarness::TFormMainHarness(const QString &build, const QString &title,
+                                   const std::function<void(TFormMainServices &)> &adjust)
 {
     TFormMainServices services;
     services.CreateCommand = Commands.Factory();
@@ -51,6 +52,8 @@ TFormMainHarness::TFormMainHarness(const QString &build, const QString &title)
     };
     services.Edition = EditionForBuild(build);
     services.Title = title.isEmpty() ? u"marivolen-test"_s : title;
+    if (adjust)
+        adjust(services);
     Window = std::make_unique<TFormMain>(std::move(services));
 }
 

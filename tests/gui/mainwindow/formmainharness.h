@@ -26,8 +26,9 @@ void SandboxUserSettings(const QTemporaryDir &dir);
 class TFormMainHarness
 {
 public:
-    explicit TFormMainHarness(const QString &build = QStringLiteral("0"),
-                              const QString &title = {});
+    // `adjust` changes the services further before the window takes them.
+    explicit TFormMainHarness(const QString &build = QStringLiteral("0"), const QString &title = {},
+                              const std::function<void(TFormMainServices &)> &adjust = {});
 
     // Shows the window and makes it the active one, so that its shortcuts work.
     bool Show();

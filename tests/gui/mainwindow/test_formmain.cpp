@@ -195,17 +195,18 @@ void TestFormMain::editionVisibility()
     QVERIFY(buttonShown("ActionScan") && buttonShown("ActionAdmin"));
 
     // The File menu: Scan to Update, the label and Dropbear (their tool buttons take no focus),
-    // the lists and sites, N4, Options, N5, Exit.
+    // the lists and sites, the site's report, N4, Options, N5, Exit.
     const auto *fileMenu = h.Window->findChild<QMenu *>(u"MenuFile"_s);
     QStringList entries;
     for (QAction *action : fileMenu->actions())
         entries << action->objectName();
-    QCOMPARE(entries, (QStringList{u"ActionScan"_s, u"ActionConfig"_s, u"ActionHome"_s,
-                                   u"ActionAdmin"_s, u"ActionUpdate"_s, u"ActionPrintMac"_s,
-                                   u"ActionDropbear"_s, u"SeparatorSaveList"_s, u"ActionOpenList"_s,
-                                   u"ActionSaveList"_s, u"ActionNewSite"_s, u"ActionOpenSite"_s,
-                                   u"MenuOpenRecent"_s, u"ActionSaveSiteAs"_s, u"N4"_s,
-                                   u"ActionOptions"_s, u"N5"_s, u"MenuExit"_s}));
+    QCOMPARE(entries,
+             (QStringList{u"ActionScan"_s, u"ActionConfig"_s, u"ActionHome"_s, u"ActionAdmin"_s,
+                          u"ActionUpdate"_s, u"ActionPrintMac"_s, u"ActionDropbear"_s,
+                          u"SeparatorSaveList"_s, u"ActionOpenList"_s, u"ActionSaveList"_s,
+                          u"ActionNewSite"_s, u"ActionOpenSite"_s, u"MenuOpenRecent"_s,
+                          u"ActionSaveSiteAs"_s, u"ActionSiteReport"_s, u"N4"_s, u"ActionOptions"_s,
+                          u"N5"_s, u"MenuExit"_s}));
 }
 
 void TestFormMain::enableRules_data()

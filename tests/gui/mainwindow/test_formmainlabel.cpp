@@ -7,6 +7,7 @@
 
 #include "core/settings/languagesetting.h"
 #include "core/settings/propertiessettings.h"
+#include "core/settings/techniciansetting.h"
 #include "gui/options/optionsform.h"
 #include "gui/widgets/filenameedit.h"
 
@@ -259,11 +260,15 @@ void TestFormMainLabel::optionsOk()
     auto *action = w.Window->findChild<QAction *>(u"ActionOptions"_s);
     QVERIFY(action);
 
+    // The technician is the login name until one is given.
     OnOptionsDialog([](TOptionsForm &form) {
         QCOMPARE(form.MacFileName(), u"/old/macs.txt"_s);
         QCOMPARE(form.Language(), u"es"_s);
         form.SetMacFileName(u"/no/such/folder/new.txt"_s);
         form.SetLanguage(u"fr"_s);
+        QCOMPARE(form.Technician(), LoginName());
+        form.SetMacFileName(u"/no/such/folder/new.txt"_s);
+        form.SetTechnician(u"Ann Smith"_s);
         QTest::mouseClick(form.findChild<QPushButton *>(u"Button2"_s), Qt::LeftButton);
     });
     action->trigger();
@@ -271,6 +276,7 @@ void TestFormMainLabel::optionsOk()
     QCOMPARE(ReadMacFileSetting(title).Path, u"/no/such/folder/new.txt"_s);
     // Kept for the next start; the window stays in the language it started in.
     QCOMPARE(ReadLanguageSetting(title), u"fr"_s);
+    QCOMPARE(ReadTechnicianSetting(title), u"Ann Smith"_s);
 
     // OK with the path unchanged writes it again.
     OpenProperties(title)->remove(MacFileValueName.toString());
@@ -292,12 +298,14 @@ void TestFormMainLabel::optionsCancel()
     OnOptionsDialog([](TOptionsForm &form) {
         form.SetMacFileName(u"/typed.txt"_s);
         form.SetLanguage(u"it"_s);
+        form.SetTechnician(u"Typed Name"_s);
         QTest::mouseClick(form.findChild<QPushButton *>(u"Button1"_s), Qt::LeftButton);
     });
     w.Window->findChild<QAction *>(u"ActionOptions"_s)->trigger();
     QCOMPARE(w.Window->MacFileName(), u"/old/macs.txt"_s);
     QCOMPARE(ReadMacFileSetting(title).Path, u"/elsewhere.txt"_s);
     QCOMPARE(ReadLanguageSetting(title), QString());
+    QCOMPARE(ReadTechnicianSetting(title), LoginName());
 }
 
 QTEST_MAIN(TestFormMainLabel)

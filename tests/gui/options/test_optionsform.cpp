@@ -44,7 +44,7 @@ void TestOptionsForm::layout()
     TOptionsForm form;
     QCOMPARE(form.objectName(), u"OptionsForm"_s);
     QCOMPARE(form.windowTitle(), u"Options"_s);
-    QCOMPARE(form.size(), QSize(549, 169));
+    QCOMPARE(form.size(), QSize(549, 205));
     const auto *label = form.findChild<QLabel *>(u"Label1"_s);
     QVERIFY(label);
     QCOMPARE(label->text(), u"MAC File"_s);
@@ -57,10 +57,10 @@ void TestOptionsForm::layout()
     const auto *cancel = form.findChild<QPushButton *>(u"Button1"_s);
     QVERIFY(ok && cancel);
     QCOMPARE(ok->text().remove(u'&'), u"OK"_s);
-    QCOMPARE(ok->geometry(), QRect(360, 128, 75, 25));
+    QCOMPARE(ok->geometry(), QRect(360, 164, 75, 25));
     QVERIFY(ok->isDefault());
     QCOMPARE(cancel->text().remove(u'&'), u"Cancel"_s);
-    QCOMPARE(cancel->geometry(), QRect(448, 128, 75, 25));
+    QCOMPARE(cancel->geometry(), QRect(448, 164, 75, 25));
     const auto *languageLabel = form.findChild<QLabel *>(u"LanguageLabel"_s);
     const auto *language = form.findChild<QComboBox *>(u"LanguageCombo"_s);
     QVERIFY(languageLabel && language);
@@ -73,6 +73,13 @@ void TestOptionsForm::layout()
                                  u"Español"_s, u"Italiano"_s}));
     QCOMPARE(form.findChild<QLabel *>(u"LanguageNote"_s)->text(),
              u"The language changes at the next start."_s);
+    const auto *technicianLabel = form.findChild<QLabel *>(u"LabelTechnician"_s);
+    const auto *technician = form.findChild<QLineEdit *>(u"Technician"_s);
+    QVERIFY(technicianLabel && technician);
+    QCOMPARE(technicianLabel->text(), u"Technician"_s);
+    QCOMPARE(technicianLabel->buddy(), technician);
+    QCOMPARE(technician->geometry(), QRect(128, 64, 385, 23));
+    QCOMPARE(technician->accessibleName(), u"Technician"_s);
 }
 
 void TestOptionsForm::tabOrder()
@@ -90,6 +97,8 @@ void TestOptionsForm::tabOrder()
     QCOMPARE(QApplication::focusWidget(), edit->Edit());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), edit->BrowseButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.findChild<QLineEdit *>(u"Technician"_s));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form.findChild<QComboBox *>(u"LanguageCombo"_s));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -132,10 +141,11 @@ void TestOptionsForm::execute()
         else
             QTest::mouseClick(form.findChild<QPushButton *>(button), Qt::LeftButton);
     });
-    QString path = u"/old/macs.txt"_s;
-    QCOMPARE(TOptionsForm::Execute(nullptr, path), result);
+    TOptionsValues values{u"/old/macs.txt"_s, u"Ann"_s};
+    QCOMPARE(TOptionsForm::Execute(nullptr, values), result);
     QCOMPARE(shown, u"/old/macs.txt"_s);
-    QCOMPARE(path, after);
+    QCOMPARE(values.MacFileName, after);
+    QCOMPARE(values.Technician, u"Ann"_s);
 }
 
 void TestOptionsForm::language_data()
@@ -170,11 +180,10 @@ void TestOptionsForm::language()
         combo->setCurrentIndex(chosenIndex);
         QTest::mouseClick(form.findChild<QPushButton *>(u"Button2"_s), Qt::LeftButton);
     });
-    QString path;
-    QString language = before;
-    QCOMPARE(TOptionsForm::Execute(nullptr, path, &language), chosenIndex < 0 ? 2 : 1);
+    TOptionsValues values{QString(), QString(), before};
+    QCOMPARE(TOptionsForm::Execute(nullptr, values), chosenIndex < 0 ? 2 : 1);
     QCOMPARE(shown, shownIndex);
-    QCOMPARE(language, after);
+    QCOMPARE(values.Language, after);
 }
 
 QTEST_MAIN(TestOptionsForm)

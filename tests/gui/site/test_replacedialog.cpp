@@ -144,6 +144,13 @@ private Q_SLOTS:
         QVERIFY(!load.Error);
         QCOMPARE(load.Site.Find(OldMac)->ReplacedBy, device(4, {}).MAC);
         QVERIFY(load.Site.Find(device(4, {}).MAC)->Note.contains(u"replaced 00:50:C2:7A:10:42"_s));
+        // The replacement and the settings it gave, with the technician of the window.
+        const QList<TSiteEvent> &events = load.Site.Events();
+        QCOMPARE(events.size(), 2);
+        QCOMPARE(events[0].What, TSiteEvent::Kind::Replacement);
+        QCOMPARE(events[1].What, TSiteEvent::Kind::Settings);
+        for (const TSiteEvent &event : events)
+            QCOMPARE(event.Technician, u"Ann Smith"_s);
     }
 
     void notConfirmedSaysWhatWasSeen()
@@ -184,6 +191,7 @@ private:
         s.CreateCommand = m_commands->Factory();
         s.ShowError = [this](const QString &text) { m_errors << text; };
         s.RunOptions = {0, 0};
+        s.Technician = u"Ann Smith"_s;
         return s;
     }
 
