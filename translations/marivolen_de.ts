@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>TAboutLink</name>
+    <message>
+        <source>Link: Enter opens it</source>
+        <translation>Link: Die Eingabetaste öffnet ihn</translation>
+    </message>
+</context>
+<context>
     <name>TBulkPreviewModel</name>
     <message>
         <source>ok</source>
@@ -97,6 +104,58 @@
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Whether the device takes its address from a DHCP server</source>
+        <translation>Ob das Gerät seine Adresse von einem DHCP-Server bezieht</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>The device&apos;s firmware version</source>
+        <translation>Die Firmware-Version des Geräts</translation>
+    </message>
+    <message>
+        <source>Lumiro authorized</source>
+        <translation>Lumiro erlaubt</translation>
+    </message>
+    <message>
+        <source>HTTPS Access</source>
+        <translation>HTTPS-Zugriff</translation>
+    </message>
+    <message>
+        <source>HTTP Access</source>
+        <translation>HTTP-Zugriff</translation>
+    </message>
+    <message>
+        <source>HTTP Port Number</source>
+        <translation>HTTP-Portnummer</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP-Adresse</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>Subnetzmaske</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>Gateway</translation>
+    </message>
+    <message>
+        <source>DNS1</source>
+        <translation>DNS1</translation>
+    </message>
+    <message>
+        <source>DNS2</source>
+        <translation>DNS2</translation>
     </message>
 </context>
 <context>
@@ -254,6 +313,54 @@
             <numerusform>Bereit: %n Gerät.</numerusform>
             <numerusform>Bereit: %n Geräte.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>First IP address: leave unchanged</source>
+        <translation>Erste IP-Adresse: unverändert lassen</translation>
+    </message>
+    <message>
+        <source>Subnet mask: leave unchanged</source>
+        <translation>Subnetzmaske: unverändert lassen</translation>
+    </message>
+    <message>
+        <source>Gateway: leave unchanged</source>
+        <translation>Gateway: unverändert lassen</translation>
+    </message>
+    <message>
+        <source>DNS 1: leave unchanged</source>
+        <translation>DNS 1: unverändert lassen</translation>
+    </message>
+    <message>
+        <source>DNS 2: leave unchanged</source>
+        <translation>DNS 2: unverändert lassen</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>HTTP port</source>
+        <translation>HTTP-Port</translation>
+    </message>
+    <message>
+        <source>HTTP port: leave unchanged</source>
+        <translation>HTTP-Port: unverändert lassen</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>Zugriff</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>The settings each selected device will get, in the grid&apos;s order</source>
+        <translation>Die Einstellungen, die jedes ausgewählte Gerät erhält, in der Reihenfolge der Tabelle</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
     </message>
 </context>
 <context>
@@ -454,12 +561,31 @@ Ihre aktuelle Version NICHT zu aktualisieren.</translation>
         <source>%1: %2 devices answer from %3</source>
         <translation>%1: %2 Geräte antworten unter %3</translation>
     </message>
+    <message>
+        <source>Not answering</source>
+        <translation>Antwortet nicht</translation>
+    </message>
+    <message>
+        <source>Not answering: %1</source>
+        <translation>Antwortet nicht: %1</translation>
+    </message>
 </context>
 <context>
     <name>TErrorBox</name>
     <message>
         <source>Error</source>
         <translation>Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>TFileNameEdit</name>
+    <message>
+        <source>Browse</source>
+        <translation>Durchsuchen</translation>
+    </message>
+    <message>
+        <source>Browse for %1</source>
+        <translation>%1 durchsuchen</translation>
     </message>
 </context>
 <context>
@@ -582,6 +708,14 @@ Ihre aktuelle Version NICHT zu aktualisieren.</translation>
         <source>Note</source>
         <translation>Hinweis</translation>
     </message>
+    <message>
+        <source>Devices</source>
+        <translation>Geräte</translation>
+    </message>
+    <message>
+        <source>The devices found by the last scan, one a row</source>
+        <translation>Die beim letzten Scan gefundenen Geräte, eines pro Zeile</translation>
+    </message>
 </context>
 <context>
     <name>TFormWarning</name>
@@ -599,6 +733,53 @@ Ihre aktuelle Version NICHT zu aktualisieren.</translation>
     </message>
 </context>
 <context>
+    <name>THistoryDialog</name>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>&amp;Device:</source>
+        <translation>&amp;Gerät:</translation>
+    </message>
+    <message>
+        <source>Show only what was done to or seen of this device</source>
+        <translation>Nur anzeigen, was an diesem Gerät getan oder von ihm gesehen wurde</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Ereignisse</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Technician</source>
+        <translation>Techniker</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Zusammenfassung</translation>
+    </message>
+    <message>
+        <source>Dialog buttons</source>
+        <translation>Dialogschaltflächen</translation>
+    </message>
+    <message>
+        <source>All devices</source>
+        <translation>Alle Geräte</translation>
+    </message>
+</context>
+<context>
     <name>TIPEdit</name>
     <message>
         <source>%1 is not a valid entry. Please specify a value between 0 and 255 for this field.</source>
@@ -607,6 +788,10 @@ Ihre aktuelle Version NICHT zu aktualisieren.</translation>
     <message>
         <source>Error</source>
         <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>%1, part %2 of %3</source>
+        <translation>%1, Teil %2 von %3</translation>
     </message>
 </context>
 <context>
@@ -677,6 +862,14 @@ Ihre aktuelle Version NICHT zu aktualisieren.</translation>
     <message>
         <source>System</source>
         <translation>System</translation>
+    </message>
+    <message>
+        <source>Technician</source>
+        <translation>Techniker</translation>
+    </message>
+    <message>
+        <source>The name recorded with every change made at a site, and printed on its report</source>
+        <translation>Der Name, der bei jeder Änderung an einem Standort festgehalten und in seinem Bericht gedruckt wird</translation>
     </message>
 </context>
 <context>
@@ -760,6 +953,22 @@ Ihre aktuelle Version NICHT zu aktualisieren.</translation>
     <message>
         <source>Replaced: %1 answers at %2 with the settings of %3.</source>
         <translation>Ersetzt: %1 antwortet unter %2 mit den Einstellungen von %3.</translation>
+    </message>
+    <message>
+        <source>The answering devices that may take the old device&apos;s place</source>
+        <translation>Die antwortenden Geräte, die den Platz des alten Geräts einnehmen können</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>The settings the chosen device will get beside its current ones</source>
+        <translation>Die Einstellungen, die das gewählte Gerät erhält, neben seinen aktuellen</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
     </message>
 </context>
 <context>
@@ -1058,6 +1267,96 @@ Ihre aktuelle Version NICHT zu aktualisieren.</translation>
     </message>
 </context>
 <context>
+    <name>TSitePapers</name>
+    <message>
+        <source>&amp;History</source>
+        <translation>&amp;Verlauf</translation>
+    </message>
+    <message>
+        <source>What was done at the site, newest first</source>
+        <translation>Was am Standort getan wurde, Neuestes zuerst</translation>
+    </message>
+    <message>
+        <source>Site &amp;Report...</source>
+        <translation>Standort&amp;bericht...</translation>
+    </message>
+    <message>
+        <source>The site&apos;s devices and what this visit changed, to print or save for the customer</source>
+        <translation>Die Geräte des Standorts und was dieser Besuch geändert hat, zum Drucken oder Speichern für den Kunden</translation>
+    </message>
+    <message>
+        <source>Own site</source>
+        <translation>Eigener Standort</translation>
+    </message>
+</context>
+<context>
+    <name>TSiteReportDialog</name>
+    <message>
+        <source>Site Report</source>
+        <translation>Standortbericht</translation>
+    </message>
+    <message>
+        <source>Changes &amp;since:</source>
+        <translation>Änderungen &amp;seit:</translation>
+    </message>
+    <message>
+        <source>The report lists the changes made from the start of this day on</source>
+        <translation>Der Bericht listet die Änderungen ab Beginn dieses Tages auf</translation>
+    </message>
+    <message>
+        <source>Changes since</source>
+        <translation>Änderungen seit</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Drucken...</translation>
+    </message>
+    <message>
+        <source>Print the report on paper</source>
+        <translation>Den Bericht auf Papier drucken</translation>
+    </message>
+    <message>
+        <source>Save as P&amp;DF...</source>
+        <translation>Als PD&amp;F speichern...</translation>
+    </message>
+    <message>
+        <source>Save the report as a PDF file</source>
+        <translation>Den Bericht als PDF-Datei speichern</translation>
+    </message>
+    <message>
+        <source>Save as &amp;HTML...</source>
+        <translation>Als &amp;HTML speichern...</translation>
+    </message>
+    <message>
+        <source>Save the report as one web page, its pictures inside</source>
+        <translation>Den Bericht als eine Webseite speichern, mit eingebetteten Bildern</translation>
+    </message>
+    <message>
+        <source>Report preview</source>
+        <translation>Berichtsvorschau</translation>
+    </message>
+    <message>
+        <source>Dialog buttons</source>
+        <translation>Dialogschaltflächen</translation>
+    </message>
+    <message>
+        <source>Save as PDF</source>
+        <translation>Als PDF speichern</translation>
+    </message>
+    <message>
+        <source>Save as HTML</source>
+        <translation>Als HTML speichern</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF-Dateien (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Web pages (*.html *.htm)</source>
+        <translation>Webseiten (*.html *.htm)</translation>
+    </message>
+</context>
+<context>
     <name>TUpgradeDevicesForm</name>
     <message>
         <source>Upgrade devices</source>
@@ -1185,6 +1484,18 @@ Ihre aktuelle Version NICHT zu aktualisieren.</translation>
         <source>Not verified (closed)</source>
         <translation>Nicht verifiziert (geschlossen)</translation>
     </message>
+    <message>
+        <source>Devices</source>
+        <translation>Geräte</translation>
+    </message>
+    <message>
+        <source>Each device, what the file means for it, and where its upgrade stands</source>
+        <translation>Jedes Gerät, was die Datei für es bedeutet und wie weit seine Aktualisierung ist</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
 </context>
 <context>
     <name>TUpgradeFileChoice</name>
@@ -1230,6 +1541,10 @@ Ihre aktuelle Version NICHT zu aktualisieren.</translation>
     <message>
         <source>The upload could not be started.</source>
         <translation>Der Upload konnte nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
     </message>
 </context>
 <context>

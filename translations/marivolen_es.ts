@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>TAboutLink</name>
+    <message>
+        <source>Link: Enter opens it</source>
+        <translation>Enlace: Intro lo abre</translation>
+    </message>
+</context>
+<context>
     <name>TBulkPreviewModel</name>
     <message>
         <source>ok</source>
@@ -97,6 +104,58 @@
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Whether the device takes its address from a DHCP server</source>
+        <translation>Si el dispositivo obtiene su dirección de un servidor DHCP</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Versión</translation>
+    </message>
+    <message>
+        <source>The device&apos;s firmware version</source>
+        <translation>La versión de firmware del dispositivo</translation>
+    </message>
+    <message>
+        <source>Lumiro authorized</source>
+        <translation>Lumiro autorizado</translation>
+    </message>
+    <message>
+        <source>HTTPS Access</source>
+        <translation>Acceso HTTPS</translation>
+    </message>
+    <message>
+        <source>HTTP Access</source>
+        <translation>Acceso HTTP</translation>
+    </message>
+    <message>
+        <source>HTTP Port Number</source>
+        <translation>Número de puerto HTTP</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>Dirección IP</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>Máscara de subred</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>Puerta de enlace</translation>
+    </message>
+    <message>
+        <source>DNS1</source>
+        <translation>DNS1</translation>
+    </message>
+    <message>
+        <source>DNS2</source>
+        <translation>DNS2</translation>
     </message>
 </context>
 <context>
@@ -254,6 +313,54 @@
             <numerusform>Listo: %n dispositivo.</numerusform>
             <numerusform>Listo: %n dispositivos.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>First IP address: leave unchanged</source>
+        <translation>Primera dirección IP: dejar sin cambios</translation>
+    </message>
+    <message>
+        <source>Subnet mask: leave unchanged</source>
+        <translation>Máscara de subred: dejar sin cambios</translation>
+    </message>
+    <message>
+        <source>Gateway: leave unchanged</source>
+        <translation>Puerta de enlace: dejar sin cambios</translation>
+    </message>
+    <message>
+        <source>DNS 1: leave unchanged</source>
+        <translation>DNS 1: dejar sin cambios</translation>
+    </message>
+    <message>
+        <source>DNS 2: leave unchanged</source>
+        <translation>DNS 2: dejar sin cambios</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>HTTP port</source>
+        <translation>Puerto HTTP</translation>
+    </message>
+    <message>
+        <source>HTTP port: leave unchanged</source>
+        <translation>Puerto HTTP: dejar sin cambios</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>Acceso</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>The settings each selected device will get, in the grid&apos;s order</source>
+        <translation>La configuración que recibirá cada dispositivo seleccionado, en el orden de la tabla</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Estado</translation>
     </message>
 </context>
 <context>
@@ -454,12 +561,31 @@ NO intentar actualizar su versión actual.</translation>
         <source>%1: %2 devices answer from %3</source>
         <translation>%1: %2 dispositivos responden desde %3</translation>
     </message>
+    <message>
+        <source>Not answering</source>
+        <translation>No responde</translation>
+    </message>
+    <message>
+        <source>Not answering: %1</source>
+        <translation>No responde: %1</translation>
+    </message>
 </context>
 <context>
     <name>TErrorBox</name>
     <message>
         <source>Error</source>
         <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>TFileNameEdit</name>
+    <message>
+        <source>Browse</source>
+        <translation>Examinar</translation>
+    </message>
+    <message>
+        <source>Browse for %1</source>
+        <translation>Examinar: %1</translation>
     </message>
 </context>
 <context>
@@ -582,6 +708,14 @@ NO intentar actualizar su versión actual.</translation>
         <source>Note</source>
         <translation>Nota</translation>
     </message>
+    <message>
+        <source>Devices</source>
+        <translation>Dispositivos</translation>
+    </message>
+    <message>
+        <source>The devices found by the last scan, one a row</source>
+        <translation>Los dispositivos encontrados en el último escaneo, uno por fila</translation>
+    </message>
 </context>
 <context>
     <name>TFormWarning</name>
@@ -599,6 +733,53 @@ NO intentar actualizar su versión actual.</translation>
     </message>
 </context>
 <context>
+    <name>THistoryDialog</name>
+    <message>
+        <source>History</source>
+        <translation>Historial</translation>
+    </message>
+    <message>
+        <source>&amp;Device:</source>
+        <translation>&amp;Dispositivo:</translation>
+    </message>
+    <message>
+        <source>Show only what was done to or seen of this device</source>
+        <translation>Mostrar solo lo que se hizo en este dispositivo o se vio de él</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Dispositivo</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Eventos</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Hora</translation>
+    </message>
+    <message>
+        <source>Technician</source>
+        <translation>Técnico</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Resumen</translation>
+    </message>
+    <message>
+        <source>Dialog buttons</source>
+        <translation>Botones del cuadro de diálogo</translation>
+    </message>
+    <message>
+        <source>All devices</source>
+        <translation>Todos los dispositivos</translation>
+    </message>
+</context>
+<context>
     <name>TIPEdit</name>
     <message>
         <source>%1 is not a valid entry. Please specify a value between 0 and 255 for this field.</source>
@@ -607,6 +788,10 @@ NO intentar actualizar su versión actual.</translation>
     <message>
         <source>Error</source>
         <translation>Error</translation>
+    </message>
+    <message>
+        <source>%1, part %2 of %3</source>
+        <translation>%1, parte %2 de %3</translation>
     </message>
 </context>
 <context>
@@ -677,6 +862,14 @@ NO intentar actualizar su versión actual.</translation>
     <message>
         <source>System</source>
         <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Technician</source>
+        <translation>Técnico</translation>
+    </message>
+    <message>
+        <source>The name recorded with every change made at a site, and printed on its report</source>
+        <translation>El nombre que se registra con cada cambio realizado en un sitio y se imprime en su informe</translation>
     </message>
 </context>
 <context>
@@ -760,6 +953,22 @@ NO intentar actualizar su versión actual.</translation>
     <message>
         <source>Replaced: %1 answers at %2 with the settings of %3.</source>
         <translation>Reemplazado: %1 responde en %2 con los ajustes de %3.</translation>
+    </message>
+    <message>
+        <source>The answering devices that may take the old device&apos;s place</source>
+        <translation>Los dispositivos que responden y pueden ocupar el lugar del dispositivo antiguo</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>The settings the chosen device will get beside its current ones</source>
+        <translation>La configuración que recibirá el dispositivo elegido, junto a la actual</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Estado</translation>
     </message>
 </context>
 <context>
@@ -1058,6 +1267,96 @@ NO intentar actualizar su versión actual.</translation>
     </message>
 </context>
 <context>
+    <name>TSitePapers</name>
+    <message>
+        <source>&amp;History</source>
+        <translation>&amp;Historial</translation>
+    </message>
+    <message>
+        <source>What was done at the site, newest first</source>
+        <translation>Lo que se hizo en el sitio, lo más reciente primero</translation>
+    </message>
+    <message>
+        <source>Site &amp;Report...</source>
+        <translation>&amp;Informe del sitio...</translation>
+    </message>
+    <message>
+        <source>The site&apos;s devices and what this visit changed, to print or save for the customer</source>
+        <translation>Los dispositivos del sitio y lo que cambió esta visita, para imprimir o guardar para el cliente</translation>
+    </message>
+    <message>
+        <source>Own site</source>
+        <translation>Sitio propio</translation>
+    </message>
+</context>
+<context>
+    <name>TSiteReportDialog</name>
+    <message>
+        <source>Site Report</source>
+        <translation>Informe del sitio</translation>
+    </message>
+    <message>
+        <source>Changes &amp;since:</source>
+        <translation>Cambios &amp;desde:</translation>
+    </message>
+    <message>
+        <source>The report lists the changes made from the start of this day on</source>
+        <translation>El informe enumera los cambios realizados desde el inicio de este día</translation>
+    </message>
+    <message>
+        <source>Changes since</source>
+        <translation>Cambios desde</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Imprimir...</translation>
+    </message>
+    <message>
+        <source>Print the report on paper</source>
+        <translation>Imprimir el informe en papel</translation>
+    </message>
+    <message>
+        <source>Save as P&amp;DF...</source>
+        <translation>Guardar como PD&amp;F...</translation>
+    </message>
+    <message>
+        <source>Save the report as a PDF file</source>
+        <translation>Guardar el informe como archivo PDF</translation>
+    </message>
+    <message>
+        <source>Save as &amp;HTML...</source>
+        <translation>Guardar como &amp;HTML...</translation>
+    </message>
+    <message>
+        <source>Save the report as one web page, its pictures inside</source>
+        <translation>Guardar el informe como una sola página web, con las imágenes incluidas</translation>
+    </message>
+    <message>
+        <source>Report preview</source>
+        <translation>Vista previa del informe</translation>
+    </message>
+    <message>
+        <source>Dialog buttons</source>
+        <translation>Botones del cuadro de diálogo</translation>
+    </message>
+    <message>
+        <source>Save as PDF</source>
+        <translation>Guardar como PDF</translation>
+    </message>
+    <message>
+        <source>Save as HTML</source>
+        <translation>Guardar como HTML</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>Archivos PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Web pages (*.html *.htm)</source>
+        <translation>Páginas web (*.html *.htm)</translation>
+    </message>
+</context>
+<context>
     <name>TUpgradeDevicesForm</name>
     <message>
         <source>Upgrade devices</source>
@@ -1185,6 +1484,18 @@ NO intentar actualizar su versión actual.</translation>
         <source>Not verified (closed)</source>
         <translation>No verificado (cerrado)</translation>
     </message>
+    <message>
+        <source>Devices</source>
+        <translation>Dispositivos</translation>
+    </message>
+    <message>
+        <source>Each device, what the file means for it, and where its upgrade stands</source>
+        <translation>Cada dispositivo, lo que el archivo supone para él y en qué punto está su actualización</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Estado</translation>
+    </message>
 </context>
 <context>
     <name>TUpgradeFileChoice</name>
@@ -1230,6 +1541,10 @@ NO intentar actualizar su versión actual.</translation>
     <message>
         <source>The upload could not be started.</source>
         <translation>No se pudo iniciar la carga.</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progreso</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>TAboutLink</name>
+    <message>
+        <source>Link: Enter opens it</source>
+        <translation>Lien : Entrée l&apos;ouvre</translation>
+    </message>
+</context>
+<context>
     <name>TBulkPreviewModel</name>
     <message>
         <source>ok</source>
@@ -97,6 +104,58 @@
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Whether the device takes its address from a DHCP server</source>
+        <translation>Indique si l&apos;appareil obtient son adresse d&apos;un serveur DHCP</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>The device&apos;s firmware version</source>
+        <translation>La version du firmware de l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>Lumiro authorized</source>
+        <translation>Lumiro autorisé</translation>
+    </message>
+    <message>
+        <source>HTTPS Access</source>
+        <translation>Accès HTTPS</translation>
+    </message>
+    <message>
+        <source>HTTP Access</source>
+        <translation>Accès HTTP</translation>
+    </message>
+    <message>
+        <source>HTTP Port Number</source>
+        <translation>Numéro de port HTTP</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>Adresse IP</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>Masque de sous-réseau</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>Passerelle</translation>
+    </message>
+    <message>
+        <source>DNS1</source>
+        <translation>DNS1</translation>
+    </message>
+    <message>
+        <source>DNS2</source>
+        <translation>DNS2</translation>
     </message>
 </context>
 <context>
@@ -254,6 +313,54 @@
             <numerusform>Prêt : %n appareil.</numerusform>
             <numerusform>Prêt : %n appareils.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>First IP address: leave unchanged</source>
+        <translation>Première adresse IP : laisser inchangée</translation>
+    </message>
+    <message>
+        <source>Subnet mask: leave unchanged</source>
+        <translation>Masque de sous-réseau : laisser inchangé</translation>
+    </message>
+    <message>
+        <source>Gateway: leave unchanged</source>
+        <translation>Passerelle : laisser inchangée</translation>
+    </message>
+    <message>
+        <source>DNS 1: leave unchanged</source>
+        <translation>DNS 1 : laisser inchangé</translation>
+    </message>
+    <message>
+        <source>DNS 2: leave unchanged</source>
+        <translation>DNS 2 : laisser inchangé</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>HTTP port</source>
+        <translation>Port HTTP</translation>
+    </message>
+    <message>
+        <source>HTTP port: leave unchanged</source>
+        <translation>Port HTTP : laisser inchangé</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>Accès</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>The settings each selected device will get, in the grid&apos;s order</source>
+        <translation>Les paramètres que recevra chaque appareil sélectionné, dans l&apos;ordre de la grille</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>État</translation>
     </message>
 </context>
 <context>
@@ -454,12 +561,31 @@ de NE PAS mettre à jour votre version actuelle.</translation>
         <source>%1: %2 devices answer from %3</source>
         <translation>%1 : %2 appareils répondent depuis %3</translation>
     </message>
+    <message>
+        <source>Not answering</source>
+        <translation>Ne répond pas</translation>
+    </message>
+    <message>
+        <source>Not answering: %1</source>
+        <translation>Ne répond pas : %1</translation>
+    </message>
 </context>
 <context>
     <name>TErrorBox</name>
     <message>
         <source>Error</source>
         <translation>Erreur</translation>
+    </message>
+</context>
+<context>
+    <name>TFileNameEdit</name>
+    <message>
+        <source>Browse</source>
+        <translation>Parcourir</translation>
+    </message>
+    <message>
+        <source>Browse for %1</source>
+        <translation>Parcourir : %1</translation>
     </message>
 </context>
 <context>
@@ -582,6 +708,14 @@ de NE PAS mettre à jour votre version actuelle.</translation>
         <source>Note</source>
         <translation>Remarque</translation>
     </message>
+    <message>
+        <source>Devices</source>
+        <translation>Appareils</translation>
+    </message>
+    <message>
+        <source>The devices found by the last scan, one a row</source>
+        <translation>Les appareils trouvés par le dernier scan, un par ligne</translation>
+    </message>
 </context>
 <context>
     <name>TFormWarning</name>
@@ -599,6 +733,53 @@ de NE PAS mettre à jour votre version actuelle.</translation>
     </message>
 </context>
 <context>
+    <name>THistoryDialog</name>
+    <message>
+        <source>History</source>
+        <translation>Historique</translation>
+    </message>
+    <message>
+        <source>&amp;Device:</source>
+        <translation>&amp;Appareil :</translation>
+    </message>
+    <message>
+        <source>Show only what was done to or seen of this device</source>
+        <translation>Afficher uniquement ce qui a été fait sur cet appareil ou observé de lui</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Appareil</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Événements</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Heure</translation>
+    </message>
+    <message>
+        <source>Technician</source>
+        <translation>Technicien</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Résumé</translation>
+    </message>
+    <message>
+        <source>Dialog buttons</source>
+        <translation>Boutons de la boîte de dialogue</translation>
+    </message>
+    <message>
+        <source>All devices</source>
+        <translation>Tous les appareils</translation>
+    </message>
+</context>
+<context>
     <name>TIPEdit</name>
     <message>
         <source>%1 is not a valid entry. Please specify a value between 0 and 255 for this field.</source>
@@ -607,6 +788,10 @@ de NE PAS mettre à jour votre version actuelle.</translation>
     <message>
         <source>Error</source>
         <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>%1, part %2 of %3</source>
+        <translation>%1, partie %2 sur %3</translation>
     </message>
 </context>
 <context>
@@ -677,6 +862,14 @@ de NE PAS mettre à jour votre version actuelle.</translation>
     <message>
         <source>System</source>
         <translation>Système</translation>
+    </message>
+    <message>
+        <source>Technician</source>
+        <translation>Technicien</translation>
+    </message>
+    <message>
+        <source>The name recorded with every change made at a site, and printed on its report</source>
+        <translation>Le nom enregistré avec chaque modification faite sur un site et imprimé sur son rapport</translation>
     </message>
 </context>
 <context>
@@ -760,6 +953,22 @@ de NE PAS mettre à jour votre version actuelle.</translation>
     <message>
         <source>Replaced: %1 answers at %2 with the settings of %3.</source>
         <translation>Remplacé : %1 répond à %2 avec les paramètres de %3.</translation>
+    </message>
+    <message>
+        <source>The answering devices that may take the old device&apos;s place</source>
+        <translation>Les appareils qui répondent et peuvent prendre la place de l&apos;ancien appareil</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>The settings the chosen device will get beside its current ones</source>
+        <translation>Les paramètres que recevra l&apos;appareil choisi, à côté de ses paramètres actuels</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>État</translation>
     </message>
 </context>
 <context>
@@ -1058,6 +1267,96 @@ de NE PAS mettre à jour votre version actuelle.</translation>
     </message>
 </context>
 <context>
+    <name>TSitePapers</name>
+    <message>
+        <source>&amp;History</source>
+        <translation>&amp;Historique</translation>
+    </message>
+    <message>
+        <source>What was done at the site, newest first</source>
+        <translation>Ce qui a été fait sur le site, le plus récent en premier</translation>
+    </message>
+    <message>
+        <source>Site &amp;Report...</source>
+        <translation>&amp;Rapport de site...</translation>
+    </message>
+    <message>
+        <source>The site&apos;s devices and what this visit changed, to print or save for the customer</source>
+        <translation>Les appareils du site et ce que cette visite a modifié, à imprimer ou enregistrer pour le client</translation>
+    </message>
+    <message>
+        <source>Own site</source>
+        <translation>Site propre</translation>
+    </message>
+</context>
+<context>
+    <name>TSiteReportDialog</name>
+    <message>
+        <source>Site Report</source>
+        <translation>Rapport de site</translation>
+    </message>
+    <message>
+        <source>Changes &amp;since:</source>
+        <translation>Modifications &amp;depuis :</translation>
+    </message>
+    <message>
+        <source>The report lists the changes made from the start of this day on</source>
+        <translation>Le rapport liste les modifications faites depuis le début de ce jour</translation>
+    </message>
+    <message>
+        <source>Changes since</source>
+        <translation>Modifications depuis</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Imprimer...</translation>
+    </message>
+    <message>
+        <source>Print the report on paper</source>
+        <translation>Imprimer le rapport sur papier</translation>
+    </message>
+    <message>
+        <source>Save as P&amp;DF...</source>
+        <translation>Enregistrer en PD&amp;F...</translation>
+    </message>
+    <message>
+        <source>Save the report as a PDF file</source>
+        <translation>Enregistrer le rapport dans un fichier PDF</translation>
+    </message>
+    <message>
+        <source>Save as &amp;HTML...</source>
+        <translation>Enregistrer en &amp;HTML...</translation>
+    </message>
+    <message>
+        <source>Save the report as one web page, its pictures inside</source>
+        <translation>Enregistrer le rapport en une seule page web, images incluses</translation>
+    </message>
+    <message>
+        <source>Report preview</source>
+        <translation>Aperçu du rapport</translation>
+    </message>
+    <message>
+        <source>Dialog buttons</source>
+        <translation>Boutons de la boîte de dialogue</translation>
+    </message>
+    <message>
+        <source>Save as PDF</source>
+        <translation>Enregistrer en PDF</translation>
+    </message>
+    <message>
+        <source>Save as HTML</source>
+        <translation>Enregistrer en HTML</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>Fichiers PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Web pages (*.html *.htm)</source>
+        <translation>Pages web (*.html *.htm)</translation>
+    </message>
+</context>
+<context>
     <name>TUpgradeDevicesForm</name>
     <message>
         <source>Upgrade devices</source>
@@ -1185,6 +1484,18 @@ de NE PAS mettre à jour votre version actuelle.</translation>
         <source>Not verified (closed)</source>
         <translation>Non vérifié (fermé)</translation>
     </message>
+    <message>
+        <source>Devices</source>
+        <translation>Appareils</translation>
+    </message>
+    <message>
+        <source>Each device, what the file means for it, and where its upgrade stands</source>
+        <translation>Chaque appareil, ce que le fichier signifie pour lui et où en est sa mise à jour</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>État</translation>
+    </message>
 </context>
 <context>
     <name>TUpgradeFileChoice</name>
@@ -1230,6 +1541,10 @@ de NE PAS mettre à jour votre version actuelle.</translation>
     <message>
         <source>The upload could not be started.</source>
         <translation>L&apos;envoi n&apos;a pas pu être démarré.</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progression</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it">
 <context>
+    <name>TAboutLink</name>
+    <message>
+        <source>Link: Enter opens it</source>
+        <translation>Collegamento: Invio lo apre</translation>
+    </message>
+</context>
+<context>
     <name>TBulkPreviewModel</name>
     <message>
         <source>ok</source>
@@ -97,6 +104,58 @@
     <message>
         <source>Cancel</source>
         <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Whether the device takes its address from a DHCP server</source>
+        <translation>Se il dispositivo ottiene l&apos;indirizzo da un server DHCP</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Versione</translation>
+    </message>
+    <message>
+        <source>The device&apos;s firmware version</source>
+        <translation>La versione del firmware del dispositivo</translation>
+    </message>
+    <message>
+        <source>Lumiro authorized</source>
+        <translation>Lumiro autorizzato</translation>
+    </message>
+    <message>
+        <source>HTTPS Access</source>
+        <translation>Accesso HTTPS</translation>
+    </message>
+    <message>
+        <source>HTTP Access</source>
+        <translation>Accesso HTTP</translation>
+    </message>
+    <message>
+        <source>HTTP Port Number</source>
+        <translation>Numero di porta HTTP</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>Indirizzo IP</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>Subnet mask</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>Gateway</translation>
+    </message>
+    <message>
+        <source>DNS1</source>
+        <translation>DNS1</translation>
+    </message>
+    <message>
+        <source>DNS2</source>
+        <translation>DNS2</translation>
     </message>
 </context>
 <context>
@@ -254,6 +313,54 @@
             <numerusform>Pronto: %n dispositivo.</numerusform>
             <numerusform>Pronto: %n dispositivi.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>First IP address: leave unchanged</source>
+        <translation>Primo indirizzo IP: lasciare invariato</translation>
+    </message>
+    <message>
+        <source>Subnet mask: leave unchanged</source>
+        <translation>Subnet mask: lasciare invariata</translation>
+    </message>
+    <message>
+        <source>Gateway: leave unchanged</source>
+        <translation>Gateway: lasciare invariato</translation>
+    </message>
+    <message>
+        <source>DNS 1: leave unchanged</source>
+        <translation>DNS 1: lasciare invariato</translation>
+    </message>
+    <message>
+        <source>DNS 2: leave unchanged</source>
+        <translation>DNS 2: lasciare invariato</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>HTTP port</source>
+        <translation>Porta HTTP</translation>
+    </message>
+    <message>
+        <source>HTTP port: leave unchanged</source>
+        <translation>Porta HTTP: lasciare invariata</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>Accesso</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Anteprima</translation>
+    </message>
+    <message>
+        <source>The settings each selected device will get, in the grid&apos;s order</source>
+        <translation>Le impostazioni che riceverà ogni dispositivo selezionato, nell&apos;ordine della tabella</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Stato</translation>
     </message>
 </context>
 <context>
@@ -454,12 +561,31 @@ NON tentare di aggiornare la versione attuale.</translation>
         <source>%1: %2 devices answer from %3</source>
         <translation>%1: %2 dispositivi rispondono da %3</translation>
     </message>
+    <message>
+        <source>Not answering</source>
+        <translation>Non risponde</translation>
+    </message>
+    <message>
+        <source>Not answering: %1</source>
+        <translation>Non risponde: %1</translation>
+    </message>
 </context>
 <context>
     <name>TErrorBox</name>
     <message>
         <source>Error</source>
         <translation>Errore</translation>
+    </message>
+</context>
+<context>
+    <name>TFileNameEdit</name>
+    <message>
+        <source>Browse</source>
+        <translation>Sfoglia</translation>
+    </message>
+    <message>
+        <source>Browse for %1</source>
+        <translation>Sfoglia: %1</translation>
     </message>
 </context>
 <context>
@@ -582,6 +708,14 @@ NON tentare di aggiornare la versione attuale.</translation>
         <source>Note</source>
         <translation>Nota</translation>
     </message>
+    <message>
+        <source>Devices</source>
+        <translation>Dispositivi</translation>
+    </message>
+    <message>
+        <source>The devices found by the last scan, one a row</source>
+        <translation>I dispositivi trovati dall&apos;ultima scansione, uno per riga</translation>
+    </message>
 </context>
 <context>
     <name>TFormWarning</name>
@@ -599,6 +733,53 @@ NON tentare di aggiornare la versione attuale.</translation>
     </message>
 </context>
 <context>
+    <name>THistoryDialog</name>
+    <message>
+        <source>History</source>
+        <translation>Cronologia</translation>
+    </message>
+    <message>
+        <source>&amp;Device:</source>
+        <translation>&amp;Dispositivo:</translation>
+    </message>
+    <message>
+        <source>Show only what was done to or seen of this device</source>
+        <translation>Mostra solo ciò che è stato fatto su questo dispositivo o rilevato da esso</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Dispositivo</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Eventi</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Ora</translation>
+    </message>
+    <message>
+        <source>Technician</source>
+        <translation>Tecnico</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Riepilogo</translation>
+    </message>
+    <message>
+        <source>Dialog buttons</source>
+        <translation>Pulsanti della finestra di dialogo</translation>
+    </message>
+    <message>
+        <source>All devices</source>
+        <translation>Tutti i dispositivi</translation>
+    </message>
+</context>
+<context>
     <name>TIPEdit</name>
     <message>
         <source>%1 is not a valid entry. Please specify a value between 0 and 255 for this field.</source>
@@ -607,6 +788,10 @@ NON tentare di aggiornare la versione attuale.</translation>
     <message>
         <source>Error</source>
         <translation>Errore</translation>
+    </message>
+    <message>
+        <source>%1, part %2 of %3</source>
+        <translation>%1, parte %2 di %3</translation>
     </message>
 </context>
 <context>
@@ -677,6 +862,14 @@ NON tentare di aggiornare la versione attuale.</translation>
     <message>
         <source>System</source>
         <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Technician</source>
+        <translation>Tecnico</translation>
+    </message>
+    <message>
+        <source>The name recorded with every change made at a site, and printed on its report</source>
+        <translation>Il nome registrato con ogni modifica fatta in un sito e stampato nel suo rapporto</translation>
     </message>
 </context>
 <context>
@@ -760,6 +953,22 @@ NON tentare di aggiornare la versione attuale.</translation>
     <message>
         <source>Replaced: %1 answers at %2 with the settings of %3.</source>
         <translation>Sostituito: %1 risponde su %2 con le impostazioni di %3.</translation>
+    </message>
+    <message>
+        <source>The answering devices that may take the old device&apos;s place</source>
+        <translation>I dispositivi che rispondono e possono prendere il posto del vecchio dispositivo</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Anteprima</translation>
+    </message>
+    <message>
+        <source>The settings the chosen device will get beside its current ones</source>
+        <translation>Le impostazioni che riceverà il dispositivo scelto, accanto a quelle attuali</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Stato</translation>
     </message>
 </context>
 <context>
@@ -1058,6 +1267,96 @@ NON tentare di aggiornare la versione attuale.</translation>
     </message>
 </context>
 <context>
+    <name>TSitePapers</name>
+    <message>
+        <source>&amp;History</source>
+        <translation>&amp;Cronologia</translation>
+    </message>
+    <message>
+        <source>What was done at the site, newest first</source>
+        <translation>Ciò che è stato fatto nel sito, dal più recente</translation>
+    </message>
+    <message>
+        <source>Site &amp;Report...</source>
+        <translation>&amp;Rapporto del sito...</translation>
+    </message>
+    <message>
+        <source>The site&apos;s devices and what this visit changed, to print or save for the customer</source>
+        <translation>I dispositivi del sito e ciò che questa visita ha modificato, da stampare o salvare per il cliente</translation>
+    </message>
+    <message>
+        <source>Own site</source>
+        <translation>Sito proprio</translation>
+    </message>
+</context>
+<context>
+    <name>TSiteReportDialog</name>
+    <message>
+        <source>Site Report</source>
+        <translation>Rapporto del sito</translation>
+    </message>
+    <message>
+        <source>Changes &amp;since:</source>
+        <translation>&amp;Modifiche dal:</translation>
+    </message>
+    <message>
+        <source>The report lists the changes made from the start of this day on</source>
+        <translation>Il rapporto elenca le modifiche fatte dall&apos;inizio di questo giorno</translation>
+    </message>
+    <message>
+        <source>Changes since</source>
+        <translation>Modifiche dal</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Stampa...</translation>
+    </message>
+    <message>
+        <source>Print the report on paper</source>
+        <translation>Stampa il rapporto su carta</translation>
+    </message>
+    <message>
+        <source>Save as P&amp;DF...</source>
+        <translation>Salva come P&amp;DF...</translation>
+    </message>
+    <message>
+        <source>Save the report as a PDF file</source>
+        <translation>Salva il rapporto come file PDF</translation>
+    </message>
+    <message>
+        <source>Save as &amp;HTML...</source>
+        <translation>Salva come &amp;HTML...</translation>
+    </message>
+    <message>
+        <source>Save the report as one web page, its pictures inside</source>
+        <translation>Salva il rapporto come un&apos;unica pagina web, con le immagini incluse</translation>
+    </message>
+    <message>
+        <source>Report preview</source>
+        <translation>Anteprima del rapporto</translation>
+    </message>
+    <message>
+        <source>Dialog buttons</source>
+        <translation>Pulsanti della finestra di dialogo</translation>
+    </message>
+    <message>
+        <source>Save as PDF</source>
+        <translation>Salva come PDF</translation>
+    </message>
+    <message>
+        <source>Save as HTML</source>
+        <translation>Salva come HTML</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>File PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Web pages (*.html *.htm)</source>
+        <translation>Pagine web (*.html *.htm)</translation>
+    </message>
+</context>
+<context>
     <name>TUpgradeDevicesForm</name>
     <message>
         <source>Upgrade devices</source>
@@ -1185,6 +1484,18 @@ NON tentare di aggiornare la versione attuale.</translation>
         <source>Not verified (closed)</source>
         <translation>Non verificato (chiuso)</translation>
     </message>
+    <message>
+        <source>Devices</source>
+        <translation>Dispositivi</translation>
+    </message>
+    <message>
+        <source>Each device, what the file means for it, and where its upgrade stands</source>
+        <translation>Ogni dispositivo, cosa significa il file per esso e a che punto è il suo aggiornamento</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Stato</translation>
+    </message>
 </context>
 <context>
     <name>TUpgradeFileChoice</name>
@@ -1230,6 +1541,10 @@ NON tentare di aggiornare la versione attuale.</translation>
     <message>
         <source>The upload could not be started.</source>
         <translation>Impossibile avviare il caricamento.</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Avanzamento</translation>
     </message>
 </context>
 <context>

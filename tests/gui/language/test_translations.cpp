@@ -168,8 +168,8 @@ void TestTranslations::mainWindow()
     for (QAction *menu : harness.Window->menuBar()->actions())
         menus.append(menu->text());
     QCOMPARE(menus, (QStringList{u"&Datei"_s, u"&Ansicht"_s, u"&Hilfe"_s}));
-    QCOMPARE(harness.Action("ActionScan")->text(), u"Scannen"_s);
-    QCOMPARE(harness.Action("ActionConfig")->text(), u"Konfigurieren"_s);
+    QCOMPARE(harness.Action("ActionScan")->text().remove(u'&'), u"Scannen"_s);
+    QCOMPARE(harness.Action("ActionConfig")->text().remove(u'&'), u"Konfigurieren"_s);
 
     QStringList headers;
     const QAbstractItemModel *model = harness.Grid()->model();
@@ -196,9 +196,8 @@ QList<TDialogCase> DialogCases()
     return {
         {"options",
          [] {
-             QString path;
-             QString language = u"de"_s;
-             TOptionsForm::Execute(nullptr, path, &language);
+             TOptionsValues values{QString(), QString(), u"de"_s};
+             TOptionsForm::Execute(nullptr, values);
          },
          u"Optionen"_s, u"Sprache"_s},
         {"properties",

@@ -9,7 +9,9 @@
 #include "gui/config/configform.h"
 #include "gui/label/labelprinter.h"
 #include "gui/mainwindow/devicetablemodel.h"
+#include "gui/site/historydialog.h"
 #include "gui/site/replacedialog.h"
+#include "gui/site/sitereportdialog.h"
 #include "gui/upgrade/formwarning.h"
 #include "gui/upgrade/upgradeform.h"
 
@@ -377,12 +379,30 @@ private Q_SLOTS:
             QList<TInfo> answering = h.Window->Devices().Devices();
             TReplaceDialog replace(old, answering, {}, {}, h.Window.get());
             replace.exec();
+
+            TSite site;
+            site.Insert(old);
+            TSiteEvent event;
+            event.What = TSiteEvent::Kind::Note;
+            event.Time = QDateTime::currentDateTimeUtc();
+            event.MAC = old.MAC;
+            event.Changes = {{u"Note"_s, QString(), u"in the cellar"_s}};
+            site.AddEvent(event);
+            THistoryDialog history(h.Window.get());
+            history.SetSite(site);
+            history.exec();
+            TReportOptions options;
+            options.SiteName = u"Access"_s;
+            options.Now = event.Time;
+            options.Since = event.Time.addDays(-1);
+            TSiteReportDialog report(site, options, {}, h.Window.get());
+            report.exec();
         }
         faults += walker.Faults;
         QCOMPARE(walker.Walked,
                  (QStringList{u"TConfigForm"_s, u"TUpgradeForm"_s, u"OptionsForm"_s, u"FormAbout"_s,
                               u"ConfigureDevicesForm"_s, u"UpgradeDevicesForm"_s, u"TFormWarning"_s,
-                              u"TReplaceDialog"_s}));
+                              u"TReplaceDialog"_s, u"HistoryDialog"_s, u"SiteReportDialog"_s}));
         QVERIFY2(faults.isEmpty(), qPrintable(u"\n"_s + faults.join(u'\n')));
     }
 

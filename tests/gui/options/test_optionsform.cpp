@@ -141,7 +141,7 @@ void TestOptionsForm::execute()
         else
             QTest::mouseClick(form.findChild<QPushButton *>(button), Qt::LeftButton);
     });
-    TOptionsValues values{u"/old/macs.txt"_s, u"Ann"_s};
+    TOptionsValues values{u"/old/macs.txt"_s, u"Ann"_s, QString()};
     QCOMPARE(TOptionsForm::Execute(nullptr, values), result);
     QCOMPARE(shown, u"/old/macs.txt"_s);
     QCOMPARE(values.MacFileName, after);
