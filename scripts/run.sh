@@ -8,6 +8,10 @@
 #   scripts/run.sh ARGS...    marivolen-cli ARGS in the demo network, for example
 #                             scripts/run.sh upgrade 10.77.10.11 /path/to/dev.bin
 #                             scripts/run.sh upgrade build/demo-firmware.image.bin --all
+#   scripts/run.sh --visit SITE
+#                             a visit recorded in the site file SITE: a scan, an upgrade of
+#                             every device and a bulk set-up (scripts/demo-visit.sh), in one
+#                             run of the demo network; then `marivolen-cli report --site SITE`
 #   scripts/run.sh --second-visit [ARGS...]
 #                             the same with the demo site as a second visit finds it
 #                             (scripts/demo-devices-second-visit.json): one device moved,
@@ -55,6 +59,12 @@ run_in_demo_network() {
   rm -rf "$uploads"
   return "$status"
 }
+
+if [[ "${1:-}" == --visit ]]; then
+  [[ -n "${2:-}" ]] || { echo "run.sh: --visit needs the site file to record the visit in" >&2; exit 2; }
+  run_in_demo_network "$root/scripts/demo-visit.sh" "$(realpath -m "$2")"
+  exit
+fi
 
 if (($#)); then
   run_in_demo_network "$build/src/cli/marivolen-cli" "$@"
