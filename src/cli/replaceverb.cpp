@@ -3,6 +3,7 @@
 #include "cli/commandrun.h"
 #include "cli/scanverb.h"
 #include "cli/siterecord.h"
+#include "cli/sitescan.h"
 #include "cli/terminal.h"
 #include "core/config/replacementrun.h"
 #include "core/locator/udplocatortransport.h"
@@ -111,26 +112,16 @@ bool Confirmed(const CliArguments &args, QTextStream &err)
 
 int RunReplaceVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
 {
-    // A missing site is an error here, not a first visit: it must remember the old device.
-    if (!QFile::exists(args.SiteFile)) {
-        err << u"marivolen-cli: The site \"%1\" could not be read: there is no such file."_s.arg(
-                   QDir::toNativeSeparators(args.SiteFile))
-            << Qt::endl;
+    // The settings sent come from the backup when the site is damaged, and the damaged file
+    // is written over.
+    const std::optional<TSite> site = ReadRememberedSite(args.SiteFile, err);
+    if (!site)
         return CliExit::Usage;
-    }
-    const TSiteLoad load = LoadSiteFile(args.SiteFile);
-    if (load.Error) {
-        err << u"marivolen-cli: "_s << *load.Error << Qt::endl;
-        return CliExit::Usage;
-    }
-    // The settings sent come from the backup then, and the damaged file is written over.
-    if (load.Notice)
-        err << u"marivolen-cli: "_s << *load.Notice << Qt::endl;
     TDeviceList devices;
     if (!ScanDevices(args, devices, err))
         return CliExit::ConnectionError;
     const TReplacementCheck check =
-        CheckReplacement(load.Site, args.OldMac, args.NewMac, devices.Devices());
+        CheckReplacement(*site, args.OldMac, args.NewMac, devices.Devices());
     if (check.IsRefused()) {
         err << u"marivolen-cli: nothing sent: "_s << ReplaceControlCharacters(check.Refused)
             << Qt::endl;

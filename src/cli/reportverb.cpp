@@ -1,6 +1,7 @@
 #include "cli/reportverb.h"
 
 #include "cli/siterecord.h"
+#include "cli/sitescan.h"
 
 #include "core/branding/edition.h"
 #include "core/branding/versioninfo.h"
@@ -31,20 +32,9 @@ QString ProgramVersion()
 
 int RunReportVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
 {
-    // A site that is not there is a mistyped name, not an empty first visit as for a scan.
-    if (!QFileInfo(args.SiteFile).isFile()) {
-        err << u"marivolen-cli: Cannot read the site %1: no such file"_s.arg(
-                   QDir::toNativeSeparators(args.SiteFile))
-            << Qt::endl;
+    const std::optional<TSite> site = ReadRememberedSite(args.SiteFile, err);
+    if (!site)
         return CliExit::Usage;
-    }
-    const TSiteLoad load = LoadSiteFile(args.SiteFile);
-    if (load.Error) {
-        err << u"marivolen-cli: "_s << *load.Error << Qt::endl;
-        return CliExit::Usage;
-    }
-    if (load.Notice)
-        err << u"marivolen-cli: "_s << *load.Notice << Qt::endl;
 
     const QDateTime now = QDateTime::currentDateTime();
     TReportOptions options;
@@ -54,7 +44,7 @@ int RunReportVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
     options.Now = now;
     // The visit is today's: everything since the start of the local day.
     options.Since = args.Since.isNull() ? VisitStart(now) : args.Since.startOfDay();
-    const TSiteReport report = BuildSiteReport(load.Site, options);
+    const TSiteReport report = BuildSiteReport(*site, options);
 
     const bool pdf = !args.PdfFile.isEmpty();
     const QString path = pdf ? args.PdfFile : args.HtmlFile;

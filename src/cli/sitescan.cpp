@@ -5,6 +5,7 @@
 #include "core/site/sitefile.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
@@ -22,6 +23,24 @@ bool CheckScanSite(const QString &path, QTextStream &err)
     if (load.Notice)
         err << u"marivolen-cli: "_s << *load.Notice << Qt::endl;
     return true;
+}
+
+std::optional<TSite> ReadRememberedSite(const QString &path, QTextStream &err)
+{
+    if (!QFileInfo(path).isFile()) {
+        err << u"marivolen-cli: The site \"%1\" could not be read: there is no such file."_s.arg(
+                   QDir::toNativeSeparators(path))
+            << Qt::endl;
+        return std::nullopt;
+    }
+    TSiteLoad load = LoadSiteFile(path);
+    if (load.Error) {
+        err << u"marivolen-cli: "_s << *load.Error << Qt::endl;
+        return std::nullopt;
+    }
+    if (load.Notice)
+        err << u"marivolen-cli: "_s << *load.Notice << Qt::endl;
+    return std::move(load.Site);
 }
 
 std::optional<QString> RecordScanInSite(const CliArguments &args, const QList<TInfo> &devices,

@@ -2,6 +2,7 @@
 
 #include "cli/cliarguments.h"
 #include "core/devices/deviceinfo.h"
+#include "core/site/site.h"
 
 #include <QList>
 #include <QMap>
@@ -17,6 +18,11 @@
 // site (damaged, another program's, a later version's) is refused before anything is scanned,
 // with its reason on `err`. A damaged site that opened from its backup says so on `err`.
 bool CheckScanSite(const QString &path, QTextStream &err);
+
+// The site of a command that works from what it remembers (replace, report): a missing file is
+// a mistyped name there, not a first visit. Nothing, with the reason on `err`, when the site
+// cannot be used; a damaged site that opened from its backup says so on `err`.
+std::optional<TSite> ReadRememberedSite(const QString &path, QTextStream &err);
 
 // Records the devices of a scan in the site of --site, over what other programs wrote to it
 // meanwhile, with an event for each device new to the site and for each remembered one that did
