@@ -3,9 +3,9 @@
 #include "core/config/bulkreport.h"
 #include "core/config/configcommand.h"
 #include "core/locator/locatordatagram.h"
-#include "core/locator/optionaccess.h"
 #include "core/locator/locatorsession.h"
 #include "core/locator/locatorthread.h"
+#include "core/locator/optionaccess.h"
 #include "core/logging/logcategories.h"
 
 #include <QTimer>
@@ -27,12 +27,12 @@ bool IsRowDevice(const TBulkRow &row, const TLocatorAnswer &answer)
 
 // Whether the answer comes from where the row sent its device. A device may store a new address
 // and keep answering from the old one until a restart: it has not left that address, and a row
-// waiting to take it would put two devices on one address. A device on DHCP is where its
-// server puts it.
+// waiting to take it would put two devices on one address. A device the row puts on DHCP is
+// where its server puts it; one left on DHCP stores the address sent but keeps its server's,
+// so it has not taken the address either.
 bool AnswersFromItsNewAddress(const TBulkRow &row, const TLocatorAnswer &answer)
 {
-    if (!row.Changes.IPAddress || row.Changes.Dhcp.value_or(false) ||
-        GetOptionBit(answer.Options[OptionSlot::Flags], OptionFlag::Dhcp))
+    if (!row.Changes.IPAddress || row.Changes.Dhcp.value_or(false))
         return true;
     return answer.PeerIP == *row.Changes.IPAddress;
 }
@@ -251,6 +251,8 @@ void TBulkConfigureJob::ScanAnswers(const TAnswerList &answers)
             if (ShowsBulkChanges(answer->Options, row.Changes) &&
                 !AnswersFromItsNewAddress(row, *answer)) {
                 run.StillAt = answer->PeerIP;
+                run.StillOnDhcp =
+                    GetOptionBit(answer->Options[OptionSlot::Flags], OptionFlag::Dhcp);
                 continue;
             }
             if (ShowsBulkChanges(answer->Options, row.Changes)) {
@@ -296,12 +298,16 @@ void TBulkConfigureJob::ScanEnded(const TCommandOutcome &outcome)
         } else if (outcome.Failed()) {
             Conclude(i, TBulkOutcome::NotConfirmed, u"the rescan failed: "_s + outcome.Message);
         } else if (m_stopping || now >= run.DeadlineMs) {
-            Conclude(i, TBulkOutcome::NotConfirmed,
-                     !run.StillAt.isEmpty()
-                         ? u"the device shows its new settings but still answers from %1"_s.arg(
-                               run.StillAt)
-                     : run.Answered ? u"the device answered the rescan without the new settings"_s
-                                    : u"the device did not answer the rescan"_s);
+            Conclude(
+                i, TBulkOutcome::NotConfirmed,
+                run.StillOnDhcp
+                    ? u"the device is on DHCP and still answers from %1: turn DHCP off with the "
+                      u"new address"_s.arg(run.StillAt)
+                : !run.StillAt.isEmpty()
+                    ? u"the device shows its new settings but still answers from %1"_s.arg(
+                          run.StillAt)
+                : run.Answered ? u"the device answered the rescan without the new settings"_s
+                               : u"the device did not answer the rescan"_s);
         }
     }
     Pump();

@@ -75,10 +75,11 @@ private:
     struct TRowRun
     {
         bool Acknowledged = false;
-        int FirstScan = 0;     // the first rescan begun after its request ended
-        qint64 DeadlineMs = 0; // run clock: the end of its wait to be confirmed
-        bool Answered = false; // a rescan that counts heard its device
-        QString StillAt;       // it showed its new address but answered from this one
+        int FirstScan = 0;        // the first rescan begun after its request ended
+        qint64 DeadlineMs = 0;    // run clock: the end of its wait to be confirmed
+        bool Answered = false;    // a rescan that counts heard its device
+        QString StillAt;          // it showed its new address but answered from this one
+        bool StillOnDhcp = false; // and said it takes its address from a DHCP server
     };
 
     QList<TBulkRow> m_rows;

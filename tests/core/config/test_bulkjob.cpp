@@ -1,5 +1,6 @@
 #include "core/config/bulkjob.h"
 #include "core/locator/locatordatagram.h"
+#include "core/locator/optionaccess.h"
 
 #include <gtest/gtest.h>
 
@@ -261,6 +262,26 @@ TEST_F(BulkJob, DeviceStillAnsweringFromItsOldAddressIsNotApplied)
         << job.Rows()[0].Reason.toStdString();
     EXPECT_EQ(job.Rows()[1].Outcome, TBulkOutcome::NotStarted);
     EXPECT_EQ(m_network.Written.size(), 1);
+}
+
+// A device that stays on DHCP stores an address sent without "dhcp off" but keeps answering
+// from the one its server gave it: the address asked for is not in use, so it is not Applied.
+// (And the row that was to take its old address is not sent.)
+TEST_F(BulkJob, DeviceLeftOnDhcpKeepsItsServersAddressAndIsNotApplied)
+{
+    QList<TBulkRow> rows = Plan(2);
+    rows[1].After = 0;
+    TFakeDevice &device = m_network.Devices[rows[0].Device.Source];
+    SetOptionBit(device.Options[OptionSlot::Flags], OptionFlag::Dhcp, true);
+    SetOptionBit(rows[0].Device.Options[OptionSlot::Flags], OptionFlag::Dhcp, true);
+    device.KeepsItsAddress = true;
+    m_options.ConfirmWaitMs = 0;
+
+    TBulkConfigureJob job(rows, Factory(), m_options);
+    RunToEnd(job);
+    EXPECT_EQ(job.Rows()[0].Outcome, TBulkOutcome::NotConfirmed);
+    EXPECT_TRUE(job.Rows()[0].Reason.contains(u"DHCP"_s)) << job.Rows()[0].Reason.toStdString();
+    EXPECT_EQ(job.Rows()[1].Outcome, TBulkOutcome::NotStarted);
 }
 
 // A device that restarts its network to take its address sits out rescans for a while: the
