@@ -247,3 +247,36 @@ TEST(CliProcess, ReportWritesASiteFileAsPdfOrHtmlAndFailsWithOneLine)
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"no/folder/out.pdf"_s)));
     }
 }
+
+// A report written over the site it reports on would leave the technician a page and no site:
+// named as it is, through another spelling of its path or through a link.
+TEST(CliProcess, ReportRefusesToOverwriteItsOwnSite)
+{
+    QTemporaryDir dir;
+    const QString site = dir.filePath(u"harbour.json"_s);
+    QFile file(site);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ReportSite);
+    file.close();
+    const QString link = dir.filePath(u"link.json"_s);
+    ASSERT_TRUE(QFile::link(site, link));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.insert(u"XDG_RUNTIME_DIR"_s, dir.path());
+
+    const QStringList outputs[] = {
+        {u"--html"_s, site},
+        {u"--pdf"_s, dir.path() + u"/./harbour.json"_s},
+        {u"--pdf"_s, link},
+    };
+    for (const QStringList &output : outputs) {
+        const TRun run = RunCli(QStringList{u"report"_s, u"--site"_s, site} + output, {}, env);
+        EXPECT_EQ(run.Status, 2) << run.Err.toStdString();
+        EXPECT_EQ(run.Out, QString());
+        EXPECT_EQ(run.Err.count(u'\n'), 1) << run.Err.toStdString();
+        EXPECT_TRUE(run.Err.contains(u"harbour.json"_s)) << run.Err.toStdString();
+        QFile kept(site);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray(ReportSite)) << output.join(u' ').toStdString();
+    }
+}
