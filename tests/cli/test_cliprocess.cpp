@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -279,4 +281,41 @@ TEST(CliProcess, ReportRefusesToOverwriteItsOwnSite)
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), QByteArray(ReportSite)) << output.join(u' ').toStdString();
     }
+}
+
+// A file size limit (ulimit -f) stops a write as a full disk does: the report says so in one
+// line, where the signal of the limit would end the program without a word.
+TEST(CliProcess, ReportOverTheFileSizeLimitFailsWithOneLine)
+{
+    QTemporaryDir dir;
+    const QString site = dir.filePath(u"harbour.json"_s);
+    QFile file(site);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ReportSite);
+    file.close();
+    const QString html = dir.filePath(u"report.html"_s);
+    QFile old(html);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the report of last week");
+    old.close();
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.insert(u"XDG_RUNTIME_DIR"_s, dir.path());
+    process.setProcessEnvironment(env);
+    process.setChildProcessModifier([] {
+        const rlimit limit{2048, 2048};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process.start(QString::fromUtf8(MARIVOLEN_CLI_PATH),
+                  {u"report"_s, u"--site"_s, site, u"--html"_s, html});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+    EXPECT_EQ(err.count(u'\n'), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(u"report.html"_s)) << err.toStdString();
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "the report of last week");
 }
