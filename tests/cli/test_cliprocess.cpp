@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
@@ -316,6 +319,7 @@ TEST(CliProcess, ReportOverTheFileSizeLimitFailsWithOneLine)
     EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
     EXPECT_EQ(err.count(u'\n'), 1) << err.toStdString();
     EXPECT_TRUE(err.contains(u"report.html"_s)) << err.toStdString();
+    EXPECT_TRUE(err.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << err.toStdString();
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "the report of last week");
 }
