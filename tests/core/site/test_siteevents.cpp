@@ -98,6 +98,19 @@ TEST(ScanEvents, NewOnceMissingOncePerAbsence)
             .isEmpty());
 }
 
+// A sighting stamped later than this scan (another computer whose clock runs ahead wrote the
+// site, or this clock was set back) still says the device missing once, not at every scan of a
+// watch until this clock catches up.
+TEST(ScanEvents, MissingOnceAfterASightingFromAClockAhead)
+{
+    TSite site;
+    Scan(site, {Device(MacA, u"10.0.0.5"_s), Device(MacB, u"10.0.0.6"_s)}, At(60));
+    EXPECT_EQ(KindsOf(Scan(site, {Device(MacA, u"10.0.0.5"_s)}, At(1))),
+              (QList<std::pair<K, quint64>>{{K::Missing, MacB}}));
+    EXPECT_TRUE(Scan(site, {Device(MacA, u"10.0.0.5"_s)}, At(2)).isEmpty());
+    EXPECT_TRUE(Scan(site, {Device(MacA, u"10.0.0.5"_s)}, At(3)).isEmpty());
+}
+
 TEST(SiteEvents, SummaryReadsAsOneLine)
 {
     TSiteEvent upgrade;
