@@ -188,5 +188,6 @@ QString EventSummary(const TSiteEvent &event)
 
 QDateTime VisitStart(const QDateTime &now)
 {
-    return QDateTime(now.toLocalTime().date(), QTime(0, 0));
+    // Where the clocks go forward at midnight, the day starts at the first hour it has.
+    return now.toLocalTime().date().startOfDay();
 }
