@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QMap>
 #include <QSignalBlocker>
+#include <QTextDocument>
 
 #include <ranges>
 
@@ -110,7 +111,8 @@ void THistoryDialog::FillEvents()
         };
         for (int column = 0; column < int(std::size(texts)); ++column) {
             auto *item = new QTableWidgetItem(texts[column]);
-            item->setToolTip(texts[column]);
+            // A tooltip takes a text that looks like markup for markup: a device's "<b>" is text.
+            item->setToolTip(Qt::convertFromPlainText(texts[column], Qt::WhiteSpaceNormal));
             table->setItem(row, column, item);
         }
     }

@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void propertiesChangeIsRecordedWithItsOutcome();
     void historyListsNewestFirstAndFilters();
     void siteReportSavesPdfOrSaysWhyNot();
+    void historyShowsMarkupAsText();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -403,6 +405,30 @@ void TestFormMainRecords::siteReportSavesPdfOrSaysWhyNot()
                  h.Errors[0].contains(refused),
              qPrintable(h.Errors[0]));
     QVERIFY(!QFileInfo::exists(refused));
+}
+
+// A device's name or note holding markup is shown as typed, in the cell and in its tooltip
+// (a tooltip takes text that looks like markup for markup).
+void TestFormMainRecords::historyShowsMarkupAsText()
+{
+    TSite site;
+    TSiteEvent note = Event(TSiteEvent::Kind::Note, 0x1, u"<b>Gate</b>"_s,
+                            QDateTime(QDate(2026, 12, 14), QTime(8, 0), Qt::UTC));
+    note.Changes = {{u"Note"_s, {}, u"<img src=\"x\">"_s}};
+    site.AddEvent(note);
+    THistoryDialog history;
+    history.SetSite(site);
+    const auto *table = history.findChild<QTableWidget *>(u"EventsTable"_s);
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), 1);
+    for (int column : {int(THistoryDialog::ColumnDevice), int(THistoryDialog::ColumnSummary)}) {
+        const QTableWidgetItem *item = table->item(0, column);
+        const QString tip = item->toolTip();
+        const QString shown =
+            Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
+        QCOMPARE(shown, item->text());
+    }
+    QVERIFY(table->item(0, THistoryDialog::ColumnDevice)->text().startsWith(u"<b>Gate</b>"_s));
 }
 
 QTEST_MAIN(TestFormMainRecords)
