@@ -101,7 +101,8 @@ TSiteReportDialog::~TSiteReportDialog()
 
 QDateTime TSiteReportDialog::Since() const
 {
-    return QDateTime(m_since->date(), QTime(0, 0)).toUTC();
+    // Where the clocks go forward at midnight, the day starts at the first hour it has.
+    return m_since->date().startOfDay().toUTC();
 }
 
 void TSiteReportDialog::SinceChanged()

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -24,6 +25,8 @@
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTimer>
+
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 
@@ -102,6 +105,7 @@ private Q_SLOTS:
     void historyListsNewestFirstAndFilters();
     void siteReportSavesPdfOrSaysWhyNot();
     void historyShowsMarkupAsText();
+    void reportDaySkippingMidnightStartsThatDay();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -429,6 +433,37 @@ void TestFormMainRecords::historyShowsMarkupAsText()
         QCOMPARE(shown, item->text());
     }
     QVERIFY(table->item(0, THistoryDialog::ColumnDevice)->text().startsWith(u"<b>Gate</b>"_s));
+}
+
+// Where the clocks go forward at midnight, the chosen day's changes start at its first hour,
+// not at no time (which would list every change the site ever recorded).
+void TestFormMainRecords::reportDaySkippingMidnightStartsThatDay()
+{
+    const QByteArray zone = qgetenv("TZ");
+    const auto restore = qScopeGuard([&zone] {
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
+    });
+    qputenv("TZ", "America/Santiago");
+    tzset();
+    TSite site;
+    site.AddEvent(
+        Event(TSiteEvent::Kind::Note, 0x1, u"alpha"_s, QDateTime(QDate(2026, 9, 1), QTime(12, 0))));
+    TReportOptions options;
+    options.Now = QDateTime(QDate(2026, 9, 6), QTime(10, 0));
+    options.Since = VisitStart(options.Now);
+    TSiteReportDialog dialog(site, options);
+    const QDateTime since = dialog.Since();
+    QVERIFY(since.isValid());
+    QCOMPARE(since.toLocalTime().date(), QDate(2026, 9, 6));
+    auto *day = dialog.findChild<QDateEdit *>(u"SinceDate"_s);
+    QVERIFY(day);
+    day->setDate(QDate(2026, 9, 5));
+    day->setDate(QDate(2026, 9, 6));
+    QVERIFY(dialog.Report().Changes.isEmpty());
 }
 
 QTEST_MAIN(TestFormMainRecords)
