@@ -139,6 +139,10 @@ bool TSiteReportDialog::Save(TReportFormat format)
     const QString path = AskFile(format);
     if (path.isEmpty())
         return true;
+    if (const auto refused = RefuseSiteFileAsReport(path, m_options.SitePath)) {
+        ShowError(*refused);
+        return false;
+    }
     const auto error = format == TReportFormat::Pdf
                            ? SaveSiteReportPdf(m_report, path, ReportPageSize(QLocale()))
                            : SaveSiteReportHtml(m_report, path);

@@ -105,6 +105,7 @@ private Q_SLOTS:
     void historyListsNewestFirstAndFilters();
     void siteReportSavesPdfOrSaysWhyNot();
     void historyShowsMarkupAsText();
+    void siteReportIsNotSavedOverTheSite();
     void reportDaySkippingMidnightStartsThatDay();
 
 private:
@@ -409,6 +410,42 @@ void TestFormMainRecords::siteReportSavesPdfOrSaysWhyNot()
                  h.Errors[0].contains(refused),
              qPrintable(h.Errors[0]));
     QVERIFY(!QFileInfo::exists(refused));
+}
+
+// The report saved where the open site's file is would leave a page and no site: an error box,
+// and the site as it was.
+void TestFormMainRecords::siteReportIsNotSavedOverTheSite()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"customer.json"_s);
+    TSite site;
+    site.Insert(Remembered(0x1, u"10.0.0.1"_s, u"alpha"_s));
+    QCOMPARE(SaveSiteFile(path, site), std::nullopt);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    h.Window->OpenSite(path);
+    TSiteReportServices services;
+    services.ChooseFile = [&dir](TReportFormat) { return dir.path() + u"/./customer.json"_s; };
+    h.Window->Papers().SetReportServices(services);
+    bool shown = false;
+    OnModal<TSiteReportDialog>([&](TSiteReportDialog &dialog) {
+        const auto closeAtEnd = qScopeGuard([&dialog] { dialog.reject(); });
+        auto *save = dialog.findChild<QPushButton *>(u"SaveHtmlButton"_s);
+        QVERIFY(save);
+        QTest::mouseClick(save, Qt::LeftButton);
+        shown = true;
+    });
+    h.Action("ActionSiteReport")->trigger();
+    QVERIFY(shown);
+    QCOMPARE(h.Errors.size(), 1);
+    QVERIFY2(h.Errors[0].contains(u"customer.json"_s), qPrintable(h.Errors[0]));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 // A device's name or note holding markup is shown as typed, in the cell and in its tooltip
