@@ -305,7 +305,8 @@ void TestFormMainRecords::propertiesChangeIsRecordedWithItsOutcome()
     QCOMPARE(event.What, TSiteEvent::Kind::Settings);
     QCOMPARE(event.MAC, 0x1u);
     QCOMPARE(event.Technician, u"Ann Smith"_s);
-    QCOMPARE(event.Outcome, u"Applied"_s);
+    // Applied is what a bulk set-up says of a change a rescan showed; this one was only taken.
+    QCOMPARE(event.Outcome, u"Acknowledged"_s);
     const auto ip = std::ranges::find_if(
         event.Changes, [](const TSettingChange &change) { return change.After == u"10.0.0.9"_s; });
     QVERIFY(ip != event.Changes.cend());
