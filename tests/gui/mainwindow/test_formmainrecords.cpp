@@ -29,6 +29,7 @@
 #include <ctime>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -105,6 +106,7 @@ private Q_SLOTS:
     void historyListsNewestFirstAndFilters();
     void siteReportSavesPdfOrSaysWhyNot();
     void historyShowsMarkupAsText();
+    void watchRecordsMissingOnlyWhenGone();
     void siteReportIsNotSavedOverTheSite();
     void reportDaySkippingMidnightStartsThatDay();
 
@@ -447,6 +449,59 @@ void TestFormMainRecords::siteReportIsNotSavedOverTheSite()
     QVERIFY2(h.Errors[0].contains(u"customer.json"_s), qPrintable(h.Errors[0]));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
+}
+
+// A watch calls a device gone once it missed two scans in a row: one lost answer of a busy
+// network is no absence in the site's history either.
+void TestFormMainRecords::watchRecordsMissingOnlyWhenGone()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"customer.json"_s);
+    TSite site;
+    site.Insert(Remembered(0xA, u"10.0.0.10"_s, u"alpha"_s));
+    site.Insert(Remembered(0xB, u"10.0.0.11"_s, u"beta"_s));
+    QCOMPARE(SaveSiteFile(path, site), std::nullopt);
+
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    h.Window->OpenSite(path);
+    h.Window->SetWatchInterval(20ms);
+    const auto both = [] {
+        return Answers({{0xA, u"10.0.0.10"_s, u"alpha"_s}, {0xB, u"10.0.0.11"_s, u"beta"_s}});
+    };
+    const auto alone = [] { return Answers({{0xA, u"10.0.0.10"_s, u"alpha"_s}}); };
+    const auto watchScan = [&](const TAnswerList &answers) {
+        const qsizetype before = h.Commands.Created();
+        QTRY_VERIFY_WITH_TIMEOUT(h.Commands.Created() > before, 2000);
+        TFakeLocatorCommand *scan = h.Commands.Last();
+        QVERIFY(scan && scan->Prepared == TFakeLocatorCommand::Kind::Scan);
+        scan->Deliver(answers);
+        scan->Finish();
+    };
+    const auto missing = [&path] {
+        qsizetype count = 0;
+        const QList<TSiteEvent> events = LoadSiteFile(path).Site.Events();
+        for (const TSiteEvent &event : events)
+            count += event.What == TSiteEvent::Kind::Missing && event.MAC == 0xB;
+        return count;
+    };
+
+    h.Scan(both());
+    h.Action("ActionWatch")->trigger();
+    QVERIFY(h.Window->IsWatching());
+    h.Commands.Last()->Deliver(both());
+    h.Commands.Last()->Finish();
+    watchScan(alone()); // one lost answer
+    watchScan(both());
+    watchScan(alone());
+    watchScan(both());
+    QCOMPARE(missing(), 0);
+    watchScan(alone());
+    watchScan(alone()); // gone
+    watchScan(alone());
+    QCOMPARE(missing(), 1);
+    h.Action("ActionWatch")->trigger();
+    QVERIFY2(h.Errors.isEmpty(), qPrintable(h.Errors.join(u'\n')));
 }
 
 // A device's name or note holding markup is shown as typed, in the cell and in its tooltip
