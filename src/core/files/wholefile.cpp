@@ -53,6 +53,16 @@ std::optional<QString> WriteInPlace(const QString &path, const QByteArray &conte
     return reason;
 }
 
+// Writes into what is no regular file (a named pipe a reader waits on, /dev/null): a file
+// renamed over it would put a regular file in its place and the reader would get nothing.
+std::optional<QString> WriteThrough(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !WriteAll(file, contents))
+        return file.errorString();
+    return std::nullopt;
+}
+
 #ifdef Q_OS_UNIX
 // Gives the file written aside the old file's mode, owner and group. False when the owner or
 // group cannot be given (only the superuser can give a file away).
@@ -78,7 +88,10 @@ std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &con
 std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &contents,
                                       const TBeforeInPlace &beforeInPlace)
 {
-    const bool exists = QFileInfo(path).isFile();
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile() && !target.isDir())
+        return WriteThrough(path, contents);
+    const bool exists = target.isFile();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         // A folder where this user may not create files, holding a file this user may write.
