@@ -526,6 +526,20 @@ void TestFormMainRecords::historyShowsMarkupAsText()
         QCOMPARE(shown, item->text());
     }
     QVERIFY(table->item(0, THistoryDialog::ColumnDevice)->text().startsWith(u"<b>Gate</b>"_s));
+
+    // A direction override would turn the text after it around, as the report does not let it.
+    TSiteEvent turned = Event(TSiteEvent::Kind::Note, 0x2, u"Door \u202Egnp.exe"_s,
+                              QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC));
+    turned.Technician = u"Ann \u2067Smith"_s;
+    turned.Changes = {{u"Note"_s, {}, u"by the \u202Bgate"_s}};
+    site.AddEvent(turned);
+    history.SetSite(site);
+    QCOMPARE(table->rowCount(), 2);
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const QString text = table->item(0, column)->text();
+        for (const char16_t control : {u'\u202B', u'\u202E', u'\u2067'})
+            QVERIFY2(!text.contains(QChar(control)), qPrintable(text));
+    }
 }
 
 // Where the clocks go forward at midnight, the chosen day's changes start at its first hour,
