@@ -11,6 +11,10 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -46,6 +50,11 @@ int RunCommandLine(int &argc, char *argv[], TCheckedOutput &output)
 
 int main(int argc, char *argv[])
 {
+#ifdef Q_OS_UNIX
+    // Over a file size limit a write then fails as on a full disk, and the file's writer says
+    // so, where the signal would end the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     TCheckedOutput output;
     const int status = RunCommandLine(argc, argv, output);
     // The run's stream has been flushed into the output: a full disk or a closed pipe must not

@@ -35,6 +35,14 @@ int RunReportVerb(const CliArguments &args, QTextStream &out, QTextStream &err)
     const std::optional<TSite> site = ReadRememberedSite(args.SiteFile, err);
     if (!site)
         return CliExit::Usage;
+    // Through a link or another spelling of the path the report would replace the site itself.
+    const QString output = args.PdfFile.isEmpty() ? args.HtmlFile : args.PdfFile;
+    if (QFileInfo(output).canonicalFilePath() == QFileInfo(args.SiteFile).canonicalFilePath()) {
+        err << u"marivolen-cli: The report %1 would be written over the site %2 it reports on"_s
+                   .arg(QDir::toNativeSeparators(output), QDir::toNativeSeparators(args.SiteFile))
+            << Qt::endl;
+        return CliExit::Usage;
+    }
 
     const QDateTime now = QDateTime::currentDateTime();
     TReportOptions options;

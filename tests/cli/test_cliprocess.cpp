@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/resource.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -246,4 +251,75 @@ TEST(CliProcess, ReportWritesASiteFileAsPdfOrHtmlAndFailsWithOneLine)
         EXPECT_FALSE(QFileInfo::exists(out));
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"no/folder/out.pdf"_s)));
     }
+}
+
+// A report written over the site it reports on would leave the technician a page and no site:
+// named as it is, through another spelling of its path or through a link.
+TEST(CliProcess, ReportRefusesToOverwriteItsOwnSite)
+{
+    QTemporaryDir dir;
+    const QString site = dir.filePath(u"harbour.json"_s);
+    QFile file(site);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ReportSite);
+    file.close();
+    const QString link = dir.filePath(u"link.json"_s);
+    ASSERT_TRUE(QFile::link(site, link));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.insert(u"XDG_RUNTIME_DIR"_s, dir.path());
+
+    const QStringList outputs[] = {
+        {u"--html"_s, site},
+        {u"--pdf"_s, dir.path() + u"/./harbour.json"_s},
+        {u"--pdf"_s, link},
+    };
+    for (const QStringList &output : outputs) {
+        const TRun run = RunCli(QStringList{u"report"_s, u"--site"_s, site} + output, {}, env);
+        EXPECT_EQ(run.Status, 2) << run.Err.toStdString();
+        EXPECT_EQ(run.Out, QString());
+        EXPECT_EQ(run.Err.count(u'\n'), 1) << run.Err.toStdString();
+        EXPECT_TRUE(run.Err.contains(u"harbour.json"_s)) << run.Err.toStdString();
+        QFile kept(site);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray(ReportSite)) << output.join(u' ').toStdString();
+    }
+}
+
+// A file size limit (ulimit -f) stops a write as a full disk does: the report says so in one
+// line, where the signal of the limit would end the program without a word.
+TEST(CliProcess, ReportOverTheFileSizeLimitFailsWithOneLine)
+{
+    QTemporaryDir dir;
+    const QString site = dir.filePath(u"harbour.json"_s);
+    QFile file(site);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ReportSite);
+    file.close();
+    const QString html = dir.filePath(u"report.html"_s);
+    QFile old(html);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the report of last week");
+    old.close();
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.insert(u"XDG_RUNTIME_DIR"_s, dir.path());
+    process.setProcessEnvironment(env);
+    process.setChildProcessModifier([] {
+        const rlimit limit{2048, 2048};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process.start(QString::fromUtf8(MARIVOLEN_CLI_PATH),
+                  {u"report"_s, u"--site"_s, site, u"--html"_s, html});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+    EXPECT_EQ(err.count(u'\n'), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(u"report.html"_s)) << err.toStdString();
+    EXPECT_TRUE(err.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << err.toStdString();
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "the report of last week");
 }

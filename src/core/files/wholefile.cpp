@@ -14,10 +14,19 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Writes every byte and flushes them: QSaveFile::commit renames over the old file even when its
-// own final flush fails (Qt 6.4), and a full disk would then leave a cut file.
+// own final flush fails (Qt 6.4), and a full disk would then leave a cut file. The file is opened
+// unbuffered: a write cut short (a file size limit) carries no error of its own, the write of the
+// rest fails with the cause.
 bool WriteAll(QFileDevice &file, const QByteArray &contents)
 {
-    return file.write(contents) == contents.size() && file.flush();
+    qint64 written = 0;
+    while (written < contents.size()) {
+        const qint64 now = file.write(contents.constData() + written, contents.size() - written);
+        if (now <= 0)
+            return false;
+        written += now;
+    }
+    return file.flush();
 }
 
 // Rewrites an existing file in place. Opened without truncating, so a failure can restore the
@@ -26,7 +35,7 @@ std::optional<QString> WriteInPlace(const QString &path, const QByteArray &conte
                                     const TBeforeInPlace &beforeInPlace)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return file.errorString();
     const QByteArray old = file.readAll();
     if (beforeInPlace) {
@@ -42,6 +51,16 @@ std::optional<QString> WriteInPlace(const QString &path, const QByteArray &conte
         WriteAll(file, old);
     file.resize(old.size());
     return reason;
+}
+
+// Writes into what is no regular file (a named pipe a reader waits on, /dev/null): a file
+// renamed over it would put a regular file in its place and the reader would get nothing.
+std::optional<QString> WriteThrough(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !WriteAll(file, contents))
+        return file.errorString();
+    return std::nullopt;
 }
 
 #ifdef Q_OS_UNIX
@@ -69,9 +88,12 @@ std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &con
 std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &contents,
                                       const TBeforeInPlace &beforeInPlace)
 {
-    const bool exists = QFileInfo(path).isFile();
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile() && !target.isDir())
+        return WriteThrough(path, contents);
+    const bool exists = target.isFile();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         // A folder where this user may not create files, holding a file this user may write.
         if (exists && QFileInfo(path).isWritable())
             return WriteInPlace(path, contents, beforeInPlace);

@@ -14,7 +14,7 @@
 // where the system lets this program give it away, its owner and group. When the folder takes
 // no new file, or the file belongs to someone the program cannot give a file to (a log shared
 // on a network drive), the file is rewritten in place instead; a failed write then puts the old
-// bytes back.
+// bytes back. What is no regular file (a named pipe, /dev/null) is written into as it is.
 std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &contents);
 
 // Called with the old contents just before a file is rewritten in place, where a crash would

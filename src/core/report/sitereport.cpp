@@ -18,13 +18,7 @@ namespace {
 // override ("exe.<RLO>fdp" shown as "pdf.exe").
 QString Safe(const QString &text)
 {
-    QString safe = ReplaceControlCharacters(text);
-    for (QChar &c : safe) {
-        const char16_t u = c.unicode();
-        if ((u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069))
-            c = QChar(QChar::ReplacementCharacter);
-    }
-    return safe;
+    return ReplaceControlAndDirectionCharacters(text);
 }
 
 QString LocalTime(const QDateTime &time)

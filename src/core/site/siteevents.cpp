@@ -26,8 +26,10 @@ TSiteEvent DeviceEvent(TSiteEvent::Kind kind, const TSiteDevice &device, const Q
 }
 
 // The devices already reported missing and not seen since: the time of that report is later
-// than their last sighting.
-QSet<quint64> StillReportedMissing(const TSite &site)
+// than their last sighting. A sighting later than this scan was stamped by a clock ahead of this
+// one (another computer's, or this one before it was set back): it cannot be told to come after
+// the report, and taking it so would say the device missing again at every scan of a watch.
+QSet<quint64> StillReportedMissing(const TSite &site, const QDateTime &when)
 {
     QHash<quint64, QDateTime> lastMissing;
     for (const TSiteEvent &event : site.Events()) {
@@ -37,7 +39,8 @@ QSet<quint64> StillReportedMissing(const TSite &site)
     QSet<quint64> still;
     for (auto it = lastMissing.cbegin(); it != lastMissing.cend(); ++it) {
         const TSiteDevice *device = site.Find(it.key());
-        if (device && (!device->LastSeen.isValid() || device->LastSeen <= it.value()))
+        if (device && (!device->LastSeen.isValid() || device->LastSeen <= it.value() ||
+                       device->LastSeen > when))
             still.insert(it.key());
     }
     return still;
@@ -107,7 +110,7 @@ QList<TSiteEvent> ScanEvents(const TSite &before, const QList<TSiteDevice> &seen
     }
     for (const TSiteDevice &device : fresh)
         events.append(DeviceEvent(TSiteEvent::Kind::New, device, technician, when));
-    const QSet<quint64> reported = StillReportedMissing(before);
+    const QSet<quint64> reported = StillReportedMissing(before, when);
     for (const TSiteDevice &device : before.Devices()) {
         if (answered.contains(device.MAC) || device.ReplacedBy != 0 ||
             reported.contains(device.MAC))
@@ -185,5 +188,6 @@ QString EventSummary(const TSiteEvent &event)
 
 QDateTime VisitStart(const QDateTime &now)
 {
-    return QDateTime(now.toLocalTime().date(), QTime(0, 0));
+    // Where the clocks go forward at midnight, the day starts at the first hour it has.
+    return now.toLocalTime().date().startOfDay();
 }

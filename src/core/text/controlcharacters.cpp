@@ -10,3 +10,14 @@ QString ReplaceControlCharacters(QStringView text)
     }
     return result;
 }
+
+QString ReplaceControlAndDirectionCharacters(QStringView text)
+{
+    QString result = ReplaceControlCharacters(text);
+    for (QChar &c : result) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069))
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return result;
+}

@@ -8,3 +8,6 @@
 // DEL, C1) becomes U+FFFD, so that a device can neither retitle nor clear the user's terminal,
 // nor forge a line of output.
 QString ReplaceControlCharacters(QStringView text);
+// The same, and each direction embedding, override or isolate becomes U+FFFD too: a text shown
+// among others ("exe.<RLO>fdp" read as "pdf.exe") must not turn around what follows it.
+QString ReplaceControlAndDirectionCharacters(QStringView text);

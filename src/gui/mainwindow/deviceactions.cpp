@@ -47,7 +47,9 @@ QString OutcomeText(const TCommandOutcome &outcome)
 {
     if (outcome.Failed())
         return u"Failed: "_s + outcome.Message;
-    return outcome.Acknowledged ? u"Applied"_s : u"Not acknowledged"_s;
+    // Not "Applied": in the site's history that word is a bulk set-up's, for settings a rescan
+    // showed the device answering with. This change was only taken; nothing looked again.
+    return outcome.Acknowledged ? u"Acknowledged"_s : u"Not acknowledged"_s;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPdfWriter>
 
 namespace {
@@ -46,4 +47,15 @@ std::optional<QString> SaveSiteReportPdf(const TSiteReport &report, const QStrin
 std::optional<QString> SaveSiteReportHtml(const TSiteReport &report, const QString &path)
 {
     return Written(path, FormatSiteReportHtml(report));
+}
+
+std::optional<QString> RefuseSiteFileAsReport(const QString &path, const QString &sitePath)
+{
+    const QString site = QFileInfo(sitePath).canonicalFilePath();
+    if (site.isEmpty() || QFileInfo(path).canonicalFilePath() != site)
+        return std::nullopt;
+    return QCoreApplication::translate("SiteReport", "Cannot write the report %1: %2")
+        .arg(QDir::toNativeSeparators(path),
+             QCoreApplication::translate("SiteReport",
+                                         "it is the site's own file, which it would replace"));
 }

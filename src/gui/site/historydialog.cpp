@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QMap>
 #include <QSignalBlocker>
+#include <QTextDocument>
 
 #include <ranges>
 
@@ -25,7 +26,7 @@ QString MacText(quint64 mac)
 // of one name, and names a device that had none.
 QString DeviceText(const QString &name, quint64 mac)
 {
-    const QString shown = ReplaceControlCharacters(name.trimmed());
+    const QString shown = ReplaceControlAndDirectionCharacters(name.trimmed());
     return shown.isEmpty() ? MacText(mac) : shown + u' ' + MacText(mac);
 }
 
@@ -103,14 +104,15 @@ void THistoryDialog::FillEvents()
         table->insertRow(row);
         const QString texts[] = {
             event.Time.toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss"_s),
-            ReplaceControlCharacters(event.Technician),
+            ReplaceControlAndDirectionCharacters(event.Technician),
             DeviceText(event.Name, event.MAC),
             EventKindText(event.What),
-            ReplaceControlCharacters(EventSummary(event)),
+            ReplaceControlAndDirectionCharacters(EventSummary(event)),
         };
         for (int column = 0; column < int(std::size(texts)); ++column) {
             auto *item = new QTableWidgetItem(texts[column]);
-            item->setToolTip(texts[column]);
+            // A tooltip takes a text that looks like markup for markup: a device's "<b>" is text.
+            item->setToolTip(Qt::convertFromPlainText(texts[column], Qt::WhiteSpaceNormal));
             table->setItem(row, column, item);
         }
     }

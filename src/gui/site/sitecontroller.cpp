@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSet>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTableView>
@@ -498,22 +499,37 @@ void TSiteController::ScanEnded(const QList<TInfo> &devices,
     const QMap<QString, QString> adapters = summary ? summary->SentFrom : QMap<QString, QString>();
     m_lastScanEnded = summary.has_value();
     m_lastDevices = m_lastScanEnded ? devices : QList<TInfo>();
+    const bool watching = m_watch->IsWatching();
+    const QList<TWatchEvent> watchEvents =
+        watching ? m_watch->ScanEnded(SiteDevicesOf(devices, adapters), failed)
+                 : QList<TWatchEvent>();
     if (!failed && m_remembered.IsOpen()) {
         const QDateTime now = QDateTime::currentDateTimeUtc();
+        // A device the watch has not called gone yet missed one answer: no absence.
+        QSet<quint64> mayBeBack;
+        for (const TSiteDevice &device : m_remembered.Site().Devices()) {
+            if (m_watch->MayBeBack(device.MAC))
+                mayBeBack.insert(device.MAC);
+        }
         // Made from the site before the scan's devices are recorded in it: New is a device the
         // site did not know. A watch scans every few seconds; ScanEvents says a device missing
         // once until it answers again.
-        m_remembered.AddEvents(
-            [seen = SiteDevicesOf(devices, adapters), technician = Technician(),
-             now](const TSite &before) { return ScanEvents(before, seen, technician, now); });
+        m_remembered.AddEvents([seen = SiteDevicesOf(devices, adapters), technician = Technician(),
+                                now, mayBeBack](const TSite &before) {
+            QList<TSiteEvent> events = ScanEvents(before, seen, technician, now);
+            events.removeIf([&mayBeBack](const TSiteEvent &event) {
+                return event.What == TSiteEvent::Kind::Missing && mayBeBack.contains(event.MAC);
+            });
+            return events;
+        });
         m_remembered.ScanEnded(devices, now, adapters);
         if (const auto error = m_remembered.Save())
             ShowError(*error);
         ShowSiteNotice();
         m_marks.ScanEnded(SiteDevicesOf(devices), Missing());
     }
-    if (m_watch->IsWatching()) {
-        ShowWatchEvents(m_watch->ScanEnded(SiteDevicesOf(devices, adapters), failed));
+    if (watching) {
+        ShowWatchEvents(watchEvents);
         if (!m_watch->IsWatching()) {
             m_actionWatch->setChecked(false);
             m_watchStatus->setText(tr("Watch stopped: the scan failed"));

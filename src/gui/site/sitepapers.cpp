@@ -76,6 +76,7 @@ void TSitePapers::ActionSiteReportExecute()
     options.ProgramVersion = TVersionInfo().FileVersion;
     options.Now = now;
     options.Since = VisitStart(now);
+    options.SitePath = m_window.Site->Remembered().Path();
     TSiteReportServices services = m_reportServices;
     if (!services.ShowError)
         services.ShowError = m_window.ShowError;

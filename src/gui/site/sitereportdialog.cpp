@@ -101,7 +101,8 @@ TSiteReportDialog::~TSiteReportDialog()
 
 QDateTime TSiteReportDialog::Since() const
 {
-    return QDateTime(m_since->date(), QTime(0, 0)).toUTC();
+    // Where the clocks go forward at midnight, the day starts at the first hour it has.
+    return m_since->date().startOfDay().toUTC();
 }
 
 void TSiteReportDialog::SinceChanged()
@@ -138,6 +139,10 @@ bool TSiteReportDialog::Save(TReportFormat format)
     const QString path = AskFile(format);
     if (path.isEmpty())
         return true;
+    if (const auto refused = RefuseSiteFileAsReport(path, m_options.SitePath)) {
+        ShowError(*refused);
+        return false;
+    }
     const auto error = format == TReportFormat::Pdf
                            ? SaveSiteReportPdf(m_report, path, ReportPageSize(QLocale()))
                            : SaveSiteReportHtml(m_report, path);

@@ -35,6 +35,8 @@ public:
     // scan saw nothing and counts as no missed scan for any device; when the watch never had a
     // scan that ended well, it ends the watch instead.
     QList<TWatchEvent> ScanEnded(const QList<TSiteDevice> &seen, bool failed);
+    // Whether the device missed the last scan but is not gone yet: it may be back at the next.
+    bool MayBeBack(quint64 mac) const { return m_watch && m_watch->IsMissing(mac); }
     // No scan of the watch starts while paused (a replacement holds the locator port), and
     // the pause begins anew on Resume.
     void Pause() { m_timer.stop(); }

@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <ctime>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -98,6 +100,19 @@ TEST(ScanEvents, NewOnceMissingOncePerAbsence)
             .isEmpty());
 }
 
+// A sighting stamped later than this scan (another computer whose clock runs ahead wrote the
+// site, or this clock was set back) still says the device missing once, not at every scan of a
+// watch until this clock catches up.
+TEST(ScanEvents, MissingOnceAfterASightingFromAClockAhead)
+{
+    TSite site;
+    Scan(site, {Device(MacA, u"10.0.0.5"_s), Device(MacB, u"10.0.0.6"_s)}, At(60));
+    EXPECT_EQ(KindsOf(Scan(site, {Device(MacA, u"10.0.0.5"_s)}, At(1))),
+              (QList<std::pair<K, quint64>>{{K::Missing, MacB}}));
+    EXPECT_TRUE(Scan(site, {Device(MacA, u"10.0.0.5"_s)}, At(2)).isEmpty());
+    EXPECT_TRUE(Scan(site, {Device(MacA, u"10.0.0.5"_s)}, At(3)).isEmpty());
+}
+
 TEST(SiteEvents, SummaryReadsAsOneLine)
 {
     TSiteEvent upgrade;
@@ -149,6 +164,27 @@ TEST(SiteEvents, VisitStartsAtLocalMidnight)
     const QDateTime now = QDateTime(QDate(2026, 12, 17), QTime(15, 42));
     EXPECT_EQ(VisitStart(now), QDateTime(QDate(2026, 12, 17), QTime(0, 0)));
     EXPECT_EQ(VisitStart(now.toUTC()), VisitStart(now));
+}
+
+// Where the clocks go forward at midnight the day starts at one: the visit still starts that
+// day, not at no time (which would report every change the site ever recorded).
+TEST(SiteEvents, VisitStartsWhereMidnightIsSkipped)
+{
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "America/Santiago");
+    tzset();
+    const QDateTime now(QDate(2026, 9, 6), QTime(10, 0));
+    const QDateTime start = VisitStart(now);
+    const bool sameDay = start.isValid() && start.toLocalTime().date() == now.date();
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
+    ASSERT_TRUE(start.isValid());
+    EXPECT_LE(start, now);
+    EXPECT_TRUE(sameDay);
+    EXPECT_GE(start, now.addSecs(-10 * 3600));
 }
 
 // Every kind and field survives the file, in order, and a site without events (of an earlier

@@ -17,14 +17,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 
+#include <ctime>
+
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -100,6 +105,10 @@ private Q_SLOTS:
     void propertiesChangeIsRecordedWithItsOutcome();
     void historyListsNewestFirstAndFilters();
     void siteReportSavesPdfOrSaysWhyNot();
+    void historyShowsMarkupAsText();
+    void watchRecordsMissingOnlyWhenGone();
+    void siteReportIsNotSavedOverTheSite();
+    void reportDaySkippingMidnightStartsThatDay();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -298,7 +307,8 @@ void TestFormMainRecords::propertiesChangeIsRecordedWithItsOutcome()
     QCOMPARE(event.What, TSiteEvent::Kind::Settings);
     QCOMPARE(event.MAC, 0x1u);
     QCOMPARE(event.Technician, u"Ann Smith"_s);
-    QCOMPARE(event.Outcome, u"Applied"_s);
+    // Applied is what a bulk set-up says of a change a rescan showed; this one was only taken.
+    QCOMPARE(event.Outcome, u"Acknowledged"_s);
     const auto ip = std::ranges::find_if(
         event.Changes, [](const TSettingChange &change) { return change.After == u"10.0.0.9"_s; });
     QVERIFY(ip != event.Changes.cend());
@@ -403,6 +413,164 @@ void TestFormMainRecords::siteReportSavesPdfOrSaysWhyNot()
                  h.Errors[0].contains(refused),
              qPrintable(h.Errors[0]));
     QVERIFY(!QFileInfo::exists(refused));
+}
+
+// The report saved where the open site's file is would leave a page and no site: an error box,
+// and the site as it was.
+void TestFormMainRecords::siteReportIsNotSavedOverTheSite()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"customer.json"_s);
+    TSite site;
+    site.Insert(Remembered(0x1, u"10.0.0.1"_s, u"alpha"_s));
+    QCOMPARE(SaveSiteFile(path, site), std::nullopt);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    h.Window->OpenSite(path);
+    TSiteReportServices services;
+    services.ChooseFile = [&dir](TReportFormat) { return dir.path() + u"/./customer.json"_s; };
+    h.Window->Papers().SetReportServices(services);
+    bool shown = false;
+    OnModal<TSiteReportDialog>([&](TSiteReportDialog &dialog) {
+        const auto closeAtEnd = qScopeGuard([&dialog] { dialog.reject(); });
+        auto *save = dialog.findChild<QPushButton *>(u"SaveHtmlButton"_s);
+        QVERIFY(save);
+        QTest::mouseClick(save, Qt::LeftButton);
+        shown = true;
+    });
+    h.Action("ActionSiteReport")->trigger();
+    QVERIFY(shown);
+    QCOMPARE(h.Errors.size(), 1);
+    QVERIFY2(h.Errors[0].contains(u"customer.json"_s), qPrintable(h.Errors[0]));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+}
+
+// A watch calls a device gone once it missed two scans in a row: one lost answer of a busy
+// network is no absence in the site's history either.
+void TestFormMainRecords::watchRecordsMissingOnlyWhenGone()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"customer.json"_s);
+    TSite site;
+    site.Insert(Remembered(0xA, u"10.0.0.10"_s, u"alpha"_s));
+    site.Insert(Remembered(0xB, u"10.0.0.11"_s, u"beta"_s));
+    QCOMPARE(SaveSiteFile(path, site), std::nullopt);
+
+    TFormMainHarness h;
+    QVERIFY(h.Show());
+    h.Window->OpenSite(path);
+    h.Window->SetWatchInterval(20ms);
+    const auto both = [] {
+        return Answers({{0xA, u"10.0.0.10"_s, u"alpha"_s}, {0xB, u"10.0.0.11"_s, u"beta"_s}});
+    };
+    const auto alone = [] { return Answers({{0xA, u"10.0.0.10"_s, u"alpha"_s}}); };
+    const auto watchScan = [&](const TAnswerList &answers) {
+        const qsizetype before = h.Commands.Created();
+        QTRY_VERIFY_WITH_TIMEOUT(h.Commands.Created() > before, 2000);
+        TFakeLocatorCommand *scan = h.Commands.Last();
+        QVERIFY(scan && scan->Prepared == TFakeLocatorCommand::Kind::Scan);
+        scan->Deliver(answers);
+        scan->Finish();
+    };
+    const auto missing = [&path] {
+        qsizetype count = 0;
+        const QList<TSiteEvent> events = LoadSiteFile(path).Site.Events();
+        for (const TSiteEvent &event : events)
+            count += event.What == TSiteEvent::Kind::Missing && event.MAC == 0xB;
+        return count;
+    };
+
+    h.Scan(both());
+    h.Action("ActionWatch")->trigger();
+    QVERIFY(h.Window->IsWatching());
+    h.Commands.Last()->Deliver(both());
+    h.Commands.Last()->Finish();
+    watchScan(alone()); // one lost answer
+    watchScan(both());
+    watchScan(alone());
+    watchScan(both());
+    QCOMPARE(missing(), 0);
+    watchScan(alone());
+    watchScan(alone()); // gone
+    watchScan(alone());
+    QCOMPARE(missing(), 1);
+    h.Action("ActionWatch")->trigger();
+    QVERIFY2(h.Errors.isEmpty(), qPrintable(h.Errors.join(u'\n')));
+}
+
+// A device's name or note holding markup is shown as typed, in the cell and in its tooltip
+// (a tooltip takes text that looks like markup for markup).
+void TestFormMainRecords::historyShowsMarkupAsText()
+{
+    TSite site;
+    TSiteEvent note = Event(TSiteEvent::Kind::Note, 0x1, u"<b>Gate</b>"_s,
+                            QDateTime(QDate(2026, 12, 14), QTime(8, 0), Qt::UTC));
+    note.Changes = {{u"Note"_s, {}, u"<img src=\"x\">"_s}};
+    site.AddEvent(note);
+    THistoryDialog history;
+    history.SetSite(site);
+    const auto *table = history.findChild<QTableWidget *>(u"EventsTable"_s);
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), 1);
+    for (int column : {int(THistoryDialog::ColumnDevice), int(THistoryDialog::ColumnSummary)}) {
+        const QTableWidgetItem *item = table->item(0, column);
+        const QString tip = item->toolTip();
+        const QString shown =
+            Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
+        QCOMPARE(shown, item->text());
+    }
+    QVERIFY(table->item(0, THistoryDialog::ColumnDevice)->text().startsWith(u"<b>Gate</b>"_s));
+
+    // A direction override would turn the text after it around, as the report does not let it.
+    TSiteEvent turned = Event(TSiteEvent::Kind::Note, 0x2, u"Door \u202Egnp.exe"_s,
+                              QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC));
+    turned.Technician = u"Ann \u2067Smith"_s;
+    turned.Changes = {{u"Note"_s, {}, u"by the \u202Bgate"_s}};
+    site.AddEvent(turned);
+    history.SetSite(site);
+    QCOMPARE(table->rowCount(), 2);
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const QString text = table->item(0, column)->text();
+        for (const char16_t control : {u'\u202B', u'\u202E', u'\u2067'})
+            QVERIFY2(!text.contains(QChar(control)), qPrintable(text));
+    }
+}
+
+// Where the clocks go forward at midnight, the chosen day's changes start at its first hour,
+// not at no time (which would list every change the site ever recorded).
+void TestFormMainRecords::reportDaySkippingMidnightStartsThatDay()
+{
+    const QByteArray zone = qgetenv("TZ");
+    const auto restore = qScopeGuard([&zone] {
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
+    });
+    qputenv("TZ", "America/Santiago");
+    tzset();
+    TSite site;
+    site.AddEvent(
+        Event(TSiteEvent::Kind::Note, 0x1, u"alpha"_s, QDateTime(QDate(2026, 9, 1), QTime(12, 0))));
+    TReportOptions options;
+    options.Now = QDateTime(QDate(2026, 9, 6), QTime(10, 0));
+    options.Since = VisitStart(options.Now);
+    TSiteReportDialog dialog(site, options);
+    const QDateTime since = dialog.Since();
+    QVERIFY(since.isValid());
+    QCOMPARE(since.toLocalTime().date(), QDate(2026, 9, 6));
+    auto *day = dialog.findChild<QDateEdit *>(u"SinceDate"_s);
+    QVERIFY(day);
+    day->setDate(QDate(2026, 9, 5));
+    day->setDate(QDate(2026, 9, 6));
+    QVERIFY(dialog.Report().Changes.isEmpty());
 }
 
 QTEST_MAIN(TestFormMainRecords)
