@@ -120,7 +120,9 @@ void TDeviceActions::CommandEnded(const TCommandOutcome &outcome)
 {
     if (!m_configSent)
         return;
-    const auto [before, sent] = *std::exchange(m_configSent, std::nullopt);
+    const std::pair<TInfo, TInfo> configured = *std::exchange(m_configSent, std::nullopt);
+    const TInfo &before = configured.first;
+    const TInfo &sent = configured.second;
     m_context.RecordEvents([&](const QString &technician, const QDateTime &when) {
         return QList<TSiteEvent>{PropertiesSettingsEvent(before, SentChanges(sent.Options),
                                                          OutcomeText(outcome), technician, when)};
