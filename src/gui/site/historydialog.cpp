@@ -97,7 +97,9 @@ void THistoryDialog::FillEvents()
     QTableWidget *table = m_ui->EventsTable;
     table->setRowCount(0);
     // Kept oldest first: read backwards, newest first.
-    for (const TSiteEvent &event : m_site.Events() | std::views::reverse) {
+    const QList<TSiteEvent> &events = m_site.Events();
+    for (auto it = events.crbegin(); it != events.crend(); ++it) {
+        const TSiteEvent &event = *it;
         if (device != 0 && event.MAC != device && event.OtherMAC != device)
             continue;
         const int row = table->rowCount();
