@@ -17,7 +17,7 @@ struct TReportOptions
     QString Technician;
     QString ProgramVersion;
     QDateTime Now;
-    QDateTime Since;  // the visit's start: events from then on are its changes
+    QDateTime Since;    // the visit's start: events from then on are its changes
     QString SitePath{}; // the site's own file, which no report may be saved over
 };
 

@@ -1,8 +1,8 @@
 #include "gui/mainwindow/formmain.h"
 
 #include "core/settings/propertiessettings.h"
-#include "gui/language/translations.h"
 #include "core/settings/techniciansetting.h"
+#include "gui/language/translations.h"
 #include "gui/mainwindow/applicationtitle.h"
 #include "gui/mainwindow/commandrunner.h"
 #include "gui/mainwindow/currentrowselection.h"
@@ -11,8 +11,8 @@
 #include "gui/mainwindow/errorbox.h"
 #include "gui/mainwindow/gridcolumns.h"
 #include "gui/site/replacedialog.h"
-#include "gui/widgets/mnemonics.h"
 #include "gui/site/sitepapers.h"
+#include "gui/widgets/mnemonics.h"
 #include "ui_formmain.h"
 
 #include "core/branding/namedtexts.h"
