@@ -433,7 +433,9 @@ void TestFormMainRecords::siteReportIsNotSavedOverTheSite()
     QVERIFY(h.Show());
     h.Window->OpenSite(path);
     TSiteReportServices services;
-    services.ChooseFile = [&dir](TReportFormat) { return dir.path() + u"/./customer.json"_s; };
+    services.ChooseFile = [&dir](TReportFormat) -> QString {
+        return dir.path() + u"/./customer.json"_s;
+    };
     h.Window->Papers().SetReportServices(services);
     bool shown = false;
     OnModal<TSiteReportDialog>([&](TSiteReportDialog &dialog) {
